@@ -1,0 +1,27 @@
+#pragma once
+// Each group of zarvo-cli subcommands lives in its own file and registers itself here.
+#include <functional>
+#include <string_view>
+
+namespace CLI {
+class App;
+}
+
+namespace zarvo::cli {
+
+// Exit codes every subcommand keeps to.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// A subcommand stores its exit code here from its callback.
+struct CommandResult {
+  int exitCode = kExitOk;
+};
+
+using CommandGroupAdder = std::function<void(CLI::App& app, CommandResult& result)>;
+
+// Called from a static initializer of each group's file; `order` keeps --help readable.
+bool RegisterCommandGroup(int order, CommandGroupAdder adder);
+
+}  // namespace zarvo::cli
