@@ -1,0 +1,72 @@
+#pragma once
+// The editor's keyboard view: draws the selected model's keys with the selected key's information around them,
+// selects keys with the mouse and the arrow keys, and handles the commands that work on the selected key.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "CommandRouting.h"
+#include "ViewState.h"
+
+namespace zarvo {
+
+class CZarvoDoc;
+class UserInterfaceServices;
+
+class CZarvoView : public QWidget, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  // Smallest client area that shows the whole picture.
+  static constexpr int kMinimumWidth = 760;
+  static constexpr int kMinimumHeight = 370;
+
+  // Asked before a model selection clears the template; true goes ahead.
+  using ModelChangeConfirmation = std::function<bool()>;
+
+  CZarvoView(CZarvoDoc& document, UserInterfaceServices& services, QWidget* parent = nullptr);
+  ~CZarvoView() override;
+
+  // Each new or opened template: first key selected, carets home, all keys in ASCII mode.
+  void OnInitialUpdate();
+  // The view's part of a model selection (the document has been reset already): first key selected, carets home.
+  void ResetView();
+  // Confirmed model selection: the document changes model, the view resets and repaints.
+  void SelectModel(std::int32_t modelCode);
+  void SetModelChangeConfirmation(ModelChangeConfirmation confirmation);
+
+  // The link chosen at start: ViewState::kPortPs2 or kPortUsb, shown as "Port Name: <name>".
+  void SetPort(int portType, const std::string& portName);
+
+  // Left button press at a point of the view (what the mouse handler does); public so tests can click exactly.
+  void OnLButtonDown(int x, int y);
+  // Arrow-key selection; direction as zarvo::Direction (0 Left, 1 Right, 2 Up, 3 Down).
+  void Navigate(int direction);
+
+  // Repaint requests: the whole view, the content line alone, the key information area alone.
+  void RepaintAll();
+  void RepaintContentLine();
+  void RepaintKeyInformation();
+
+  const ViewState& State() const { return state_; }
+  ViewState& State() { return state_; }
+  CZarvoDoc& Document() const { return document_; }
+
+  // Command target: the key edit, configuration, testing and model selection commands.
+  bool OnCommand(CommandId id) override;
+  std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  CZarvoDoc& document_;
+  UserInterfaceServices& services_;
+  ViewState state_;
+  ModelChangeConfirmation confirmModelChange_;
+};
+
+}  // namespace zarvo
