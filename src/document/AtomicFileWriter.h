@@ -1,0 +1,55 @@
+#pragma once
+// Crash-safe replacement of a whole file. A template file is the keyboard image byte for byte and a half-written
+// one cannot be told apart from a damaged keyboard, so a file is never written in place: the bytes go to a
+// temporary file in the same folder, are flushed to the disk, and the temporary file is renamed over the target.
+// When any step fails the temporary file is removed and the old file stays exactly as it was.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace zarvo {
+
+// The system calls the writer makes, behind an interface so tests can make any one of them fail (a read-only
+// folder when the tests run as root, a full disk). Each returns what the system call returns and sets errno.
+class FileOperations {
+ public:
+  virtual ~FileOperations() = default;
+  virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
+  virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
+  virtual int Sync(int fd) = 0;  // fsync
+  virtual int Close(int fd) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Unlink(const std::string& path) = 0;
+  virtual int SetMode(int fd, mode_t mode) = 0;  // fchmod
+};
+
+// The real system calls.
+FileOperations& SystemFileOperations();
+
+enum class WriteStep {
+  None,             // everything succeeded
+  CheckTarget,      // the existing file may not be written (read-only file, no permission, a folder)
+  CreateTemporary,  // no temporary file could be made in the target's folder
+  Write,            // writing the bytes failed (for example a full disk)
+  Sync,             // flushing to the disk failed
+  Close,            // closing the temporary file failed
+  Rename,           // the temporary file could not replace the target
+};
+
+struct WriteResult {
+  WriteStep failedStep = WriteStep::None;
+  int error = 0;  // errno of the failed step
+  bool Ok() const { return failedStep == WriteStep::None; }
+};
+
+// A short phrase for a failed step ("writing the file"), for messages.
+std::string_view DescribeWriteStep(WriteStep step);
+
+WriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+WriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                FileOperations& operations);
+
+}  // namespace zarvo

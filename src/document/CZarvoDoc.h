@@ -1,0 +1,153 @@
+#pragma once
+// The template document: everything of the one template the editor holds, its files and its lifecycle.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "AtomicFileWriter.h"
+#include "ImageAssembly.h"
+#include "KeyboardImage.h"
+#include "KeyboardModels.h"
+#include "ProfileSettings.h"
+#include "UserInterfaceServices.h"
+
+namespace zarvo {
+
+// Indexed by list position (0 .. key count - 1 of the selected model).
+using KeyNames = std::array<std::string, kKeyNumberCount>;
+
+// Outcome of loading a template file.
+enum class LoadResult {
+  Loaded,       // 2048 bytes (or more) read; the template is that image
+  EmptyFile,    // 0 bytes: the template stays as it was, now tied to the file
+  WrongFormat,  // 1 to 2047 bytes: "Unexpected file format." and a new template was started
+  CannotOpen,   // reported; nothing changed
+  CannotRead,   // reported; nothing changed
+};
+inline bool IsOpened(LoadResult result) { return result == LoadResult::Loaded || result == LoadResult::EmptyFile; }
+
+// Outcome of saving a template file.
+enum class SaveResult {
+  Saved,
+  Cancelled,       // the user cancelled the save dialog
+  InvalidKeyText,  // "Wrong function word or scan code word!!"; nothing written
+  WriteFailed,     // reported; the old file is as it was
+};
+
+// What the views are told after a document operation.
+enum class DocumentChange {
+  Replaced,        // a new or opened template: views reset their editing state (initial update)
+  ContentChanged,  // key names or texts changed (import, load default): views repaint
+  TitleChanged,    // the frame's caption follows the title
+};
+
+inline constexpr std::string_view kUnexpectedFileFormatMessage = "Unexpected file format.";
+inline constexpr std::string_view kSaveChangesPrompt = "Save changes to %1?";  // %1 = the document title
+inline constexpr std::string_view kTextTemplateNotFoundMessage =
+    "The text file: <%s> is NOT in the directory !! Error code = %d";
+inline constexpr std::string_view kTextTemplateNotWrittenMessage =
+    "The text file: <%s> can't be written !! Error code = %d";
+inline constexpr std::string_view kTextTemplateRowCountMessage = "The number of rows in the text file is wrong\n";
+
+class CZarvoDoc {
+ public:
+  // Reads the model code from the profile. `startDirectory` is where default text templates are looked for;
+  // the editor passes its current directory at start (CurrentDirectory()).
+  CZarvoDoc(ProfileSettings& profile, UserInterfaceServices& ui, std::string startDirectory,
+            FileOperations& files = SystemFileOperations());
+  CZarvoDoc(const CZarvoDoc&) = delete;
+  CZarvoDoc& operator=(const CZarvoDoc&) = delete;
+
+  // ---- The template. The view, the keyboard link and the settings dialogs work on these directly.
+  KeyTexts keyTexts{};       // by key number - 1
+  KeyboardImage image{};     // key content area rebuilt from keyTexts only on save and on writing a keyboard
+  KeyNames keyNames{};       // by list position; set by the model, replaced by a text import
+  KeyMarks blankMarks{};     // by key number - 1: 1 = no content
+  KeyMarks definedMarks{};   // by key number - 1: 1 = as created, loaded or read
+
+  // ---- The selected keyboard model.
+  std::int32_t ModelCode() const { return modelCode_; }
+  int KeyCount() const { return keyCount_; }
+  bool MagneticReader() const { return magneticReader_; }
+  const std::string& ModelName() const { return modelName_; }
+  // Key numbers, rectangles and neighbours of the model the code uses (TQ480's for an unknown code).
+  const KeyboardModel& ModelTables() const;
+  // Key number (1..176) of a list position; 0 outside the model.
+  int KeyNumberAt(int listPosition) const;
+  // Key text of the key at a list position.
+  std::string& KeyTextAt(int listPosition);
+  int Neighbour(int direction, int listPosition) const;
+
+  // ---- Title, file tie, modified flag, start directory.
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title);
+  const std::string& PathName() const { return pathName_; }  // empty while the template has no file
+  const std::string& StartDirectory() const { return startDirectory_; }
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  void SetChangeListener(std::function<void(DocumentChange)> listener) { listener_ = std::move(listener); }
+
+  // ---- Document operations (no questions asked; failures are reported through the interface).
+  // A new template for the current model code; no file, not modified.
+  void OnNewDocument();
+  // Loads a template file; see LoadResult. The model does not change.
+  LoadResult OnOpenDocument(const std::string& path);
+  // Checks the key texts, builds the image and replaces the file crash-safely.
+  SaveResult OnSaveDocument(const std::string& path);
+  // Loads the tables of the current model code and sets the title "Template : <model>".
+  void ApplyModel();
+  // The document side of selecting a keyboard model: stores the code in the profile, resets and decodes the
+  // image, marks every key blank and defined, applies the model. Keeps the file tie and the modified flag.
+  // Returns false when the profile could not be written (the model is changed all the same).
+  bool ChangeModel(std::int32_t modelCode);
+  // Free bytes of the key content area; refreshes the blank marks.
+  int SpaceLeft();
+  // Text templates: rows of key name and key text in list order. Both report their failures and return false.
+  bool ReadTextTemplate(const std::string& path);
+  bool WriteTextTemplate(const std::string& path);
+  // Start directory + "/" + the model's default text template name.
+  std::string DefaultTextTemplatePath() const;
+
+  // ---- Commands, with the framework's questions.
+  // Program start: a new template, or the named template file after applying the model. False when the file
+  // could not be opened as a template (the editor then does not start).
+  bool StartUp(const std::string& commandLineFile);
+  bool OnFileNew();
+  bool OnFileOpen();                                   // open dialog, save prompt, load
+  bool OpenDocumentFile(const std::string& path);      // save prompt, load
+  bool OnFileSave();                                   // Save As when the template has no file
+  bool OnFileSaveAs();
+  // The save-changes prompt before New, Load and exit: true when the caller may go on.
+  bool SaveModified();
+  void OnLoadDefault();
+  void OnImportTextData();
+  void OnExportTextData();
+
+ private:
+  void Notify(DocumentChange change);
+  bool DoSave(bool askForName);
+  std::string DialogFolder() const;
+  std::string ProposedSaveName() const;
+
+  ProfileSettings& profile_;
+  UserInterfaceServices& ui_;
+  FileOperations& files_;
+  std::string startDirectory_;
+  std::int32_t modelCode_;
+  int keyCount_ = 0;
+  bool magneticReader_ = true;
+  std::string modelName_;
+  std::string title_;
+  std::string pathName_;
+  bool modified_ = false;
+  std::function<void(DocumentChange)> listener_;
+};
+
+// The process's current directory, for the document's start directory.
+std::string CurrentDirectory();
+// "%s" and "%d" filled in, for the text template messages.
+std::string FormatPathMessage(std::string_view pattern, const std::string& path, int errorNumber);
+
+}  // namespace zarvo
