@@ -42,11 +42,14 @@ std::span<const KeyboardModel> AllModels();
 std::span<const std::int32_t> KeyboardMenuOrder();
 // nullptr when the code is none of the six.
 const KeyboardModel* FindModel(std::int32_t code);
-// By name ("TQ480") or code ("2013"); nullptr when neither matches.
+// The model a Keyboard menu command selects; nullptr for any other command id.
+const KeyboardModel* FindModelByCommandId(std::uint16_t commandId);
+// By name ("TQ480", letters in any case) or code ("2013"); nullptr when neither matches.
 const KeyboardModel* FindModelByNameOrCode(std::string_view nameOrCode);
 // The model whose tables a code uses: its own, or TQ480's for an unknown code.
 const KeyboardModel& ModelTablesFor(std::int32_t code);
-// Arrow-key neighbour; 0 for a list position outside the model.
+// Arrow-key neighbour (direction: a Direction value); 0 for a list position outside the
+// model or a direction that is none of the four.
 int Neighbour(std::int32_t code, int direction, int listPosition);
 
 // Models whose Enter is the L-shaped pair of list positions 28 and 41.
