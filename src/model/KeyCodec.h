@@ -19,6 +19,9 @@ bool IsValidKeyText(std::string_view text);
 
 // Bytes of a key without its terminator; never contains 0x00, also for an invalid text.
 Bytes EncodeKeyText(std::string_view text);
+// EncodeKeyText appending to `out`, so that building an image needs no allocation per key.
+void AppendEncodedKeyText(std::string_view text, Bytes& out);
+// Bytes EncodeKeyText gives, without building them; what the key takes in the image besides its terminator.
 int EncodedKeyLength(std::string_view text);
 // Empty when the text is not ASCII mode text.
 std::string ToDecimalDisplay(std::string_view text);
