@@ -6,8 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CommandRouting.h"
+#include "ViewFont.h"
 #include "ViewState.h"
 
 namespace zarvo {
@@ -23,8 +26,11 @@ class CZarvoView : public QWidget, public CommandTarget {
   static constexpr int kMinimumWidth = 760;
   static constexpr int kMinimumHeight = 370;
 
-  // Asked before a model selection clears the template; true goes ahead.
+  // Asked before a model selection clears the template; true goes ahead. Without one the selection goes ahead.
   using ModelChangeConfirmation = std::function<bool()>;
+
+  // The parts of the view a repaint request covers.
+  enum class RepaintArea { All, ContentLine, KeyInformation };
 
   CZarvoView(CZarvoDoc& document, UserInterfaceServices& services, QWidget* parent = nullptr);
   ~CZarvoView() override;
@@ -36,6 +42,12 @@ class CZarvoView : public QWidget, public CommandTarget {
   // Confirmed model selection: the document changes model, the view resets and repaints.
   void SelectModel(std::int32_t modelCode);
   void SetModelChangeConfirmation(ModelChangeConfirmation confirmation);
+
+  // Handler of one of the view's commands that a later feature supplies (key edit, keyboard transfer, settings,
+  // output test). A view command without one is taken and does nothing.
+  void SetCommandHandler(CommandId id, std::function<void()> handler);
+  // True for the commands this view routes: the key edit, configuration, testing and model selection commands.
+  static bool IsViewCommand(CommandId id);
 
   // The link chosen at start: ViewState::kPortPs2 or kPortUsb, shown as "Port Name: <name>".
   void SetPort(int portType, const std::string& portName);
@@ -49,7 +61,10 @@ class CZarvoView : public QWidget, public CommandTarget {
   void RepaintAll();
   void RepaintContentLine();
   void RepaintKeyInformation();
+  // Told of every repaint request, so callers and tests can follow what the view asks to redraw.
+  void SetRepaintObserver(std::function<void(RepaintArea)> observer);
 
+  const ViewFont& Font() const { return font_; }
   const ViewState& State() const { return state_; }
   ViewState& State() { return state_; }
   CZarvoDoc& Document() const { return document_; }
@@ -63,10 +78,16 @@ class CZarvoView : public QWidget, public CommandTarget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void Repaint(RepaintArea area);
+
+ private:
   CZarvoDoc& document_;
   UserInterfaceServices& services_;
+  ViewFont font_;
   ViewState state_;
   ModelChangeConfirmation confirmModelChange_;
+  std::function<void(RepaintArea)> repaintObserver_;
+  std::vector<std::pair<CommandId, std::function<void()>>> commandHandlers_;
 };
 
 }  // namespace zarvo
