@@ -292,14 +292,17 @@ std::vector<std::string> Sequence(const char* prefix, int first, int last) {
   return names;
 }
 
-// Names by list position as the key-name overview of the TQ models lists them; the per-key
-// rows were typed separately, so this catches a slip in either.
-TEST(TQModels, KeyNamesFollowTheOverview) {
-  std::vector<std::string> common = {
-      "`", "1", "2", "3", "4", "5",     "6",   "7",   "8",   "9",     "0",     "-",   "=",   "\\",     "BS", "Tab",
-      "Q", "W", "E", "R", "T", "Y",     "U",   "I",   "O",   "P",     "{",     "}",   "",    "CapsLk", "A",  "S",
-      "D", "F", "G", "H", "J", "K",     "L",   ":",   "\"",  "Enter", "Shift", "Z",   "X",   "C",      "V",  "B",
-      "N", "M", "<", ">", "?", "Shift", "Ctl", "Win", "Alt", "Space", "Alt",   "Win", "Men", "Ctl"};
+// Names by list position written out block by block; the table rows give them one key at a
+// time, so a slip in either shows here.
+TEST(TQModels, KeyNamesByKeyboardBlock) {
+  // clang-format off
+  const std::vector<std::string> common = {
+      "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "\\", "BS",    // 0-14
+      "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "{", "}", "",        // 15-28
+      "CapsLk", "A", "S", "D", "F", "G", "H", "J", "K", "L", ":", "\"", "Enter",    // 29-41
+      "Shift", "Z", "X", "C", "V", "B", "N", "M", "<", ">", "?", "Shift",           // 42-53
+      "Ctl", "Win", "Alt", "Space", "Alt", "Win", "Men", "Ctl"};                    // 54-61
+  // clang-format on
   ASSERT_EQ(common.size(), 62u);
   auto join = [](std::vector<std::string> a, const std::vector<std::vector<std::string>>& rest) {
     for (const auto& part : rest) a.insert(a.end(), part.begin(), part.end());
