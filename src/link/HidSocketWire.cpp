@@ -1,0 +1,45 @@
+#include "HidSocketWire.h"
+
+#include <algorithm>
+
+namespace zarvo {
+
+bool SendHidSocketMessage(UnixSocket& socket, std::uint8_t head, std::span<const std::uint8_t> payload) {
+  if (payload.size() > kHidSocketMaxPayload) return false;
+  std::vector<std::uint8_t> frame;
+  frame.reserve(2 + payload.size());
+  frame.push_back(head);
+  frame.push_back(static_cast<std::uint8_t>(payload.size()));
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return socket.SendAll(frame);
+}
+
+std::optional<HidSocketMessage> ReceiveHidSocketMessage(UnixSocket& socket) {
+  std::uint8_t header[2];
+  if (!socket.ReceiveAll(header)) return std::nullopt;
+  HidSocketMessage message;
+  message.head = header[0];
+  message.payload.resize(header[1]);
+  if (!message.payload.empty() && !socket.ReceiveAll(message.payload)) return std::nullopt;
+  return message;
+}
+
+std::vector<std::uint8_t> EncodeUtf16Le(const std::u16string& text) {
+  std::vector<std::uint8_t> bytes;
+  const std::size_t units = std::min(text.size(), kHidSocketMaxPayload / 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    bytes.push_back(static_cast<std::uint8_t>(text[i] & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(text[i] >> 8));
+  }
+  return bytes;
+}
+
+std::u16string DecodeUtf16Le(std::span<const std::uint8_t> bytes) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  }
+  return text;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,36 @@
+#pragma once
+// How the keyboard simulator offers its USB side on a Unix-domain socket. One connection is one open device.
+// Request: operation byte, payload length byte, payload. Reply: success byte, payload length byte, payload.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "UnixSocket.h"
+
+namespace zarvo {
+
+enum class HidSocketOp : std::uint8_t {
+  Present = 1,       // is a keyboard attached?
+  Manufacturer = 2,  // reply: UTF-16LE code units
+  Product = 3,       // reply: UTF-16LE code units
+  Attributes = 4,    // reply: vendor id, product id, version number, each 16-bit little-endian
+  SetFeature = 5,    // payload: the 9-byte report
+  GetFeature = 6,    // payload: the 9-byte buffer, report ID first; reply: the 9-byte report
+};
+
+struct HidSocketMessage {
+  std::uint8_t head = 0;  // the operation in a request, the success flag in a reply
+  std::vector<std::uint8_t> payload;
+};
+
+inline constexpr std::size_t kHidSocketMaxPayload = 255;
+
+bool SendHidSocketMessage(UnixSocket& socket, std::uint8_t head, std::span<const std::uint8_t> payload);
+std::optional<HidSocketMessage> ReceiveHidSocketMessage(UnixSocket& socket);
+
+std::vector<std::uint8_t> EncodeUtf16Le(const std::u16string& text);
+std::u16string DecodeUtf16Le(std::span<const std::uint8_t> bytes);
+
+}  // namespace zarvo

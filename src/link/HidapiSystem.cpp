@@ -1,0 +1,108 @@
+#include "HidapiSystem.h"
+
+#include <hidapi/hidapi.h>
+
+#include <cerrno>
+#include <cwchar>
+
+namespace zarvo {
+namespace {
+
+constexpr unsigned short kGenericDesktopPage = 0x01;
+constexpr unsigned short kKeyboardUsage = 0x06;
+constexpr std::size_t kStringBufferUnits = 256;
+
+class HidapiDevice final : public HidDevice {
+ public:
+  explicit HidapiDevice(hid_device* device) : device_(device) {}
+  ~HidapiDevice() override { hid_close(device_); }
+  HidapiDevice(const HidapiDevice&) = delete;
+  HidapiDevice& operator=(const HidapiDevice&) = delete;
+
+  std::optional<std::u16string> ManufacturerString() override { return StringOf(&hid_get_manufacturer_string); }
+  std::optional<std::u16string> ProductString() override { return StringOf(&hid_get_product_string); }
+
+  std::optional<HidAttributes> Attributes() override {
+    hid_device_info* info = hid_get_device_info(device_);
+    if (!info) {
+      RecordError();
+      return std::nullopt;
+    }
+    return HidAttributes{info->vendor_id, info->product_id, info->release_number};
+  }
+
+  bool SetFeature(const HidReport& report) override {
+    if (hid_send_feature_report(device_, report.data(), report.size()) >= 0) return true;
+    RecordError();
+    return false;
+  }
+
+  bool GetFeature(HidReport& report) override {
+    // hidraw answers with the report ID in byte 0 and the payload after it, as the keyboard expects to be read.
+    if (hid_get_feature_report(device_, report.data(), report.size()) >= 0) return true;
+    RecordError();
+    return false;
+  }
+
+  int LastError() const override { return lastError_; }
+
+ private:
+  void RecordError() { lastError_ = errno != 0 ? errno : EIO; }
+
+  std::optional<std::u16string> StringOf(int (*get)(hid_device*, wchar_t*, std::size_t)) {
+    wchar_t buffer[kStringBufferUnits] = {};
+    if (get(device_, buffer, kStringBufferUnits) < 0) {
+      RecordError();
+      return std::nullopt;
+    }
+    std::u16string text;
+    for (std::size_t i = 0; i < kStringBufferUnits && buffer[i] != 0; ++i) {
+      text.push_back(static_cast<char16_t>(buffer[i]));
+    }
+    return text;
+  }
+
+  hid_device* device_;
+  int lastError_ = 0;
+};
+
+bool InClass(const hid_device_info& info, HidInterfaceClass interfaceClass) {
+  return interfaceClass == HidInterfaceClass::Hid ||
+         (info.usage_page == kGenericDesktopPage && info.usage == kKeyboardUsage);
+}
+
+}  // namespace
+
+HidapiSystem::HidapiSystem() : initialized_(hid_init() == 0) {}
+
+HidapiSystem::~HidapiSystem() {
+  if (initialized_) hid_exit();
+}
+
+InterfaceLookup HidapiSystem::InterfaceAt(HidInterfaceClass interfaceClass, int index) {
+  if (!initialized_) return {InterfaceLookupStatus::ListFailed, {}, EIO};
+  hid_device_info* list = hid_enumerate(0, 0);
+  InterfaceLookup lookup{InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
+  int position = 0;
+  for (hid_device_info* info = list; info; info = info->next) {
+    if (!InClass(*info, interfaceClass)) continue;
+    if (position++ != index) continue;
+    if (info->path) {
+      lookup = {InterfaceLookupStatus::Found, info->path, 0};
+    } else {
+      lookup = {InterfaceLookupStatus::DetailFailed, {}, EIO};
+    }
+    break;
+  }
+  hid_free_enumeration(list);
+  return lookup;
+}
+
+std::unique_ptr<HidDevice> HidapiSystem::Open(const std::string& path) {
+  if (!initialized_) return nullptr;
+  hid_device* device = hid_open_path(path.c_str());
+  if (!device) return nullptr;
+  return std::make_unique<HidapiDevice>(device);
+}
+
+}  // namespace zarvo

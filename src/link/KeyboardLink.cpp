@@ -1,0 +1,55 @@
+#include "KeyboardLink.h"
+
+#include <utility>
+
+#include "LinkMessages.h"
+#include "UsbIdentity.h"
+
+namespace zarvo {
+
+KeyboardLink::KeyboardLink(LinkServices services) : services_(services) {}
+
+KBDriverOpenResult KeyboardLink::ChoosePs2() {
+  usb_.reset();
+  kbio_ = std::make_unique<CKBIO>(services_.portDriver, services_.platform);
+  return kbio_->OpenKBDriver();
+}
+
+bool KeyboardLink::ChooseUsb(int windowsVersion, std::string productName, std::uint16_t vendorId,
+                             std::uint16_t productId) {
+  kbio_.reset();
+  usb_ = std::make_unique<CUSBport>(services_.hid, services_.clock);
+  usb_->SetWindowsVersion(windowsVersion);
+  usb_->SetExpectedDevice(std::move(productName), vendorId, productId);
+  noUsbKeyboard_ = !usb_->FindHIDDevice();
+  return !noUsbKeyboard_;
+}
+
+bool KeyboardLink::ChooseUsb(int windowsVersion) {
+  return ChooseUsb(windowsVersion, std::string(kUsbProductName), kUsbVendorId, kUsbProductId);
+}
+
+TransferResult KeyboardLink::Read(KeyboardImage& documentImage, std::int32_t modelCode,
+                                  const TransferCallbacks& callbacks) {
+  if (kbio_) {
+    return ReadKeyboardPs2(*kbio_, services_.clock, transferImage_, documentImage, modelCode, callbacks);
+  }
+  if (!usb_) return {TransferStatus::NoPortChosen};
+  if (noUsbKeyboard_) {
+    if (callbacks.message) callbacks.message(kNoUsbKeyboardMessage);
+    return {TransferStatus::NoUsbKeyboard};
+  }
+  return ReadKeyboardUsb(*usb_, services_.clock, transferImage_, documentImage, modelCode, callbacks);
+}
+
+TransferResult KeyboardLink::Write(const ImageAssembler& assemble, const TransferCallbacks& callbacks) {
+  if (kbio_) return WriteKeyboardPs2(*kbio_, services_.clock, transferImage_, assemble, callbacks);
+  if (!usb_) return {TransferStatus::NoPortChosen};
+  if (noUsbKeyboard_) {
+    if (callbacks.message) callbacks.message(kNoUsbKeyboardMessage);
+    return {TransferStatus::NoUsbKeyboard};
+  }
+  return WriteKeyboardUsb(*usb_, services_.clock, transferImage_, assemble, callbacks);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,63 @@
+#pragma once
+// The keyboard link as the editor and the command line use it: the port is chosen once, then Read and Write run
+// the transfer procedures on the chosen link and keep the transfer image between them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "CKBIO.h"
+#include "CUSBport.h"
+#include "Clock.h"
+#include "HidSystem.h"
+#include "KeyboardTransfer.h"
+#include "OsPlatform.h"
+#include "PortDriver.h"
+
+namespace zarvo {
+
+enum class PortType : int { Ps2 = 0, Usb = 5 };
+
+// The platform services one link runs on; they must outlive the KeyboardLink.
+struct LinkServices {
+  Clock& clock;
+  HidSystem& hid;
+  PortDriver& portDriver;
+  OsPlatform& platform;
+};
+
+class KeyboardLink {
+ public:
+  explicit KeyboardLink(LinkServices services);
+
+  // PS/2: port name "PS2". Anything but Opened/NoDeviceOpened means the caller reports and gives up.
+  KBDriverOpenResult ChoosePs2();
+  // USB: port name "USB". False when no keyboard was found; the caller shows kNoUsbKeyboardMessage, and every
+  // later Read and Write shows it again without touching a device.
+  bool ChooseUsb(int windowsVersion, std::string productName, std::uint16_t vendorId, std::uint16_t productId);
+  // The same with the build's product name and ids.
+  bool ChooseUsb(int windowsVersion);
+
+  bool PortChosen() const { return kbio_ || usb_; }
+  PortType Port() const { return usb_ ? PortType::Usb : PortType::Ps2; }
+  std::string_view PortName() const { return usb_ ? "USB" : "PS2"; }
+  bool NoUsbKeyboard() const { return noUsbKeyboard_; }
+  // Platform identifier of the PS/2 link (2 for the NT family); 0 before ChoosePs2.
+  int PlatformId() const { return kbio_ ? kbio_->PlatformId() : 0; }
+
+  TransferResult Read(KeyboardImage& documentImage, std::int32_t modelCode, const TransferCallbacks& callbacks);
+  TransferResult Write(const ImageAssembler& assemble, const TransferCallbacks& callbacks);
+
+  const KeyboardImage& TransferImage() const { return transferImage_; }
+  CKBIO* Kbio() { return kbio_.get(); }
+  CUSBport* Usb() { return usb_.get(); }
+
+ private:
+  LinkServices services_;
+  std::unique_ptr<CKBIO> kbio_;
+  std::unique_ptr<CUSBport> usb_;
+  bool noUsbKeyboard_ = false;
+  KeyboardImage transferImage_{};
+};
+
+}  // namespace zarvo

@@ -1,0 +1,34 @@
+#pragma once
+// The texts the user sees from the keyboard link, byte for byte as the product has always shown them.
+#include <string>
+#include <string_view>
+
+namespace zarvo {
+
+inline constexpr std::string_view kNoUsbKeyboardMessage = "There is no TQ series keyboard connected!";
+inline constexpr std::string_view kCantOpenDriverMessage = "Can't open the KB driver";
+inline constexpr std::string_view kWrongSystemInformationMessage =
+    "Get wrong system information\nExit.Then, try again please";
+inline constexpr std::string_view kWrongOsVersionMessage = "Get wrong OS version";
+
+inline constexpr std::string_view kReadNoKeyboardMessage =
+    "No Programmable Keyboard detected!\nPlease check the keyboard connection!\n\nTry to read again please!";
+inline constexpr std::string_view kReadDriverUnreachableMessage =
+    "Can't access programmable keyboard!\nPlease to check the driver setup!\n\nTry to read again please!";
+inline constexpr std::string_view kWriteNoKeyboardMessage =
+    "No Programmable Keyboard detected!\nPlease check the keyboard connection!\n\nTry to write Keyboard again please!";
+inline constexpr std::string_view kWriteDriverUnreachableMessage =
+    "Can't access programmable keyboard!\nPlease check the driver setup!\n\nTry to write Keyboard again please!";
+
+inline constexpr std::string_view kReadingTitle = "Reading data from keyboard";
+inline constexpr std::string_view kWritingTitle = "Writing data into keyboard";
+inline constexpr std::string_view kDontTouchNotice = "Please don't use mouse and/or keyboard!";
+
+// "Data Read Error, Count=%d" and "Data Written Error, Count=%d" with the failed package's number.
+std::string DataReadErrorMessage(int packageNo);
+std::string DataWrittenErrorMessage(int packageNo);
+
+// Percentage shown after package n went through: 1 after package 0, 100 after package 63.
+constexpr int ProgressPercent(int packageNo) { return (packageNo + 1) * 100 / 64; }
+
+}  // namespace zarvo

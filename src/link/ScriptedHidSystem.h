@@ -1,0 +1,41 @@
+#pragma once
+// Test double for the HID stack: interfaces and devices are set up by the test; every feature report sent is
+// recorded, and get-feature calls are answered from a queue.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HidSystem.h"
+
+namespace zarvo {
+
+struct ScriptedHidDeviceState {
+  bool openable = true;
+  std::optional<std::u16string> manufacturer = u"Scripted";
+  std::optional<std::u16string> product;
+  std::optional<HidAttributes> attributes;
+  bool setFeatureSucceeds = true;
+  // Answers to get-feature calls, in order; a call finding the queue empty fails.
+  std::deque<HidReport> getFeatureReplies;
+
+  std::vector<HidReport> sentReports;
+  int getFeatureCalls = 0;
+  int opens = 0;
+  int attributeQueries = 0;
+};
+
+class ScriptedHidSystem final : public HidSystem {
+ public:
+  // Interfaces of a class, by index; indices not listed answer "no more items".
+  std::map<HidInterfaceClass, std::map<int, InterfaceLookup>> interfaces;
+  std::map<std::string, ScriptedHidDeviceState> devices;
+  std::vector<int> lookedUpIndices;
+
+  void AddInterface(HidInterfaceClass interfaceClass, int index, const std::string& path);
+
+  InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
+  std::unique_ptr<HidDevice> Open(const std::string& path) override;
+};
+
+}  // namespace zarvo

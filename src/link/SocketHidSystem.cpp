@@ -1,0 +1,96 @@
+#include "SocketHidSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "HidSocketWire.h"
+
+namespace zarvo {
+namespace {
+
+class SocketHidDevice final : public HidDevice {
+ public:
+  explicit SocketHidDevice(UnixSocket socket) : socket_(std::move(socket)) {}
+
+  std::optional<std::u16string> ManufacturerString() override { return StringOf(HidSocketOp::Manufacturer); }
+  std::optional<std::u16string> ProductString() override { return StringOf(HidSocketOp::Product); }
+
+  std::optional<HidAttributes> Attributes() override {
+    auto reply = Exchange(HidSocketOp::Attributes, {});
+    if (!reply || reply->size() < 6) return std::nullopt;
+    const auto& p = *reply;
+    return HidAttributes{static_cast<std::uint16_t>(p[0] | (p[1] << 8)), static_cast<std::uint16_t>(p[2] | (p[3] << 8)),
+                         static_cast<std::uint16_t>(p[4] | (p[5] << 8))};
+  }
+
+  bool SetFeature(const HidReport& report) override { return Exchange(HidSocketOp::SetFeature, report).has_value(); }
+
+  bool GetFeature(HidReport& report) override {
+    auto reply = Exchange(HidSocketOp::GetFeature, report);
+    if (!reply || reply->size() != report.size()) return false;
+    std::copy(reply->begin(), reply->end(), report.begin());
+    return true;
+  }
+
+  int LastError() const override { return lastError_; }
+
+ private:
+  std::optional<std::vector<std::uint8_t>> Exchange(HidSocketOp op, std::span<const std::uint8_t> payload) {
+    if (!SendHidSocketMessage(socket_, static_cast<std::uint8_t>(op), payload)) {
+      lastError_ = errno;
+      socket_.Close();
+      return std::nullopt;
+    }
+    auto reply = ReceiveHidSocketMessage(socket_);
+    if (!reply) {
+      lastError_ = errno;
+      socket_.Close();
+      return std::nullopt;
+    }
+    if (reply->head == 0) {
+      lastError_ = EIO;
+      return std::nullopt;
+    }
+    return std::move(reply->payload);
+  }
+
+  std::optional<std::u16string> StringOf(HidSocketOp op) {
+    auto reply = Exchange(op, {});
+    if (!reply) return std::nullopt;
+    return DecodeUtf16Le(*reply);
+  }
+
+  UnixSocket socket_;
+  int lastError_ = 0;
+};
+
+// A connection on which the simulator says a keyboard is attached.
+std::optional<UnixSocket> ConnectToAttachedKeyboard(const std::string& path, int timeoutMs) {
+  auto socket = UnixSocket::Connect(path, timeoutMs);
+  if (!socket) return std::nullopt;
+  if (!SendHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::Present), {})) return std::nullopt;
+  auto reply = ReceiveHidSocketMessage(*socket);
+  if (!reply || reply->head == 0) return std::nullopt;
+  return socket;
+}
+
+}  // namespace
+
+SocketHidSystem::SocketHidSystem(std::string socketPath, int timeoutMs)
+    : socketPath_(std::move(socketPath)), timeoutMs_(timeoutMs) {}
+
+InterfaceLookup SocketHidSystem::InterfaceAt(HidInterfaceClass, int index) {
+  if (index == 0 && ConnectToAttachedKeyboard(socketPath_, timeoutMs_)) {
+    return {InterfaceLookupStatus::Found, socketPath_, 0};
+  }
+  return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
+}
+
+std::unique_ptr<HidDevice> SocketHidSystem::Open(const std::string& path) {
+  auto socket = ConnectToAttachedKeyboard(path, timeoutMs_);
+  if (!socket) return nullptr;
+  return std::make_unique<SocketHidDevice>(std::move(*socket));
+}
+
+}  // namespace zarvo

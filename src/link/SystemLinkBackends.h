@@ -1,0 +1,32 @@
+#pragma once
+// The real platform services of this machine, picked once: the keyboard simulator's HID socket when
+// ZARVO_HID_SIM names it, hidapi otherwise; the port driver service on ZARVO_KBPORT (or its default path).
+#include <memory>
+
+#include "Clock.h"
+#include "HidSystem.h"
+#include "KeyboardLink.h"
+#include "OsPlatform.h"
+#include "PortDriver.h"
+
+namespace zarvo {
+
+class SystemLinkBackends {
+ public:
+  SystemLinkBackends();
+  ~SystemLinkBackends();
+  SystemLinkBackends(const SystemLinkBackends&) = delete;
+  SystemLinkBackends& operator=(const SystemLinkBackends&) = delete;
+
+  LinkServices Services() { return LinkServices{*clock_, *hid_, *portDriver_, *platform_}; }
+  Clock& GetClock() { return *clock_; }
+  OsPlatform& Platform() { return *platform_; }
+
+ private:
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<HidSystem> hid_;
+  std::unique_ptr<PortDriver> portDriver_;
+  std::unique_ptr<OsPlatform> platform_;
+};
+
+}  // namespace zarvo

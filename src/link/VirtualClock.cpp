@@ -1,0 +1,10 @@
+#include "VirtualClock.h"
+
+namespace zarvo {
+
+void VirtualClock::SleepMs(int milliseconds) {
+  ++sleepCount_;
+  if (milliseconds > 0) now_ += Milliseconds(milliseconds);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,33 @@
+#ifdef _WIN32
+#include "Win32Platform.h"
+
+#include <windows.h>
+
+namespace zarvo {
+
+std::optional<OsVersionRecord> Win32Platform::WindowsVersionRecord() {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExA(&info)) return std::nullopt;
+  return OsVersionRecord{static_cast<int>(info.dwPlatformId), static_cast<int>(info.dwMajorVersion),
+                         static_cast<int>(info.dwMinorVersion)};
+}
+
+std::optional<int> Win32Platform::PlatformIdentifier() {
+  const auto record = WindowsVersionRecord();
+  if (!record) return std::nullopt;
+  return record->platformId;
+}
+
+EmulationAnswer Win32Platform::IsWow64() {
+  using IsWow64Function = BOOL(WINAPI*)(HANDLE, PBOOL);
+  HMODULE kernel = GetModuleHandleA("kernel32");
+  auto function = kernel ? reinterpret_cast<IsWow64Function>(GetProcAddress(kernel, "IsWow64Process")) : nullptr;
+  if (!function) return EmulationAnswer::NotEmulated;
+  BOOL emulated = FALSE;
+  if (!function(GetCurrentProcess(), &emulated)) return EmulationAnswer::CheckFailed;
+  return emulated ? EmulationAnswer::Emulated : EmulationAnswer::NotEmulated;
+}
+
+}  // namespace zarvo
+#endif
