@@ -10,12 +10,10 @@
 #include "KeyboardImage.h"
 #include "KeyboardModels.h"
 #include "ProfileSettings.h"
+#include "TextTemplate.h"
 #include "UserInterfaceServices.h"
 
 namespace zarvo {
-
-// Indexed by list position (0 .. key count - 1 of the selected model).
-using KeyNames = std::array<std::string, kKeyNumberCount>;
 
 // Outcome of loading a template file.
 enum class LoadResult {
@@ -33,6 +31,13 @@ enum class SaveResult {
   Cancelled,       // the user cancelled the save dialog
   InvalidKeyText,  // "Wrong function word or scan code word!!"; nothing written
   WriteFailed,     // reported; the old file is as it was
+};
+
+// Outcome of reading a text template.
+enum class TextTemplateReadResult {
+  Read,           // as many rows as the model has keys
+  WrongRowCount,  // "The number of rows in the text file is wrong\n"; the rows that fit were applied
+  CannotOpen,     // "The text file: <%s> is NOT in the directory !! ..."; nothing changed
 };
 
 // What the views are told after a document operation.
@@ -75,8 +80,6 @@ class CZarvoDoc {
   const KeyboardModel& ModelTables() const;
   // Key number (1..176) of a list position; 0 outside the model.
   int KeyNumberAt(int listPosition) const;
-  // Key text of the key at a list position.
-  std::string& KeyTextAt(int listPosition);
   int Neighbour(int direction, int listPosition) const;
 
   // ---- Title, file tie, modified flag, start directory.
@@ -104,15 +107,15 @@ class CZarvoDoc {
   bool ChangeModel(std::int32_t modelCode);
   // Free bytes of the key content area; refreshes the blank marks.
   int SpaceLeft();
-  // Text templates: rows of key name and key text in list order. Both report their failures and return false.
-  bool ReadTextTemplate(const std::string& path);
+  // Text templates: rows of key name and key text in list order. Both report their failures.
+  TextTemplateReadResult ReadTextTemplate(const std::string& path);
   bool WriteTextTemplate(const std::string& path);
   // Start directory + "/" + the model's default text template name.
   std::string DefaultTextTemplatePath() const;
 
   // ---- Commands, with the framework's questions.
-  // Program start: a new template, or the named template file after applying the model. False when the file
-  // could not be opened as a template (the editor then does not start).
+  // Program start: a new template (empty name), or the named template file after applying the model. False when
+  // the file could not be opened or was not a template (the editor then does not start).
   bool StartUp(const std::string& commandLineFile);
   bool OnFileNew();
   bool OnFileOpen();                                   // open dialog, save prompt, load

@@ -1,0 +1,262 @@
+#include "CZarvoDoc.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "KeyCodec.h"
+
+namespace zarvo {
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads up to `limit` bytes; nullopt (errno set) when the file cannot be opened or read.
+struct ReadOutcome {
+  bool opened = false;
+  int error = 0;
+  std::size_t count = 0;
+};
+
+ReadOutcome ReadAtMost(const std::string& path, std::uint8_t* buffer, std::size_t limit) {
+  ReadOutcome outcome;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    outcome.error = errno;
+    return outcome;
+  }
+  outcome.opened = true;
+  while (outcome.count < limit) {
+    const ssize_t n = ::read(fd, buffer + outcome.count, limit - outcome.count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      outcome.error = errno;
+      break;
+    }
+    if (n == 0) break;
+    outcome.count += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return outcome;
+}
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
+}  // namespace
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  const auto path = std::filesystem::current_path(error);
+  return error ? std::string() : path.string();
+}
+
+std::string FormatPathMessage(std::string_view pattern, const std::string& path, int errorNumber) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
+      out += path;
+      ++i;
+    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
+      out += std::to_string(errorNumber);
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+CZarvoDoc::CZarvoDoc(ProfileSettings& profile, UserInterfaceServices& ui, std::string startDirectory,
+                     FileOperations& files)
+    : profile_(profile),
+      ui_(ui),
+      files_(files),
+      startDirectory_(std::move(startDirectory)),
+      modelCode_(profile.ReadModelCode()) {
+  // A template file of 0 bytes named at start leaves the template as it is; it must then still be a usable image.
+  ResetImage(image, modelCode_);
+}
+
+const KeyboardModel& CZarvoDoc::ModelTables() const { return ModelTablesFor(modelCode_); }
+
+int CZarvoDoc::KeyNumberAt(int listPosition) const {
+  const auto keys = ModelTables().keys;
+  if (listPosition < 0 || listPosition >= keyCount_ || static_cast<std::size_t>(listPosition) >= keys.size()) return 0;
+  return keys[static_cast<std::size_t>(listPosition)].keyNumber;
+}
+
+int CZarvoDoc::Neighbour(int direction, int listPosition) const {
+  return zarvo::Neighbour(modelCode_, direction, listPosition);
+}
+
+void CZarvoDoc::SetTitle(std::string title) {
+  title_ = std::move(title);
+  Notify(DocumentChange::TitleChanged);
+}
+
+void CZarvoDoc::Notify(DocumentChange change) {
+  if (listener_) listener_(change);
+}
+
+void CZarvoDoc::ApplyModel() {
+  const KeyboardModel& tables = ModelTables();
+  magneticReader_ = true;
+  keyCount_ = tables.keyCount;
+  for (std::size_t position = 0; position < keyNames.size(); ++position)
+    keyNames[position] = position < tables.keys.size() && static_cast<int>(position) < keyCount_
+                             ? std::string(tables.keys[position].name)
+                             : std::string();
+  modelName_ = std::string(tables.name);
+  if (modelCode_ == kModelMV110 || modelCode_ == kModelMV130) magneticReader_ = false;
+  SetTitle("Template : " + modelName_);
+}
+
+void CZarvoDoc::OnNewDocument() {
+  pathName_.clear();
+  modified_ = false;
+  ResetImage(image, modelCode_);
+  DecodeImage(image, keyTexts, modelCode_);
+  blankMarks.fill(1);
+  definedMarks.fill(1);
+  ApplyModel();
+  Notify(DocumentChange::Replaced);
+}
+
+LoadResult CZarvoDoc::OnOpenDocument(const std::string& path) {
+  KeyboardImage loaded{};
+  const ReadOutcome read = ReadAtMost(path, loaded.data(), loaded.size());
+  if (!read.opened) {
+    ui_.Warn("Unable to open the template file \"" + path + "\": " + SystemErrorText(read.error) + ".");
+    return LoadResult::CannotOpen;
+  }
+  if (read.error != 0) {
+    ui_.Warn("Unable to read the template file \"" + path + "\": " + SystemErrorText(read.error) + ".");
+    return LoadResult::CannotRead;
+  }
+  if (read.count > 0 && read.count < kImageSize) {
+    ui_.Warn(kUnexpectedFileFormatMessage);
+    OnNewDocument();
+    return LoadResult::WrongFormat;
+  }
+  const bool empty = read.count == 0;
+  if (!empty) {
+    image = loaded;
+    MessageBoxReporter reporter(ui_);
+    CheckImage(image, reporter);  // a warning only: the template opens either way
+    DecodeImage(image, keyTexts, modelCode_);
+    for (std::size_t key = 0; key < keyTexts.size(); ++key) {
+      if (EncodedKeyLength(keyTexts[key]) == 0) {
+        blankMarks[key] = 1;
+      } else {
+        blankMarks[key] = 0;
+        definedMarks[key] = 1;
+      }
+    }
+  }
+  pathName_ = path;
+  modified_ = false;
+  SetTitle(FileNameOf(path));
+  Notify(DocumentChange::Replaced);
+  return empty ? LoadResult::EmptyFile : LoadResult::Loaded;
+}
+
+SaveResult CZarvoDoc::OnSaveDocument(const std::string& path) {
+  MessageBoxReporter reporter(ui_);
+  if (!CheckKeyTexts(keyTexts, reporter)) return SaveResult::InvalidKeyText;
+  BuildImage(keyTexts, image, modelCode_);
+  const WriteResult written = WriteFileAtomically(path, image, files_);
+  if (!written.Ok()) {
+    ui_.Warn("Unable to save the template file \"" + path + "\": " + std::string(DescribeWriteStep(written.failedStep)) +
+             " failed (" + SystemErrorText(written.error) + "). The file on the disk was not changed.");
+    return SaveResult::WriteFailed;
+  }
+  pathName_ = path;
+  modified_ = false;
+  SetTitle(FileNameOf(path));
+  return SaveResult::Saved;
+}
+
+bool CZarvoDoc::ChangeModel(std::int32_t modelCode) {
+  modelCode_ = modelCode;
+  const bool stored = profile_.WriteModelCode(modelCode);
+  ResetImage(image, modelCode_);
+  DecodeImage(image, keyTexts, modelCode_);
+  blankMarks.fill(1);
+  definedMarks.fill(1);
+  ApplyModel();
+  Notify(DocumentChange::ContentChanged);
+  return stored;
+}
+
+int CZarvoDoc::SpaceLeft() { return zarvo::SpaceLeft(keyTexts, blankMarks); }
+
+std::string CZarvoDoc::DefaultTextTemplatePath() const {
+  return startDirectory_ + "/" + std::string(ModelTables().defaultTextTemplate);
+}
+
+TextTemplateReadResult CZarvoDoc::ReadTextTemplate(const std::string& path) {
+  FilePointer file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
+    return TextTemplateReadResult::CannotOpen;
+  }
+  TextTemplateParser parser(keyCount_);
+  char buffer[4096];
+  while (true) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (n > 0 && !parser.Feed(std::string_view(buffer, n))) break;
+    if (n < sizeof buffer) {
+      if (std::ferror(file.get())) {
+        // Unreadable like a missing file (a folder, an I/O error): nothing of it is applied.
+        ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
+        return TextTemplateReadResult::CannotOpen;
+      }
+      break;
+    }
+  }
+  const auto& rows = parser.Rows();
+  for (std::size_t position = 0; position < rows.size(); ++position) {
+    const int keyNumber = KeyNumberAt(static_cast<int>(position));
+    keyNames[position] = rows[position].name;
+    if (keyNumber > 0) keyTexts[static_cast<std::size_t>(keyNumber - 1)] = rows[position].text;
+  }
+  if (parser.RowCount() != keyCount_) {
+    ui_.Warn(kTextTemplateRowCountMessage);
+    return TextTemplateReadResult::WrongRowCount;
+  }
+  return TextTemplateReadResult::Read;
+}
+
+bool CZarvoDoc::WriteTextTemplate(const std::string& path) {
+  const std::string text = FormatTextTemplate(keyNames, keyTexts, ModelTables(), keyCount_);
+  FilePointer file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    ui_.Warn(FormatPathMessage(kTextTemplateNotWrittenMessage, path, errno));
+    return false;
+  }
+  // A full disk shows only when the data is written or flushed; it must not pass as a successful export.
+  errno = 0;
+  bool ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  ok = std::fflush(file.get()) == 0 && ok;
+  const int error = errno;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!ok || !closed) {
+    ui_.Warn(FormatPathMessage(kTextTemplateNotWrittenMessage, path, error != 0 ? error : errno));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zarvo
