@@ -1,0 +1,221 @@
+// Import Text Data, Export Text Data and Load Default on the template document.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "CZarvoDoc.h"
+#include "DocumentFixture.h"
+
+namespace zarvo {
+namespace {
+
+using testing::DocumentFixture;
+using testing::ReadBytes;
+using testing::ShownItem;
+using testing::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class TextTemplateCommandsTest : public DocumentFixture {
+ protected:
+  // Every key text a user may type, with the bytes the format must carry: escapes, commas, backslashes, 0x80..0xFE.
+  void FillTrickyTexts(CZarvoDoc& doc) {
+    for (int position = 0; position < doc.KeyCount(); ++position) {
+      std::string text;
+      switch (position % 4) {
+        case 0: text = "a,b\\c"; break;
+        case 1: text = "[[x]],,\\\\[CR][Delay5]"; break;
+        case 2: text = "[F1][Delay250][PrintScreen]"; break;
+        case 3:
+          for (int byte = 0x80 + position % 32; byte <= 0xFE; byte += 3) text.push_back(static_cast<char>(byte));
+          break;
+      }
+      doc.keyTexts[doc.KeyNumberAt(position) - 1] = text;
+      doc.keyNames[position] = "n," + std::to_string(position) + "\\\xe9";
+    }
+  }
+};
+
+TEST_F(TextTemplateCommandsTest, ExportThenImportGivesBackEveryNameAndText) {
+  for (const auto& model : AllModels()) {
+    SCOPED_TRACE(model.name);
+    profile.WriteModelCode(model.code);
+    CZarvoDoc doc(profile, ui, folder.Path(), files);
+    doc.OnNewDocument();
+    FillTrickyTexts(doc);
+    const KeyTexts texts = doc.keyTexts;
+    const KeyNames names = doc.keyNames;
+    const std::string path = folder / "round.txt";
+    ASSERT_TRUE(doc.WriteTextTemplate(path));
+
+    doc.OnNewDocument();
+    ASSERT_EQ(doc.ReadTextTemplate(path), TextTemplateReadResult::Read);
+    EXPECT_EQ(doc.keyTexts, texts);
+    EXPECT_EQ(doc.keyNames, names);
+    EXPECT_THAT(ui.Messages(), IsEmpty());
+  }
+}
+
+TEST_F(TextTemplateCommandsTest, ExportWritesEscapedRowsWithCrLf) {
+  CZarvoDoc& doc = NewDoc();
+  TextOf(doc.KeyNumberAt(0)) = "a,b\\c";
+  ASSERT_TRUE(doc.WriteTextTemplate(folder / "out.txt"));
+  const std::string file = ReadBytes(folder / "out.txt");
+  EXPECT_EQ(file.substr(0, 15), "`,a\\,b\\\\c\r\n1,\r\n");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 124);
+}
+
+TEST_F(TextTemplateCommandsTest, ImportAndExportSetTheTitleAndNothingElse) {
+  CZarvoDoc& doc = NewDoc();
+  WriteBytes(folder / "tied.tpl", ImageWithKey1("x"));
+  ASSERT_EQ(doc.OnOpenDocument(folder / "tied.tpl"), LoadResult::Loaded);
+  const KeyboardImage image = doc.image;
+  const KeyMarks defined = doc.definedMarks;
+
+  ui.ChooseFile(folder / "mykeys.txt");
+  doc.OnExportTextData();
+  EXPECT_EQ(doc.Title(), "mykeys.txt : TQ480");
+  ASSERT_EQ(ui.Shown().size(), 1u);
+  const TextTemplateDialogRequest& exportDialog = ui.Shown()[0].textDialog;
+  EXPECT_EQ(exportDialog.title, "Text File Template Import/Export");
+  EXPECT_EQ(exportDialog.initialFileName, "*.txt");
+  EXPECT_EQ(exportDialog.filter, "Text file template(*.txt)");
+  EXPECT_EQ(exportDialog.okButtonText, "Export");
+  EXPECT_EQ(exportDialog.direction, TextTemplateDirection::Export);
+
+  TextOf(1) = "changed";
+  ui.ChooseFile(folder / "mykeys.txt");
+  doc.OnImportTextData();
+  EXPECT_EQ(ui.Shown().at(1).textDialog.okButtonText, "Import");
+  EXPECT_EQ(TextOf(1), "x");
+  EXPECT_EQ(doc.Title(), "mykeys.txt : TQ480");
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.PathName(), folder / "tied.tpl");
+  EXPECT_EQ(doc.image, image);
+  EXPECT_EQ(doc.definedMarks, defined);
+}
+
+TEST_F(TextTemplateCommandsTest, CancellingTheDialogChangesNothing) {
+  CZarvoDoc& doc = NewDoc();
+  ui.ChooseFile(std::nullopt).ChooseFile(std::nullopt);
+  doc.OnImportTextData();
+  doc.OnExportTextData();
+  EXPECT_EQ(doc.Title(), "Template : TQ480");
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(TextTemplateCommandsTest, RowCountsOtherThanTheKeyCountAreReportedAfterApplyingWhatFits) {
+  CZarvoDoc& doc = NewDoc();
+  const int firstKey = doc.KeyNumberAt(0);
+  const int lastKey = doc.KeyNumberAt(doc.KeyCount() - 1);
+  for (int position = 0; position < doc.KeyCount(); ++position)
+    doc.keyTexts[doc.KeyNumberAt(position) - 1] = "t" + std::to_string(position);
+  ASSERT_TRUE(doc.WriteTextTemplate(folder / "all.txt"));
+  const std::string exported = ReadBytes(folder / "all.txt");
+
+  struct Case {
+    const char* description;
+    std::string file;
+    bool rowCountRight;
+    std::string firstText;
+    std::string lastText;
+  } cases[] = {
+      {"as exported", exported, true, "t0", "t123"},
+      {"one row more", exported + "extra,[F1]\r\n", false, "t0", "t123"},
+      {"last row without line break", exported.substr(0, exported.size() - 2), false, "t0", "old"},
+      {"empty file", "", false, "old", "old"},
+      {"a row F1 without comma", "F1\r\n", false, "", "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    doc.keyTexts.fill("old");
+    ui.ClearRecord();
+    WriteBytes(folder / "in.txt", c.file);
+    const TextTemplateReadResult result = doc.ReadTextTemplate(folder / "in.txt");
+    EXPECT_EQ(result, c.rowCountRight ? TextTemplateReadResult::Read : TextTemplateReadResult::WrongRowCount);
+    if (c.rowCountRight) {
+      EXPECT_THAT(ui.Messages(), IsEmpty());
+    } else {
+      EXPECT_THAT(ui.Messages(), ElementsAre("The number of rows in the text file is wrong\n"));
+    }
+    EXPECT_EQ(TextOf(firstKey), c.firstText);
+    EXPECT_EQ(TextOf(lastKey), c.lastText);
+  }
+  EXPECT_EQ(doc.keyNames[0], "F1");
+}
+
+TEST_F(TextTemplateCommandsTest, ALineFeedInAKeyTextSplitsItsRow) {
+  CZarvoDoc& doc = NewDoc();
+  TextOf(doc.KeyNumberAt(0)) = "two\nlines";
+  ASSERT_TRUE(doc.WriteTextTemplate(folder / "split.txt"));
+  EXPECT_EQ(doc.ReadTextTemplate(folder / "split.txt"), TextTemplateReadResult::WrongRowCount);
+  EXPECT_EQ(TextOf(doc.KeyNumberAt(0)), "two");
+  EXPECT_EQ(doc.keyNames[1], "lines");
+}
+
+TEST_F(TextTemplateCommandsTest, AMissingFileIsReportedWithItsPathAndErrorNumber) {
+  CZarvoDoc& doc = NewDoc();
+  TextOf(1) = "kept";
+  ui.ChooseFile(folder / "absent.txt");
+  doc.OnImportTextData();
+  EXPECT_THAT(ui.Messages(),
+              ElementsAre("The text file: <" + folder / "absent.txt" + "> is NOT in the directory !! Error code = 2"));
+  EXPECT_EQ(TextOf(1), "kept");
+  EXPECT_EQ(doc.Title(), "absent.txt : TQ480");
+}
+
+TEST_F(TextTemplateCommandsTest, ExportFailuresAreReportedWithTheErrorNumber) {
+  CZarvoDoc& doc = NewDoc();
+  struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {folder / "no-folder/out.txt", ENOENT},
+      {"/dev/full", ENOSPC},  // the write itself fails: a full disk must not pass as an export
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.path == "/dev/full" && !std::filesystem::exists(c.path)) continue;
+    ui.ClearRecord();
+    ui.ChooseFile(c.path);
+    doc.OnExportTextData();
+    EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + c.path + "> can't be written !! Error code = " +
+                                           std::to_string(c.error)));
+    EXPECT_EQ(doc.Title(), std::filesystem::path(c.path).filename().string() + " : TQ480");
+  }
+}
+
+TEST_F(TextTemplateCommandsTest, LoadDefaultReadsTheModelsFileFromTheStartDirectory) {
+  profile.WriteModelCode(kModelMV110);
+  CZarvoDoc& doc = NewDoc();
+  std::string file;
+  for (int position = 0; position < 17; ++position) file += "K" + std::to_string(position) + ",v\r\n";
+  WriteBytes(folder / "MV110.txt", file);
+
+  // The start directory counts, not the current directory at that moment.
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  doc.OnLoadDefault();
+  std::filesystem::current_path(previous);
+
+  EXPECT_THAT(ui.Messages(), IsEmpty());
+  EXPECT_EQ(doc.Title(), "MV110.txt : MV110");
+  EXPECT_EQ(doc.keyNames[16], "K16");
+  EXPECT_EQ(TextOf(doc.KeyNumberAt(16)), "v");
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(TextTemplateCommandsTest, LoadDefaultWithoutTheFileShowsItsFullPath) {
+  CZarvoDoc& doc = NewDoc();
+  doc.OnLoadDefault();
+  EXPECT_THAT(ui.Messages(),
+              ElementsAre("The text file: <" + folder / "TQ480.txt" + "> is NOT in the directory !! Error code = 2"));
+  EXPECT_EQ(doc.Title(), "TQ480.txt : TQ480");
+}
+
+}  // namespace
+}  // namespace zarvo
