@@ -1,0 +1,167 @@
+// zarvo-cli check / export / import: template files and text templates for roll-out scripts. They run the same
+// document code as the editor, so a file passes or fails here exactly as it would there, and an imported
+// template is saved with the same checks and the same crash-safe write.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CZarvoDoc.h"
+#include "CliCommands.h"
+#include "KeyCodec.h"
+#include "MemoryProfileSettings.h"
+
+namespace zarvo::cli {
+namespace {
+
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  if (text.empty() || text.back() != '\n') std::fputc('\n', stream);
+}
+
+// The document's messages become lines on a stream; nothing is ever asked on the command line.
+class ConsoleUserInterface final : public UserInterfaceServices {
+ public:
+  explicit ConsoleUserInterface(std::FILE* stream) : stream_(stream) {}
+  void ShowMessage(std::string_view text, MessageIcon, std::string_view) override {
+    Print(stream_, text);
+    ++shown_;
+  }
+  QuestionAnswer AskYesNoCancel(std::string_view, std::string_view) override { return QuestionAnswer::Cancel; }
+  std::optional<std::string> AskOpenFileName(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> AskSaveFileName(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> AskTextTemplatePath(const TextTemplateDialogRequest&) override { return std::nullopt; }
+  int Shown() const { return shown_; }
+
+ private:
+  std::FILE* stream_;
+  int shown_ = 0;
+};
+
+// A document for one model that never touches the user's profile.
+struct Session {
+  Session(std::int32_t modelCode, std::FILE* messages)
+      : profile(modelCode), ui(messages), doc(profile, ui, CurrentDirectory()) {
+    doc.OnNewDocument();
+  }
+  MemoryProfileSettings profile;
+  ConsoleUserInterface ui;
+  CZarvoDoc doc;
+};
+
+// Loads a template file; false (reported) unless it holds a whole image.
+bool LoadTemplate(Session& session, const std::string& path) {
+  const LoadResult result = session.doc.OnOpenDocument(path);
+  if (result == LoadResult::EmptyFile) session.ui.Warn("The template file \"" + path + "\" is empty.");
+  return result == LoadResult::Loaded;
+}
+
+std::vector<int> InvalidKeyNumbers(const KeyTexts& texts) {
+  std::vector<int> keys;
+  for (int key = 1; key <= kKeyNumberCount; ++key)
+    if (!IsValidKeyText(texts[static_cast<std::size_t>(key - 1)])) keys.push_back(key);
+  return keys;
+}
+
+void ReportInvalidKeys(std::FILE* stream, const KeyTexts& texts, const std::vector<int>& keys) {
+  Print(stream, kWrongWordMessage);
+  for (const int key : keys)
+    Print(stream, "Key number " + std::to_string(key) + " holds an invalid key text: " +
+                      texts[static_cast<std::size_t>(key - 1)]);
+}
+
+CLI::Validator ModelValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (FindModelByNameOrCode(value) != nullptr) return {};
+        return "unknown keyboard model " + value + " (TQ480, TQ210, TQ230, MV150, MV110, MV130 or 2013 to 2018)";
+      },
+      "MODEL", "keyboard model");
+}
+
+std::int32_t ModelCodeOf(const std::string& model) { return FindModelByNameOrCode(model)->code; }
+
+int Check(const std::string& path, const std::string& model) {
+  Session session(ModelCodeOf(model), stdout);
+  if (!LoadTemplate(session, path)) return kExitFailure;
+  const int imageProblems = session.ui.Shown();  // CheckImage's warning, if any
+  const std::vector<int> invalid = InvalidKeyNumbers(session.doc.keyTexts);
+  if (!invalid.empty()) ReportInvalidKeys(stdout, session.doc.keyTexts, invalid);
+  if (imageProblems > 0 || !invalid.empty()) return kExitFailure;
+  Print(stdout, path + ": no problems found");
+  return kExitOk;
+}
+
+int Export(const std::string& path, const std::string& model, const std::string& output) {
+  Session session(ModelCodeOf(model), stderr);
+  if (!LoadTemplate(session, path)) return kExitFailure;
+  CZarvoDoc& doc = session.doc;
+  if (!output.empty()) return doc.WriteTextTemplate(output) ? kExitOk : kExitFailure;
+  const std::string text = FormatTextTemplate(doc.keyNames, doc.keyTexts, doc.ModelTables(), doc.KeyCount());
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    Print(stderr, "Unable to write the text template to standard output.");
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int Import(const std::string& textFile, const std::string& model, const std::string& base,
+           const std::string& output) {
+  Session session(ModelCodeOf(model), stderr);
+  CZarvoDoc& doc = session.doc;
+  if (!base.empty() && !LoadTemplate(session, base)) return kExitFailure;
+  // A row count other than the model's means the file belongs to another model: its rows would land on the
+  // wrong keys, so nothing is written.
+  if (doc.ReadTextTemplate(textFile) != TextTemplateReadResult::Read) return kExitFailure;
+  if (const std::vector<int> invalid = InvalidKeyNumbers(doc.keyTexts); !invalid.empty()) {
+    ReportInvalidKeys(stderr, doc.keyTexts, invalid);
+    return kExitFailure;
+  }
+  // The editor shows a shortage as a negative space left before saving; here nobody would see the cut keys.
+  if (const int left = doc.SpaceLeft(); left < 0) {
+    Print(stderr, "The key texts do not fit into the keyboard: Total space left (bytes): " + std::to_string(left));
+    return kExitFailure;
+  }
+  return doc.OnSaveDocument(output) == SaveResult::Saved ? kExitOk : kExitFailure;
+}
+
+void AddTemplateCommands(CLI::App& app, CommandResult& result) {
+  struct Options {
+    std::string templatePath, textFile, model{"TQ480"}, output, base;
+  };
+  auto options = std::make_shared<Options>();
+
+  CLI::App* check = app.add_subcommand("check", "Check a template file as the editor loads and saves it");
+  check->add_option("TEMPLATE", options->templatePath, "template file")->required();
+  check->add_option("--model", options->model, "keyboard model (name or code)")
+      ->capture_default_str()
+      ->check(ModelValidator());
+  check->callback([options, &result] { result.exitCode = Check(options->templatePath, options->model); });
+
+  CLI::App* exportCommand = app.add_subcommand("export", "Write a template file's keys as a text template");
+  exportCommand->add_option("TEMPLATE", options->templatePath, "template file")->required();
+  exportCommand->add_option("--model", options->model, "keyboard model (name or code)")
+      ->required()
+      ->check(ModelValidator());
+  exportCommand->add_option("-o,--output", options->output, "text template to write (default: standard output)");
+  exportCommand->callback([options, &result] {
+    result.exitCode = Export(options->templatePath, options->model, options->output);
+  });
+
+  CLI::App* import = app.add_subcommand("import", "Build a template file from a text template");
+  import->add_option("TEXTFILE", options->textFile, "text template")->required();
+  import->add_option("--model", options->model, "keyboard model (name or code)")->required()->check(ModelValidator());
+  import->add_option("--base", options->base, "template whose settings bytes and other keys are kept");
+  import->add_option("-o,--output", options->output, "template file to write")->required();
+  import->callback([options, &result] {
+    result.exitCode = Import(options->textFile, options->model, options->base, options->output);
+  });
+}
+
+const bool registered = RegisterCommandGroup(20, AddTemplateCommands);
+
+}  // namespace
+}  // namespace zarvo::cli
