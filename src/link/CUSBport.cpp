@@ -42,27 +42,30 @@ bool CUSBport::FindHIDDevice() {
 
 CUSBport::SearchStep CUSBport::TryInterface(HidInterfaceClass interfaceClass, int index, const char* operation,
                                             bool endOnNoMoreItems) {
-  DiagnosticLines lines;
-  lines.Add("%s: HidDevice = %d\n", operation, index);
-  const InterfaceLookup lookup = hid_.InterfaceAt(interfaceClass, index);
-  switch (lookup.status) {
-    case InterfaceLookupStatus::ListFailed:
-    case InterfaceLookupStatus::DetailFailed:
-      return SearchStep::EndNotFound;
-    case InterfaceLookupStatus::EnumerationFailed:
-      lines.Add("%s: GetLastError() = %d, HidDevice = %d\n", operation, lookup.errorCode, index);
-      return endOnNoMoreItems && lookup.errorCode == kErrorNoMoreItems ? SearchStep::EndNotFound
-                                                                         : SearchStep::NextIndex;
-    case InterfaceLookupStatus::Found:
-      break;
+  {
+    DiagnosticLines lines;
+    lines.Add("%s: HidDevice = %d\n", operation, index);
+    const InterfaceLookup lookup = hid_.InterfaceAt(interfaceClass, index);
+    switch (lookup.status) {
+      case InterfaceLookupStatus::ListFailed:
+      case InterfaceLookupStatus::DetailFailed:
+        return SearchStep::EndNotFound;
+      case InterfaceLookupStatus::EnumerationFailed:
+        lines.Add("%s: GetLastError() = %d, HidDevice = %d\n", operation, lookup.errorCode, index);
+        return endOnNoMoreItems && lookup.errorCode == kErrorNoMoreItems ? SearchStep::EndNotFound
+                                                                           : SearchStep::NextIndex;
+      case InterfaceLookupStatus::Found:
+        break;
+    }
+    // A longer path cannot be held; cut short it would name another device or none, so the interface is passed
+    // over.
+    if (lookup.path.size() > kMaxDevicePath) return SearchStep::NextIndex;
+    devicePath_ = lookup.path;
+    lines.Add("GetDeviceFullPath: Windows Version = %d\nThe USB HID device full path:\n", windowsVersion_);
+    lines.AddText(devicePath_);
+    lines.AddText("\n");
+    AddGuidLine(lines, interfaceClass == HidInterfaceClass::Keyboard ? kKeyboardInterfaceGuid : kHidInterfaceGuid);
   }
-  // A longer path cannot be held; cut short it would name another device or none, so the interface is passed over.
-  if (lookup.path.size() > kMaxDevicePath) return SearchStep::NextIndex;
-  devicePath_ = lookup.path;
-  lines.Add("GetDeviceFullPath: Windows Version = %d\nThe USB HID device full path:\n", windowsVersion_);
-  lines.AddText(devicePath_);
-  lines.AddText("\n");
-  AddGuidLine(lines, interfaceClass == HidInterfaceClass::Keyboard ? kKeyboardInterfaceGuid : kHidInterfaceGuid);
   return TryHIDDevice() ? SearchStep::Matched : SearchStep::NextIndex;
 }
 

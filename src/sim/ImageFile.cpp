@@ -1,0 +1,54 @@
+#include "ImageFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace zarvo {
+
+std::optional<KeyboardImage> LoadImageFile(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  KeyboardImage image{};
+  file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  if (file.gcount() != static_cast<std::streamsize>(image.size())) {
+    error = path + ": not a template file (fewer than 2048 bytes)";
+    return std::nullopt;
+  }
+  return image;
+}
+
+bool SaveImageFile(const std::string& path, const KeyboardImage& image, std::string& error) {
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = temporary + ": " + std::strerror(errno);
+    return false;
+  }
+  std::size_t written = 0;
+  bool ok = true;
+  while (written < image.size()) {
+    const ssize_t n = ::write(fd, image.data() + written, image.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int writeError = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  error = path + ": " + std::strerror(ok ? errno : writeError);
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+}  // namespace zarvo

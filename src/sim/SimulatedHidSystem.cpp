@@ -1,0 +1,36 @@
+#include "SimulatedHidSystem.h"
+
+#include <cerrno>
+
+namespace zarvo {
+namespace {
+
+class SimulatedHidDevice final : public HidDevice {
+ public:
+  explicit SimulatedHidDevice(KeyboardSimulator& simulator) : simulator_(simulator) {}
+
+  std::optional<std::u16string> ManufacturerString() override { return simulator_.UsbManufacturer(); }
+  std::optional<std::u16string> ProductString() override { return simulator_.UsbProduct(); }
+  std::optional<HidAttributes> Attributes() override { return simulator_.UsbAttributes(); }
+  bool SetFeature(const HidReport& report) override { return simulator_.UsbSetFeature(report); }
+  bool GetFeature(HidReport& report) override { return simulator_.UsbGetFeature(report); }
+  int LastError() const override { return EIO; }
+
+ private:
+  KeyboardSimulator& simulator_;
+};
+
+}  // namespace
+
+InterfaceLookup SimulatedHidSystem::InterfaceAt(HidInterfaceClass, int index) {
+  if (index == 0 && simulator_.Attached()) return {InterfaceLookupStatus::Found, kDevicePath, 0};
+  return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
+}
+
+std::unique_ptr<HidDevice> SimulatedHidSystem::Open(const std::string& path) {
+  if (path != kDevicePath || !simulator_.Attached()) return nullptr;
+  ++opens_;
+  return std::make_unique<SimulatedHidDevice>(simulator_);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,24 @@
+#pragma once
+#include "HidSystem.h"
+#include "KeyboardSimulator.h"
+
+namespace zarvo {
+
+// The simulator's USB side in the same process: one device at interface index 0 of either class while the
+// keyboard is attached. Lets the link's tests run whole transfers in virtual time.
+class SimulatedHidSystem final : public HidSystem {
+ public:
+  static constexpr const char* kDevicePath = "sim:keyboard";
+
+  explicit SimulatedHidSystem(KeyboardSimulator& simulator) : simulator_(simulator) {}
+  InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
+  std::unique_ptr<HidDevice> Open(const std::string& path) override;
+
+  int Opens() const { return opens_; }
+
+ private:
+  KeyboardSimulator& simulator_;
+  int opens_ = 0;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,168 @@
+#include "SimulatorServer.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "HidSocketWire.h"
+#include "PortServiceWire.h"
+
+namespace zarvo {
+namespace {
+
+// A client that sends half a request and stops must not stall the keyboard for everyone else for long.
+constexpr int kClientTimeoutMs = 2000;
+
+std::vector<std::uint8_t> AttributesPayload(const HidAttributes& attributes) {
+  std::vector<std::uint8_t> payload;
+  for (std::uint16_t value : {attributes.vendorId, attributes.productId, attributes.versionNumber}) {
+    payload.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    payload.push_back(static_cast<std::uint8_t>(value >> 8));
+  }
+  return payload;
+}
+
+}  // namespace
+
+SimulatorServer::~SimulatorServer() { Shutdown(); }
+
+bool SimulatorServer::Listen(const std::string& path, UnixSocket& listener, std::string& boundPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  // Only a socket left behind by an earlier run is removed; any other file at the path stays untouched.
+  struct stat existing{};
+  if (::lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) ::unlink(path.c_str());
+  UnixSocket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket.IsOpen()) return false;
+  if (::bind(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
+  if (::listen(socket.Fd(), 8) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+    return false;
+  }
+  listener = std::move(socket);
+  boundPath = path;
+  return true;
+}
+
+void SimulatorServer::Accept(UnixSocket& listener, ClientKind kind) {
+  const int fd = ::accept4(listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0) return;
+  UnixSocket socket(fd);
+  socket.SetTimeout(kClientTimeoutMs);
+  clients_.push_back(Client{std::move(socket), kind});
+}
+
+bool SimulatorServer::ServeHid(UnixSocket& socket) {
+  const auto request = ReceiveHidSocketMessage(socket);
+  if (!request) return false;
+  bool ok = false;
+  std::vector<std::uint8_t> payload;
+  switch (static_cast<HidSocketOp>(request->head)) {
+    case HidSocketOp::Present:
+      ok = simulator_.Attached();
+      break;
+    case HidSocketOp::Manufacturer:
+    case HidSocketOp::Product: {
+      const auto text = request->head == static_cast<std::uint8_t>(HidSocketOp::Manufacturer)
+                            ? simulator_.UsbManufacturer()
+                            : simulator_.UsbProduct();
+      ok = text.has_value();
+      if (ok) payload = EncodeUtf16Le(*text);
+      break;
+    }
+    case HidSocketOp::Attributes: {
+      const auto attributes = simulator_.UsbAttributes();
+      ok = attributes.has_value();
+      if (ok) payload = AttributesPayload(*attributes);
+      break;
+    }
+    case HidSocketOp::SetFeature:
+    case HidSocketOp::GetFeature: {
+      if (request->payload.size() != kReportSize) break;
+      HidReport report{};
+      std::copy(request->payload.begin(), request->payload.end(), report.begin());
+      if (request->head == static_cast<std::uint8_t>(HidSocketOp::SetFeature)) {
+        ok = simulator_.UsbSetFeature(report);
+      } else {
+        ok = simulator_.UsbGetFeature(report);
+        if (ok) payload.assign(report.begin(), report.end());
+      }
+      break;
+    }
+  }
+  return SendHidSocketMessage(socket, ok ? 1 : 0, payload);
+}
+
+bool SimulatorServer::ServeKbport(UnixSocket& socket) {
+  PortBuffer input{};
+  if (!socket.ReceiveAll(input)) return false;
+  return socket.SendAll(EncodePortReply(simulator_.PortRequest(input)));
+}
+
+bool SimulatorServer::ServeOnce(int timeoutMs) {
+  std::vector<pollfd> fds;
+  if (hidListener_.IsOpen()) fds.push_back({hidListener_.Fd(), POLLIN, 0});
+  if (kbportListener_.IsOpen()) fds.push_back({kbportListener_.Fd(), POLLIN, 0});
+  const std::size_t firstClient = fds.size();
+  for (const Client& client : clients_) fds.push_back({client.socket.Fd(), POLLIN, 0});
+  const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+  if (ready < 0) return false;
+  if (ready == 0) return true;
+
+  // Clients first, in the order they came: their requests are waiting already.
+  std::vector<bool> keep(clients_.size(), true);
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    const short events = fds[firstClient + i].revents;
+    if (events == 0) continue;
+    Client& client = clients_[i];
+    if (events & POLLIN) {
+      keep[i] = client.kind == ClientKind::Hid ? ServeHid(client.socket) : ServeKbport(client.socket);
+    } else {
+      keep[i] = false;
+    }
+  }
+  std::vector<Client> remaining;
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    if (keep[i]) remaining.push_back(std::move(clients_[i]));
+  }
+  clients_ = std::move(remaining);
+
+  for (std::size_t i = 0; i < firstClient; ++i) {
+    if (!(fds[i].revents & POLLIN)) continue;
+    if (fds[i].fd == hidListener_.Fd()) Accept(hidListener_, ClientKind::Hid);
+    else Accept(kbportListener_, ClientKind::Kbport);
+  }
+  return true;
+}
+
+void SimulatorServer::Run(const std::function<bool()>& keepRunning, int pollMs) {
+  while (keepRunning()) {
+    if (!ServeOnce(pollMs) && errno != EINTR) break;
+  }
+}
+
+void SimulatorServer::Shutdown() {
+  clients_.clear();
+  if (hidListener_.IsOpen()) {
+    hidListener_.Close();
+    ::unlink(hidPath_.c_str());
+  }
+  if (kbportListener_.IsOpen()) {
+    kbportListener_.Close();
+    ::unlink(kbportPath_.c_str());
+  }
+}
+
+}  // namespace zarvo

@@ -1,0 +1,52 @@
+#pragma once
+// Serves one simulated keyboard on the two sockets the link's backends connect to: the HID socket (one connection
+// per open device) and the port driver service. Single-threaded: requests are answered one at a time, in order,
+// as a keyboard on its cable would.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KeyboardSimulator.h"
+#include "UnixSocket.h"
+
+namespace zarvo {
+
+class SimulatorServer {
+ public:
+  explicit SimulatorServer(KeyboardSimulator& simulator) : simulator_(simulator) {}
+  ~SimulatorServer();
+  SimulatorServer(const SimulatorServer&) = delete;
+  SimulatorServer& operator=(const SimulatorServer&) = delete;
+
+  // False (with errno) when the socket cannot be made at `path`; a stale socket file there is replaced.
+  bool ListenHid(const std::string& path) { return Listen(path, hidListener_, hidPath_); }
+  bool ListenKbport(const std::string& path) { return Listen(path, kbportListener_, kbportPath_); }
+
+  // Handles what arrives within `timeoutMs`; false when waiting failed (a signal interrupts the wait).
+  bool ServeOnce(int timeoutMs);
+  // Serves until `keepRunning` says no; it is asked at least every `pollMs`.
+  void Run(const std::function<bool()>& keepRunning, int pollMs = 200);
+  // Closes every connection and removes the socket files.
+  void Shutdown();
+
+ private:
+  enum class ClientKind { Hid, Kbport };
+  struct Client {
+    UnixSocket socket;
+    ClientKind kind;
+  };
+
+  bool Listen(const std::string& path, UnixSocket& listener, std::string& boundPath);
+  void Accept(UnixSocket& listener, ClientKind kind);
+  bool ServeHid(UnixSocket& socket);
+  bool ServeKbport(UnixSocket& socket);
+
+  KeyboardSimulator& simulator_;
+  UnixSocket hidListener_;
+  UnixSocket kbportListener_;
+  std::string hidPath_;
+  std::string kbportPath_;
+  std::vector<Client> clients_;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,139 @@
+// zarvo-kbsim: a simulated programmable keyboard on the HID socket and the port driver socket, for trying the
+// editor and zarvo-cli without hardware.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ImageFile.h"
+#include "KeyboardSimulator.h"
+#include "SimulatorServer.h"
+#include "SteadyClock.h"
+#include "UsbIdentity.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+void InstallStopHandlers() {
+  struct sigaction action{};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: the wait in the server returns at once
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+std::optional<std::uint16_t> ParseId(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 0);
+    if (used != text.size() || value > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::u16string Widen(const std::string& text) {
+  std::u16string wide;
+  for (unsigned char c : text) wide.push_back(c);
+  return wide;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"zarvo-kbsim: a simulated programmable keyboard for the USB and PS/2 links", "zarvo-kbsim"};
+  std::string hidPath;
+  std::string kbportPath;
+  std::string imagePath;
+  std::string savePath;
+  std::string vendorText = std::to_string(zarvo::kUsbVendorId);
+  std::string productIdText = std::to_string(zarvo::kUsbProductId);
+  std::string productName(zarvo::kUsbProductName);
+  zarvo::SimulatorFaults faults;
+  app.add_option("--hid", hidPath, "Serve the USB side on this Unix socket (point ZARVO_HID_SIM at it)");
+  app.add_option("--kbport", kbportPath, "Serve the port driver on this Unix socket (point ZARVO_KBPORT at it)");
+  app.add_option("--image", imagePath, "Template file to start the keyboard memory from (default: blank TQ480)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--save", savePath, "Write the memory to this file after every completed write transfer");
+  app.add_option("--vid", vendorText, "USB vendor id (default: the build's)");
+  app.add_option("--pid", productIdText, "USB product id (default: the build's)");
+  app.add_option("--product", productName, "USB product string")->capture_default_str();
+  app.add_option("--fail-package", faults.failPackage, "Fail the attempts at this package (read or write)")
+      ->check(CLI::Range(0, 63));
+  app.add_option("--fail-times", faults.failTimes, "How many attempts fail (default: every one)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--bad-check", faults.badCheckPackage, "USB reads of this package carry a wrong check byte")
+      ->check(CLI::Range(0, 63));
+  app.add_option("--bad-check-times", faults.badCheckTimes, "How many reads are damaged (default: every one)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--no-ack", faults.noAckPackage, "USB writes of this package are not acknowledged")
+      ->check(CLI::Range(0, 63));
+  app.add_option("--no-ack-times", faults.noAckTimes, "How many writes go unacknowledged (default: every one)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--unplug-after", faults.unplugAfter, "The keyboard disappears once this package went through")
+      ->check(CLI::Range(0, 63));
+  app.add_flag("--no-keyboard", faults.noKeyboard, "No keyboard attached (port status 1, no USB device)");
+  app.add_flag("--driver-fails", faults.driverFails, "The port driver fails every request (status 2)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  if (hidPath.empty() && kbportPath.empty()) {
+    std::fprintf(stderr, "zarvo-kbsim: give --hid PATH, --kbport PATH or both\n");
+    return 2;
+  }
+  const auto vendorId = ParseId(vendorText);
+  const auto productId = ParseId(productIdText);
+  if (!vendorId || !productId) {
+    std::fprintf(stderr, "zarvo-kbsim: --vid and --pid take a 16-bit number (decimal or 0x hex)\n");
+    return 2;
+  }
+
+  zarvo::SteadyClock clock;
+  zarvo::SimulatorIdentity identity;
+  identity.vendorId = *vendorId;
+  identity.productId = *productId;
+  identity.product = Widen(productName);
+  zarvo::KeyboardSimulator simulator(clock, identity, faults);
+  std::string error;
+  if (!imagePath.empty()) {
+    const auto image = zarvo::LoadImageFile(imagePath, error);
+    if (!image) {
+      std::fprintf(stderr, "zarvo-kbsim: %s\n", error.c_str());
+      return 1;
+    }
+    simulator.Memory() = *image;
+  }
+  if (!savePath.empty()) {
+    simulator.OnWriteCompleted([&savePath](const zarvo::KeyboardImage& memory) {
+      std::string saveError;
+      if (!zarvo::SaveImageFile(savePath, memory, saveError)) {
+        std::fprintf(stderr, "zarvo-kbsim: cannot save: %s\n", saveError.c_str());
+      }
+    });
+  }
+
+  InstallStopHandlers();
+  zarvo::SimulatorServer server(simulator);
+  if (!hidPath.empty() && !server.ListenHid(hidPath)) {
+    std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: %s\n", hidPath.c_str(), std::strerror(errno));
+    return 1;
+  }
+  if (!kbportPath.empty() && !server.ListenKbport(kbportPath)) {
+    std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: %s\n", kbportPath.c_str(), std::strerror(errno));
+    return 1;
+  }
+  std::fprintf(stderr, "zarvo-kbsim: ready%s%s%s%s\n", hidPath.empty() ? "" : " hid=", hidPath.c_str(),
+               kbportPath.empty() ? "" : " kbport=", kbportPath.c_str());
+  server.Run([] { return stopRequested == 0; });
+  server.Shutdown();
+  return 0;
+}
