@@ -1,0 +1,200 @@
+// zarvo-cli key ... and words, run as their own process with exact argument bytes.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "KeyWords.h"
+
+extern char** environ;
+
+namespace zarvo {
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAndRemove(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  return content;
+}
+
+// Spawned without a shell, so brackets, quotes, dashes and 8-bit bytes reach the program unchanged.
+CliRun RunKeyCli(const std::vector<std::string>& args) {
+  std::string outPath = testing::TempDir() + "zarvo_key_out_XXXXXX";
+  std::string errPath = testing::TempDir() + "zarvo_key_err_XXXXXX";
+  const int outFd = mkstemp(outPath.data());
+  const int errFd = mkstemp(errPath.data());
+  CliRun run;
+  if (outFd < 0 || errFd < 0) {
+    ADD_FAILURE() << "no temporary files";
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  std::vector<std::string> argv{ZARVO_CLI_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, ZARVO_CLI_PATH, &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(outFd);
+  close(errFd);
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  run.out = ReadAndRemove(outPath);
+  run.err = ReadAndRemove(errPath);
+  return run;
+}
+
+struct CliCase {
+  std::vector<std::string> args;
+  std::string out;
+  int exitCode;
+};
+
+void ExpectRuns(const std::vector<CliCase>& cases) {
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& arg : c.args) joined += "<" + arg + ">";
+    SCOPED_TRACE(joined);
+    const CliRun run = RunKeyCli(c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(KeyCommandsTest, CheckTellsTheModeAndFailsForInvalidTexts) {
+  ExpectRuns({
+      {{"key", "check", "AB[CR]"}, "ascii\n", 0},
+      {{"key", "check", "[F1][Delay5][F2]"}, "scancode\n", 0},
+      {{"key", "check", "[Delay5][Separator]"}, "ascii\n", 0},
+      {{"key", "check", ""}, "ascii\n", 0},
+      {{"key", "check", "\xE9"}, "ascii\n", 0},
+      {{"key", "check", "[F1]x"}, "invalid\n", 1},
+      {{"key", "check", "]"}, "invalid\n", 1},
+      {{"key", "check", "-x"}, "ascii\n", 0},
+      {{"key", "check", "--", "-h"}, "ascii\n", 0},
+      {{"key", "check", "--", "--help"}, "ascii\n", 0},
+      {{"key", "check", "--", "[F1]"}, "scancode\n", 0},
+  });
+}
+
+TEST(KeyCommandsTest, EncodePrintsTheBytesInHex) {
+  ExpectRuns({
+      {{"key", "encode", "[F1][Delay5][F2]"}, "FF 3B FD 05 3C\n", 0},
+      {{"key", "encode", "AB[CR]"}, "41 42 0D\n", 0},
+      {{"key", "encode", "[[abc]]"}, "5B 61 62 63 5D\n", 0},
+      {{"key", "encode", "[ShiftLevel3]"}, "FF FF FF FF\n", 0},
+      {{"key", "encode", "\xE9-"}, "E9 2D\n", 0},
+      {{"key", "encode", ""}, "\n", 0},
+  });
+  const CliRun run = RunKeyCli({"key", "encode", "[CR][F1]"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Wrong function word or scan code word!!\n");
+}
+
+TEST(KeyCommandsTest, DecodePrintsTheKeyTextOfTheBytes) {
+  ExpectRuns({
+      {{"key", "decode", "FF 3B FD 05 3C 00"}, "[F1][Delay5][F2]\n", 0},
+      {{"key", "decode", "FF", "3B", "FD", "00", "3C"}, "[F1][Delay1][F2]\n", 0},
+      {{"key", "decode", "ff 3b", "e0 20"}, "[F1][Mute]\n", 0},
+      {{"key", "decode", "5B 61 5D"}, "[[a]]\n", 0},
+      {{"key", "decode", "E9 41 00 42"}, "\xE9" "A\n", 0},
+      {{"key", "decode", "00"}, "\n", 0},
+      {{"key", "decode", "FF E0"}, "\n", 0},
+  });
+}
+
+TEST(KeyCommandsTest, LengthAndDecimalDisplay) {
+  ExpectRuns({
+      {{"key", "length", "[Mute]"}, "3\n", 0},
+      {{"key", "length", "[ShiftLevel5]"}, "6\n", 0},
+      {{"key", "length", ""}, "0\n", 0},
+      {{"key", "decimal", "A[Caps]\xE9"}, "[65][Caps][233]\n", 0},
+      {{"key", "decimal", "[["}, "[91]\n", 0},
+      {{"key", "decimal", "[F1]"}, "\n", 0},
+  });
+}
+
+TEST(KeyCommandsTest, WordsListsEveryWordFamilyByFamily) {
+  const CliRun run = RunKeyCli({"words"});
+  EXPECT_EQ(run.exitCode, 0);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(run.out.substr(start, end - start));
+  }
+  const std::pair<KeyWordFamily, std::string> families[] = {
+      {KeyWordFamily::Function, "function"},   {KeyWordFamily::SingleByte, "single-byte"},
+      {KeyWordFamily::MultiByte, "multi-byte"}, {KeyWordFamily::Consumer, "consumer"},
+      {KeyWordFamily::Prefix, "prefix"}};
+  std::size_t expectedLines = 2;  // "[Delay" N "]" and "[ShiftLevel" N "]"
+  for (const auto& [family, name] : families) expectedLines += KeyWordsOf(family).size();
+  EXPECT_EQ(lines.size(), expectedLines);
+  std::size_t line = 0;
+  for (const auto& [family, name] : families) {
+    SCOPED_TRACE(name);
+    while (line < lines.size() && lines[line].rfind(name + "\t", 0) == 0) ++line;
+  }
+  EXPECT_EQ(line, lines.size()) << "families out of order or an unknown line";
+  const std::string expectedLinesPresent[] = {
+      "function\t[CR]\t0D",
+      "function\t[Caps]\tFD FC",
+      "function\t[DelayN]\tFD N (N from 1 to 250)",
+      "single-byte\t[a]\t1E\tdecodes as [A]",
+      "single-byte\t[\\]\t2B",
+      "multi-byte\t[PrintScreen]\tE0 2A E0 37",
+      "multi-byte\t[PauseBreak]\tE1 1D 45",
+      "consumer\t[Mute]\tE0 20",
+      "prefix\t[0F0]\tF0",
+  };
+  for (const auto& expected : expectedLinesPresent) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  }
+}
+
+TEST(KeyCommandsTest, BadUsageExitsWithTwoAndSaysWhy) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"key"},
+      {"key", "frobnicate"},
+      {"key", "check"},
+      {"key", "check", "a", "b"},
+      {"key", "check", "--"},
+      {"key", "encode", "--bogus", "x"},
+      {"key", "decode"},
+      {"key", "decode", "GG"},
+      {"key", "decode", "1FF"},
+      {"key", "decode", "41", "0x"},
+      {"key", "decode", " "},
+      {"words", "extra"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& arg : args) joined += "<" + arg + ">";
+    SCOPED_TRACE(joined);
+    const CliRun run = RunKeyCli(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace zarvo
