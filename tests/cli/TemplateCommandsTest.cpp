@@ -1,0 +1,219 @@
+// zarvo-cli check / export / import, run as a separate process the way a roll-out script runs them.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ImageAssembly.h"
+#include "KeyboardImage.h"
+#include "KeyboardModels.h"
+
+extern char** environ;
+
+namespace zarvo {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class TemplateCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string At(const std::string& name) const { return folder + "/" + name; }
+
+  // Arguments go to the program as they are, without a shell in between.
+  CliRun Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), ZARVO_CLI_PATH);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string outPath = At(".out"), errPath = At(".err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    CliRun run;
+    if (posix_spawn(&pid, ZARVO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
+  }
+
+  // A template built as the editor saves it; `keyTexts` by key number.
+  std::string MakeTemplate(const std::vector<std::pair<int, std::string>>& keyTexts, std::int32_t model = kModelTQ480,
+                           std::uint8_t delay = 2) {
+    KeyboardImage image{};
+    ResetImage(image, model);
+    image[kInterCharacterDelay] = delay;
+    KeyTexts texts{};
+    for (const auto& [key, text] : keyTexts) texts[static_cast<std::size_t>(key - 1)] = text;
+    BuildImage(texts, image, model);
+    return {image.begin(), image.end()};
+  }
+
+  std::string folder;
+};
+
+TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {
+  std::string invalidKey = MakeTemplate({});
+  // Key number 121 is stored first: an ASCII key with a delay of 251 decodes to a text the editor refuses.
+  invalidKey[0] = '\xfd';
+  invalidKey[1] = '\xfb';
+  invalidKey[2] = '\0';
+  const struct {
+    const char* description;
+    std::string bytes;
+    int exitCode;
+    std::vector<std::string> expectedLines;
+  } cases[] = {
+      {"sound", MakeTemplate({{1, "AB[CR]"}, {57, "[F1][Delay5]"}}), 0, {"no problems found"}},
+      {"too short", std::string(100, 'x'), 1, {"Unexpected file format."}},
+      {"empty", "", 1, {"is empty"}},
+      {"all zeros", std::string(2048, '\0'), 1, {"The template data file is corrupted !"}},
+      {"invalid key text", invalidKey, 1,
+       {"Wrong function word or scan code word!!", "Key number 121 holds an invalid key text: [Delay251]"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    WriteFile(At("t.tpl"), c.bytes);
+    const CliRun run = Cli({"check", At("t.tpl")});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    for (const auto& line : c.expectedLines) EXPECT_THAT(run.out, HasSubstr(line));
+  }
+}
+
+TEST_F(TemplateCommandsTest, UsageErrorsExitWith2AndAMissingFileWith1) {
+  EXPECT_EQ(Cli({"check"}).exitCode, 2);
+  EXPECT_EQ(Cli({"export", At("t.tpl")}).exitCode, 2);  // --model is required
+  const CliRun unknownModel = Cli({"export", At("t.tpl"), "--model", "TQ999"});
+  EXPECT_EQ(unknownModel.exitCode, 2);
+  EXPECT_THAT(unknownModel.err, HasSubstr("unknown keyboard model TQ999"));
+  EXPECT_EQ(Cli({"import", At("x.txt"), "--model", "MV110"}).exitCode, 2);  // -o is required
+
+  const CliRun missing = Cli({"check", At("missing.tpl")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_THAT(missing.out, HasSubstr("Unable to open the template file"));
+}
+
+TEST_F(TemplateCommandsTest, ExportWritesTheTextTemplateToStandardOutputOrAFile) {
+  const KeyboardModel& mv110 = *FindModel(kModelMV110);
+  WriteFile(At("t.tpl"), MakeTemplate({{mv110.keys[0].keyNumber, "a,b\\c"}}, kModelMV110));
+  const CliRun toStdout = Cli({"export", At("t.tpl"), "--model", "MV110"});
+  ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+  const std::string firstRow = std::string(mv110.keys[0].name) + ",a\\,b\\\\c\r\n";
+  EXPECT_EQ(toStdout.out.substr(0, firstRow.size()), firstRow);
+  EXPECT_EQ(std::count(toStdout.out.begin(), toStdout.out.end(), '\n'), 17);
+
+  const CliRun toFile = Cli({"export", At("t.tpl"), "--model", "2017", "-o", At("keys.txt")});
+  ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+  EXPECT_EQ(ReadFile(At("keys.txt")), toStdout.out);
+  EXPECT_TRUE(toFile.out.empty());
+
+  const CliRun unwritable = Cli({"export", At("t.tpl"), "--model", "MV110", "-o", At("no/such/folder.txt")});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_THAT(unwritable.err, HasSubstr("can't be written !! Error code = 2"));
+}
+
+TEST_F(TemplateCommandsTest, ExportThenImportOntoTheBaseGivesBackTheSameTemplate) {
+  std::vector<std::pair<int, std::string>> texts;
+  // Bytes 0xFD and 0xFE are function codes in the image, so the characters that survive a template are up to 0xFC.
+  for (int key = 1; key <= 176; ++key) {
+    std::string text = ",\\[[x]]";
+    text.push_back(static_cast<char>(0x80 + key % 0x7D));
+    text.push_back(static_cast<char>(0xFC - key % 0x40));
+    texts.emplace_back(key, text);
+  }
+  const std::string original = MakeTemplate(texts, kModelMV130, 37);
+  WriteFile(At("original.tpl"), original);
+  ASSERT_EQ(Cli({"check", At("original.tpl")}).exitCode, 0);
+  ASSERT_EQ(Cli({"export", At("original.tpl"), "--model", "MV130", "-o", At("keys.txt")}).exitCode, 0);
+
+  const CliRun onBase =
+      Cli({"import", At("keys.txt"), "--model", "MV130", "--base", At("original.tpl"), "-o", At("copy.tpl")});
+  ASSERT_EQ(onBase.exitCode, 0) << onBase.err;
+  EXPECT_EQ(ReadFile(At("copy.tpl")), original);
+
+  // Without a base the keys are the same, the settings bytes those of a fresh template.
+  ASSERT_EQ(Cli({"import", At("keys.txt"), "--model", "MV130", "-o", At("fresh.tpl")}).exitCode, 0);
+  const std::string fresh = ReadFile(At("fresh.tpl"));
+  EXPECT_EQ(fresh.substr(0, kReaderSettingsBegin), original.substr(0, kReaderSettingsBegin));
+  EXPECT_EQ(fresh[kInterCharacterDelay], 2);
+  EXPECT_EQ(Cli({"check", At("fresh.tpl")}).exitCode, 0);
+}
+
+TEST_F(TemplateCommandsTest, ImportWritesNothingWhenTheTextTemplateIsNotRight) {
+  std::string rows;
+  for (int i = 0; i < 17; ++i) rows += "K,x\r\n";
+  const std::string invalidRow = "K,[F1]x\r\n";
+  const std::string tooLong = "K," + std::string(1800, 'x') + "\r\n";
+  const struct {
+    const char* description;
+    std::string file;
+    std::string expectedError;
+  } cases[] = {
+      {"invalid key text", invalidRow + rows.substr(5), "Wrong function word or scan code word!!"},
+      {"one row too many", rows + "K,x\r\n", "The number of rows in the text file is wrong"},
+      {"texts that do not fit", tooLong + rows.substr(5), "Total space left (bytes): -"},
+  };
+  WriteFile(At("out.tpl"), "previous contents");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    WriteFile(At("in.txt"), c.file);
+    const CliRun run = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr(c.expectedError));
+    EXPECT_EQ(ReadFile(At("out.tpl")), "previous contents");
+  }
+  const CliRun missing = Cli({"import", At("absent.txt"), "--model", "MV110", "-o", At("new.tpl")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_THAT(missing.err, HasSubstr("is NOT in the directory !! Error code = 2"));
+  EXPECT_FALSE(std::filesystem::exists(At("new.tpl")));
+}
+
+TEST_F(TemplateCommandsTest, ImportNamesTheInvalidKeys) {
+  std::string rows;
+  for (int i = 0; i < 17; ++i) rows += i == 3 ? "K,[CR][F1]\r\n" : "K,x\r\n";
+  WriteFile(At("in.txt"), rows);
+  const CliRun run = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl")});
+  EXPECT_EQ(run.exitCode, 1);
+  const int keyNumber = FindModel(kModelMV110)->keys[3].keyNumber;
+  EXPECT_THAT(run.err, HasSubstr("Key number " + std::to_string(keyNumber) + " holds an invalid key text: [CR][F1]"));
+}
+
+}  // namespace
+}  // namespace zarvo
