@@ -20,7 +20,7 @@ std::string ToBytes(const QString& path) {
 QString MessageText(std::string_view bytes) {
   // Paths inside messages come in the file name encoding (UTF-8 here); any other byte string shows byte by byte.
   const QByteArray raw(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString decoded = utf8(raw);
   if (!utf8.hasError()) return decoded;
   return QString::fromLatin1(raw);

@@ -27,11 +27,11 @@ bool IndicatorOn(Display* display, Atom name) {
 }
 }  // namespace
 
-std::unique_ptr<X11LockKeys> X11LockKeys::Open() {
+std::unique_ptr<X11LockKeys> X11LockKeys::Open(const char* displayName) {
   int major = XkbMajorVersion;
   int minor = XkbMinorVersion;
   int error = 0;
-  Display* display = XkbOpenDisplay(nullptr, nullptr, nullptr, &major, &minor, &error);
+  Display* display = XkbOpenDisplay(const_cast<char*>(displayName), nullptr, nullptr, &major, &minor, &error);
   if (display == nullptr) return nullptr;
   auto connection = std::make_unique<Connection>();
   connection->display = display;
@@ -53,7 +53,7 @@ LockKeyState X11LockKeys::State() const {
 #else
 struct X11LockKeys::Connection {};
 
-std::unique_ptr<X11LockKeys> X11LockKeys::Open() { return nullptr; }
+std::unique_ptr<X11LockKeys> X11LockKeys::Open(const char* /*displayName*/) { return nullptr; }
 
 X11LockKeys::~X11LockKeys() = default;
 

@@ -10,8 +10,8 @@ namespace zarvo {
 // whatever Qt platform plugin drives the windows.
 class X11LockKeys final : public LockKeys {
  public:
-  // Null when no X display can be opened (or X11 support was not built).
-  static std::unique_ptr<X11LockKeys> Open();
+  // The display named by DISPLAY, or `displayName`; null when it cannot be opened (or X11 support was not built).
+  static std::unique_ptr<X11LockKeys> Open(const char* displayName = nullptr);
   ~X11LockKeys() override;
 
   X11LockKeys(const X11LockKeys&) = delete;
