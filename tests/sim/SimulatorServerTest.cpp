@@ -1,0 +1,159 @@
+// The server on real Unix sockets, reached through the link's own socket backends. The keyboard's busy times are
+// set to zero here, so nothing has to wait.
+#include "SimulatorServer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "CKBIO.h"
+#include "CUSBport.h"
+#include "PosixPlatform.h"
+#include "SocketHidSystem.h"
+#include "SteadyClock.h"
+#include "UnixSocketPortDriver.h"
+#include "VirtualClock.h"
+
+namespace zarvo {
+namespace {
+
+constexpr std::uint16_t kVendor = 0x1234;
+constexpr std::uint16_t kProduct = 0x5678;
+
+bool Exists(const std::string& path) {
+  struct stat info{};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+class SimulatorServerTest : public ::testing::Test {
+ protected:
+  SimulatorServerTest() {
+    char pattern[] = "/tmp/zarvo-sim-test.XXXXXX";
+    directory = ::mkdtemp(pattern);
+    hidPath = directory + "/hid";
+    kbportPath = directory + "/kbport";
+  }
+  ~SimulatorServerTest() override {
+    Stop();
+    ::unlink((directory + "/other").c_str());
+    ::rmdir(directory.c_str());
+  }
+
+  // Serves in its own thread; the test touches the simulator only after Stop().
+  void Serve() {
+    server = std::make_unique<SimulatorServer>(keyboard);
+    ASSERT_TRUE(server->ListenHid(hidPath));
+    ASSERT_TRUE(server->ListenKbport(kbportPath));
+    running = true;
+    thread = std::thread([this] { server->Run([this] { return running.load(); }, 10); });
+  }
+
+  void Stop() {
+    running = false;
+    if (thread.joinable()) thread.join();
+    server.reset();
+  }
+
+  SteadyClock serverClock;
+  SimulatorIdentity identity{kVendor, kProduct, 0x0200, u"Test maker", u"TQ480U-T"};
+  KeyboardSimulator keyboard{serverClock, identity, SimulatorFaults{}, SimulatorTiming{0, 0}};
+  std::string directory;
+  std::string hidPath;
+  std::string kbportPath;
+  std::unique_ptr<SimulatorServer> server;
+  std::atomic<bool> running{false};
+  std::thread thread;
+  VirtualClock clientClock;
+};
+
+TEST_F(SimulatorServerTest, UsbSideWritesAndReadsAPackageOverTheHidSocket) {
+  Serve();
+  SocketHidSystem hid(hidPath);
+  CUSBport usb(hid, clientClock);
+  usb.SetExpectedDevice("TQ480U", kVendor, kProduct);
+  ASSERT_TRUE(usb.FindHIDDevice());
+  EXPECT_EQ(usb.DevicePath(), hidPath);
+  ASSERT_TRUE(usb.OpenHIDDevice());
+  for (std::size_t i = 0; i < kPackageSize; ++i) usb.PackageBuffer()[i] = static_cast<std::uint8_t>(0xC0 + i);
+  const CheckedPackage written = usb.PackageBuffer();
+  ASSERT_TRUE(usb.SetHIDBlockData(12));
+  ASSERT_TRUE(usb.GetHIDAck());
+  usb.PackageBuffer().fill(0);
+  ASSERT_TRUE(usb.GetHIDBlockData(12));
+  EXPECT_EQ(usb.PackageBuffer(), written);
+  usb.CloseHIDDevice();
+  Stop();
+  EXPECT_EQ(keyboard.WriteAttempts(12), 1);
+}
+
+TEST_F(SimulatorServerTest, OtherIdsAreNotFound) {
+  Serve();
+  SocketHidSystem hid(hidPath);
+  CUSBport usb(hid, clientClock);
+  usb.SetExpectedDevice("TQ480U", kVendor, kProduct + 1);
+  EXPECT_FALSE(usb.FindHIDDevice());
+}
+
+TEST_F(SimulatorServerTest, PortSideAnswersStatusAndPackages) {
+  Serve();
+  UnixSocketPortDriver driver(kbportPath);
+  PosixPlatform platform;
+  CKBIO kbio(driver, platform);
+  ASSERT_EQ(kbio.OpenKBDriver(), KBDriverOpenResult::Opened);
+  EXPECT_EQ(kbio.GetKBStatus(), KBStatus::KeyboardPresent);
+  kbio.PackageBuffer().fill(0x42);
+  ASSERT_TRUE(kbio.WriteKBBlock(40));
+  kbio.PackageBuffer().fill(0);
+  ASSERT_TRUE(kbio.ReadKBBlock(40));
+  EXPECT_EQ(kbio.PackageBuffer()[31], 0x42);
+}
+
+TEST_F(SimulatorServerTest, PortDriverReachesARestartedServiceAndFailsWhileItIsGone) {
+  Serve();
+  UnixSocketPortDriver driver(kbportPath);
+  PosixPlatform platform;
+  CKBIO kbio(driver, platform);
+  ASSERT_EQ(kbio.OpenKBDriver(), KBDriverOpenResult::Opened);
+  Stop();
+  EXPECT_FALSE(Exists(kbportPath));  // the server cleans up its sockets
+  EXPECT_EQ(kbio.GetKBStatus(), KBStatus::DriverUnreachable);
+  Serve();
+  EXPECT_EQ(kbio.GetKBStatus(), KBStatus::KeyboardPresent);
+}
+
+TEST_F(SimulatorServerTest, NoServiceMeansTheDriverCannotBeOpened) {
+  UnixSocketPortDriver driver(kbportPath);
+  PosixPlatform platform;
+  CKBIO kbio(driver, platform);
+  EXPECT_EQ(kbio.OpenKBDriver(), KBDriverOpenResult::DriverUnavailable);
+  SocketHidSystem hid(hidPath);
+  CUSBport usb(hid, clientClock);
+  usb.SetExpectedDevice("TQ480U", kVendor, kProduct);
+  EXPECT_FALSE(usb.FindHIDDevice());
+}
+
+TEST_F(SimulatorServerTest, StaleSocketIsReplacedButOtherFilesAreLeftAlone) {
+  Serve();
+  Stop();
+  // A socket file left behind by a killed server.
+  {
+    SimulatorServer crashed(keyboard);
+    ASSERT_TRUE(crashed.ListenHid(hidPath));
+    SimulatorServer next(keyboard);
+    EXPECT_TRUE(next.ListenHid(hidPath));
+  }
+  const std::string other = directory + "/other";
+  std::ofstream(other) << "keep me";
+  SimulatorServer server(keyboard);
+  EXPECT_FALSE(server.ListenKbport(other));
+  EXPECT_TRUE(Exists(other));
+}
+
+}  // namespace
+}  // namespace zarvo
