@@ -17,7 +17,8 @@ enum class WordKind { Separator, Caps, CarriageReturn, Delay, ShiftLevel, Other 
 struct ClosedWord {
   std::string_view word;
   WordKind kind;
-  std::uint8_t value;  // N of a delay word, the level of a shift level text
+  std::uint8_t value = 0;                  // N of a delay word, the level of a shift level text
+  const KeyWord* scanCodeWord = nullptr;   // the table row of an Other word, when it has one
 };
 
 // "[ShiftLevel" N "]" is only ever the whole text of a key: the keyboard reads the run of 0xFF bytes as a
@@ -27,12 +28,12 @@ bool IsShiftLevelText(std::string_view text) {
 }
 
 ClosedWord Classify(std::string_view word, std::string_view text) {
-  if (word == "[Separator]") return {word, WordKind::Separator, 0};
-  if (word == "[Caps]") return {word, WordKind::Caps, 0};
-  if (word == "[CR]") return {word, WordKind::CarriageReturn, 0};
+  if (word == "[Separator]") return {word, WordKind::Separator};
+  if (word == "[Caps]") return {word, WordKind::Caps};
+  if (word == "[CR]") return {word, WordKind::CarriageReturn};
   if (auto delay = DelayWordValue(word)) return {word, WordKind::Delay, *delay};
   if (IsShiftLevelText(text)) return {word, WordKind::ShiftLevel, static_cast<std::uint8_t>(text[11] - '0')};
-  return {word, WordKind::Other, 0};
+  return {word, WordKind::Other, 0, FindScanCodeWord(word)};
 }
 
 // Characters of the open word; escapes inside a word are taken out of it. No key word is anywhere near
@@ -59,12 +60,19 @@ class WordBuffer {
   bool overflow_ = false;
 };
 
+struct WalkResult {
+  bool ascii;
+  bool scanCode;  // only known when the visitor did not stop the walk
+};
+
 // Reads a key text from left to right the way the ASCII mode grammar does and hands each escape, plain
-// character and closed word to the visitor; the visitor's Word returns false to stop the walk.
-// Returns whether the text is ASCII mode text, as far as the walk went.
+// character and closed word to the visitor; the visitor's Word returns false to stop the walk. On the way it
+// also follows the scan-code mode grammar, which is stricter: no escapes, no plain characters, no word
+// opened inside another, and every word a scan-code word. One pass then serves both modes.
 template <class Visitor>
-bool WalkKeyText(std::string_view text, Visitor& visitor) {
+WalkResult WalkKeyText(std::string_view text, Visitor& visitor) {
   bool asciiValid = true;
+  bool scanCodeValid = true;
   bool wordOpen = false;
   WordBuffer word;
   const std::size_t size = text.size();
@@ -72,27 +80,46 @@ bool WalkKeyText(std::string_view text, Visitor& visitor) {
     const char c = text[i];
     if ((c == '[' || c == ']') && i + 1 < size && text[i + 1] == c) {
       visitor.Escaped(static_cast<std::uint8_t>(c));
+      scanCodeValid = false;
       ++i;
     } else if (c == '[') {
+      if (wordOpen) scanCodeValid = false;
       wordOpen = true;
       word.Start();
     } else if (c == ']') {
-      if (!wordOpen) return false;
+      if (!wordOpen) return {false, false};
       word.Add(']');
       wordOpen = false;
       const ClosedWord closed = Classify(word.View(), text);
-      if (closed.kind == WordKind::Other) asciiValid = false;
-      if (!visitor.Word(closed)) return asciiValid;
+      switch (closed.kind) {
+        case WordKind::Separator:
+        case WordKind::Delay: break;
+        case WordKind::Caps:
+        case WordKind::CarriageReturn:
+        case WordKind::ShiftLevel: scanCodeValid = false; break;
+        case WordKind::Other:
+          asciiValid = false;
+          if (closed.scanCodeWord == nullptr) scanCodeValid = false;
+          break;
+      }
+      if (!visitor.Word(closed)) return {asciiValid, false};
     } else if (wordOpen) {
       word.Add(c);
     } else {
       // A 0 character would end the key early in the image and shift every key after it.
-      if (c == '\0') return false;
+      if (c == '\0') return {false, false};
       visitor.Plain(static_cast<std::uint8_t>(c));
+      scanCodeValid = false;
     }
   }
-  return asciiValid && !wordOpen;
+  return {asciiValid && !wordOpen, scanCodeValid && !wordOpen};
 }
+
+struct NoVisitor {
+  void Escaped(std::uint8_t) {}
+  void Plain(std::uint8_t) {}
+  bool Word(const ClosedWord&) { return true; }
+};
 
 struct AsciiCheck {
   void Escaped(std::uint8_t) {}
@@ -117,9 +144,7 @@ class Encoder {
         shiftLevel_ = true;
         return false;
       case WordKind::Other:
-        if (const KeyWord* entry = FindScanCodeWord(closed.word)) {
-          out_.insert(out_.end(), entry->bytes, entry->bytes + entry->length);
-        }
+        if (const KeyWord* entry = closed.scanCodeWord) out_.insert(out_.end(), entry->bytes, entry->bytes + entry->length);
         scanCodeMode_ = true;
         return true;
     }
@@ -152,7 +177,7 @@ class LengthCounter {
         shiftLevel_ = true;
         return false;
       case WordKind::Other:
-        length_ += ScanCodeWordLength(closed.word);
+        length_ += closed.scanCodeWord != nullptr ? closed.scanCodeWord->length : 0;
         scanCodeMode_ = true;
         return true;
     }
@@ -216,7 +241,7 @@ std::string_view LongestValidPrefix(std::string_view text) {
 
 bool IsAsciiKeyText(std::string_view text) {
   AsciiCheck check;
-  return WalkKeyText(text, check);
+  return WalkKeyText(text, check).ascii;
 }
 
 bool IsScanCodeKeyText(std::string_view text) {
@@ -239,12 +264,16 @@ bool IsScanCodeKeyText(std::string_view text) {
   return !wordOpen;
 }
 
-bool IsValidKeyText(std::string_view text) { return IsAsciiKeyText(text) || IsScanCodeKeyText(text); }
+bool IsValidKeyText(std::string_view text) {
+  NoVisitor visitor;
+  const WalkResult result = WalkKeyText(text, visitor);
+  return result.ascii || result.scanCode;
+}
 
 void AppendEncodedKeyText(std::string_view text, Bytes& out) {
   Encoder encoder(out);
-  const bool asciiValid = WalkKeyText(text, encoder);
-  if (asciiValid || IsScanCodeKeyText(text)) {
+  const WalkResult result = WalkKeyText(text, encoder);
+  if (result.ascii || result.scanCode) {
     encoder.Finish();
     return;
   }
@@ -260,8 +289,8 @@ Bytes EncodeKeyText(std::string_view text) {
 
 int EncodedKeyLength(std::string_view text) {
   LengthCounter counter;
-  const bool asciiValid = WalkKeyText(text, counter);
-  if (asciiValid || IsScanCodeKeyText(text)) return counter.Length();
+  const WalkResult result = WalkKeyText(text, counter);
+  if (result.ascii || result.scanCode) return counter.Length();
   LengthCounter prefixCounter;
   WalkKeyText(LongestValidPrefix(text), prefixCounter);
   return prefixCounter.Length();
@@ -270,7 +299,7 @@ int EncodedKeyLength(std::string_view text) {
 std::string ToDecimalDisplay(std::string_view text) {
   std::string out;
   DecimalDisplay display(out);
-  if (!WalkKeyText(text, display)) return {};
+  if (!WalkKeyText(text, display).ascii) return {};
   return out;
 }
 

@@ -1,6 +1,5 @@
 #include "KeyWords.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -180,20 +179,43 @@ constexpr KeyWord kPrefixWords[] = {
 
 constexpr KeyWord kSeparatorWord = kFunctionWords[2];
 
-// Every word that may stand in a scan-code mode key, sorted by spelling for a binary search.
+// Every word that may stand in a scan-code mode key.
 constexpr std::size_t kScanCodeWordCount =
     std::size(kSingleByteWords) + std::size(kMultiByteWords) + std::size(kConsumerWords) + std::size(kPrefixWords) + 1;
 
-constexpr auto kScanCodeWordIndex = [] {
-  std::array<KeyWord, kScanCodeWordCount> index{};
+constexpr auto kScanCodeWords = [] {
+  std::array<KeyWord, kScanCodeWordCount> words{};
   std::size_t n = 0;
-  for (const auto& entry : kSingleByteWords) index[n++] = entry;
-  for (const auto& entry : kMultiByteWords) index[n++] = entry;
-  for (const auto& entry : kConsumerWords) index[n++] = entry;
-  for (const auto& entry : kPrefixWords) index[n++] = entry;
-  index[n++] = kSeparatorWord;
-  std::sort(index.begin(), index.end(), [](const KeyWord& a, const KeyWord& b) { return a.word < b.word; });
-  return index;
+  for (const auto& entry : kSingleByteWords) words[n++] = entry;
+  for (const auto& entry : kMultiByteWords) words[n++] = entry;
+  for (const auto& entry : kConsumerWords) words[n++] = entry;
+  for (const auto& entry : kPrefixWords) words[n++] = entry;
+  words[n++] = kSeparatorWord;
+  return words;
+}();
+
+// The view counts every key's bytes on each repaint, so word look-up is a hash table built at compile time:
+// open addressing, slots hold an index into kScanCodeWords plus one (0 = free).
+constexpr std::size_t kHashSlots = 512;
+static_assert(kHashSlots >= 2 * kScanCodeWordCount);
+
+constexpr std::uint32_t HashWord(std::string_view word) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : word) {
+    hash ^= static_cast<std::uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+constexpr auto kScanCodeWordSlots = [] {
+  std::array<std::uint16_t, kHashSlots> slots{};
+  for (std::size_t i = 0; i < kScanCodeWords.size(); ++i) {
+    std::size_t slot = HashWord(kScanCodeWords[i].word) % kHashSlots;
+    while (slots[slot] != 0) slot = (slot + 1) % kHashSlots;
+    slots[slot] = static_cast<std::uint16_t>(i + 1);
+  }
+  return slots;
 }();
 
 constexpr auto kWordForScanCode = [] {
@@ -247,12 +269,12 @@ std::optional<std::uint8_t> DelayWordValue(std::string_view word) {
 }
 
 const KeyWord* FindScanCodeWord(std::string_view word) {
-  const auto* it = std::lower_bound(kScanCodeWordIndex.begin(), kScanCodeWordIndex.end(), word,
-                                    [](const KeyWord& entry, std::string_view w) { return entry.word < w; });
-  if (it == kScanCodeWordIndex.end() || it->word != word) return nullptr;
-  return it;
+  for (std::size_t slot = HashWord(word) % kHashSlots; kScanCodeWordSlots[slot] != 0; slot = (slot + 1) % kHashSlots) {
+    const KeyWord& entry = kScanCodeWords[kScanCodeWordSlots[slot] - 1];
+    if (entry.word == word) return &entry;
+  }
+  return nullptr;
 }
-
 
 Bytes ScanCodeWordBytes(std::string_view word) {
   if (const KeyWord* entry = FindScanCodeWord(word)) return Bytes(entry->bytes, entry->bytes + entry->length);

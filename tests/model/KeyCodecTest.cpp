@@ -131,6 +131,7 @@ TEST(EncodeKeyTextTest, AnyTextGivesARunOfNonZeroBytesOfTheCountedLength) {
     const int parts = static_cast<int>(generator() % 8);
     for (int i = 0; i < parts; ++i) text += fragments[generator() % fragments.size()];
     SCOPED_TRACE(text);
+    EXPECT_EQ(IsValidKeyText(text), IsAsciiKeyText(text) || IsScanCodeKeyText(text));
     const Bytes bytes = EncodeKeyText(text);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x00), 0);
     EXPECT_EQ(EncodedKeyLength(text), static_cast<int>(bytes.size()));
