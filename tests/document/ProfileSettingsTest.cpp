@@ -28,7 +28,6 @@ TEST(QtProfileSettingsTest, DefaultsTo2013AndKeepsAWrittenCodeAcrossInstances) {
 
 TEST(QtProfileSettingsTest, ReadsWhatIsStoredAndFallsBackOnlyWhenItIsNoNumber) {
   TempFolder folder;
-  const std::string ini = folder / "profile.ini";
   const struct {
     const char* content;
     std::int32_t expected;
@@ -38,8 +37,11 @@ TEST(QtProfileSettingsTest, ReadsWhatIsStoredAndFallsBackOnlyWhenItIsNoNumber) {
       {"[OVCKeyboard]\nTavish=abc\n", 2013},
       {"[OtherSection]\nTavish=2016\n", 2013},
   };
+  int fileNumber = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
+    // One file per case: Qt keeps a parsed file cached while its size and time stamp look unchanged.
+    const std::string ini = folder / ("profile" + std::to_string(++fileNumber) + ".ini");
     WriteBytes(ini, c.content);
     EXPECT_EQ(QtProfileSettings(ini).ReadModelCode(), c.expected);
   }
