@@ -7,11 +7,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "AtomicFileWriter.h"
 #include "CliCommands.h"

@@ -5,6 +5,13 @@
 #include <string>
 #include <string_view>
 
+#if defined(__GNUC__) || defined(__clang__)
+#define ZARVO_PRINTF_FORMAT(formatIndex, firstArgument) \
+  __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define ZARVO_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 namespace zarvo {
 
 class DiagnosticLines {
@@ -14,7 +21,7 @@ class DiagnosticLines {
   DiagnosticLines& operator=(const DiagnosticLines&) = delete;
   ~DiagnosticLines();
 
-  void Add(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Add(const char* format, ...) ZARVO_PRINTF_FORMAT(2, 3);
   void AddText(std::string_view text) { text_.append(text); }
   const std::string& Text() const { return text_; }
 

@@ -39,6 +39,12 @@ std::optional<std::uint16_t> ParseId(const std::string& text) {
   }
 }
 
+std::string Hex(std::uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
 std::u16string Widen(const std::string& text) {
   std::u16string wide;
   for (unsigned char c : text) wide.push_back(c);
@@ -53,8 +59,8 @@ int main(int argc, char** argv) {
   std::string kbportPath;
   std::string imagePath;
   std::string savePath;
-  std::string vendorText = std::to_string(zarvo::kUsbVendorId);
-  std::string productIdText = std::to_string(zarvo::kUsbProductId);
+  std::string vendorText = Hex(zarvo::kUsbVendorId);
+  std::string productIdText = Hex(zarvo::kUsbProductId);
   std::string productName(zarvo::kUsbProductName);
   zarvo::SimulatorFaults faults;
   app.add_option("--hid", hidPath, "Serve the USB side on this Unix socket (point ZARVO_HID_SIM at it)");
@@ -62,8 +68,8 @@ int main(int argc, char** argv) {
   app.add_option("--image", imagePath, "Template file to start the keyboard memory from (default: blank TQ480)")
       ->check(CLI::ExistingFile);
   app.add_option("--save", savePath, "Write the memory to this file after every completed write transfer");
-  app.add_option("--vid", vendorText, "USB vendor id (default: the build's)");
-  app.add_option("--pid", productIdText, "USB product id (default: the build's)");
+  app.add_option("--vid", vendorText, "USB vendor id")->capture_default_str();
+  app.add_option("--pid", productIdText, "USB product id")->capture_default_str();
   app.add_option("--product", productName, "USB product string")->capture_default_str();
   app.add_option("--fail-package", faults.failPackage, "Fail the attempts at this package (read or write)")
       ->check(CLI::Range(0, 63));
