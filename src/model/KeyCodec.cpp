@@ -60,6 +60,21 @@ class WordBuffer {
   bool overflow_ = false;
 };
 
+// What a closed word does to the text's standing in each mode.
+void ApplyClosedWord(const ClosedWord& closed, bool& asciiValid, bool& scanCodeValid) {
+  switch (closed.kind) {
+    case WordKind::Separator:
+    case WordKind::Delay: break;
+    case WordKind::Caps:
+    case WordKind::CarriageReturn:
+    case WordKind::ShiftLevel: scanCodeValid = false; break;
+    case WordKind::Other:
+      asciiValid = false;
+      if (closed.scanCodeWord == nullptr) scanCodeValid = false;
+      break;
+  }
+}
+
 struct WalkResult {
   bool ascii;
   bool scanCode;  // only known when the visitor did not stop the walk
@@ -91,17 +106,7 @@ WalkResult WalkKeyText(std::string_view text, Visitor& visitor) {
       word.Add(']');
       wordOpen = false;
       const ClosedWord closed = Classify(word.View(), text);
-      switch (closed.kind) {
-        case WordKind::Separator:
-        case WordKind::Delay: break;
-        case WordKind::Caps:
-        case WordKind::CarriageReturn:
-        case WordKind::ShiftLevel: scanCodeValid = false; break;
-        case WordKind::Other:
-          asciiValid = false;
-          if (closed.scanCodeWord == nullptr) scanCodeValid = false;
-          break;
-      }
+      ApplyClosedWord(closed, asciiValid, scanCodeValid);
       if (!visitor.Word(closed)) return {asciiValid, false};
     } else if (wordOpen) {
       word.Add(c);
@@ -229,12 +234,57 @@ void AppendValidText(std::string_view text, Bytes& out) {
 
 // A text that is not valid only reaches the encoder from an import or a damaged image; the keyboard then
 // gets what the text meant up to its first fault, which is always a well-formed key content.
+// One walk over the text tells for every length k whether the first k characters are a valid text; it
+// differs from walking that prefix alone only where k splits an escape pair, and for the 13 characters of
+// a shift level text, both handled on the way.
 std::string_view LongestValidPrefix(std::string_view text) {
-  for (std::size_t length = text.size(); length > 0; --length) {
-    const std::string_view prefix = text.substr(0, length - 1);
-    if (IsValidKeyText(prefix)) return prefix;
+  std::size_t best = 0;  // the empty text is valid
+  bool asciiValid = true;
+  bool scanCodeValid = true;
+  bool wordOpen = false;
+  WordBuffer word;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!wordOpen && (asciiValid || scanCodeValid)) best = i;
+    if (!asciiValid && !scanCodeValid) return text.substr(0, best);
+    const char c = text[i];
+    if ((c == '[' || c == ']') && i + 1 < text.size() && text[i + 1] == c) {
+      // The first i + 1 characters end in a lone bracket: a "]" there closes the open word.
+      if (c == ']' && wordOpen) {
+        WordBuffer closing = word;
+        closing.Add(']');
+        bool ascii = asciiValid;
+        bool scanCode = scanCodeValid;
+        ApplyClosedWord(Classify(closing.View(), text.substr(0, i + 1)), ascii, scanCode);
+        if (ascii || scanCode) best = i + 1;
+      }
+      scanCodeValid = false;
+      i += 2;
+    } else if (c == '[') {
+      if (wordOpen) scanCodeValid = false;
+      wordOpen = true;
+      word.Start();
+      ++i;
+    } else if (c == ']') {
+      if (!wordOpen) return text.substr(0, best);
+      word.Add(']');
+      wordOpen = false;
+      const ClosedWord closed = Classify(word.View(), text.substr(0, i + 1));
+      ApplyClosedWord(closed, asciiValid, scanCodeValid);
+      ++i;
+      // A shift level text is valid as exactly these 13 characters and as nothing longer.
+      if (closed.kind == WordKind::ShiftLevel) return text.substr(0, i);
+    } else if (wordOpen) {
+      word.Add(c);
+      ++i;
+    } else {
+      if (c == '\0') return text.substr(0, best);
+      scanCodeValid = false;
+      ++i;
+    }
   }
-  return {};
+  if (!wordOpen && (asciiValid || scanCodeValid)) best = text.size();
+  return text.substr(0, best);
 }
 
 }  // namespace

@@ -113,6 +113,11 @@ TEST(EncodeKeyTextTest, GivesTheValidLeadingPartOfAnInvalidText) {
       {"[F1][F2][CR]", {0xFF, 0x3B, 0x3C}},
       {"A\0B"s, {0x41}},
       {"[", {}},
+      {"[ShiftLevel5]]", Bytes(6, 0xFF)},
+      {"[ShiftLevel5]x", Bytes(6, 0xFF)},
+      {"AB[CR]]", {0x41, 0x42, 0x0D}},
+      {"[F1]]]", {0xFF, 0x3B}},
+      {"AB[" + std::string(100000, 'x'), {0x41, 0x42}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -124,9 +129,10 @@ TEST(EncodeKeyTextTest, GivesTheValidLeadingPartOfAnInvalidText) {
 TEST(EncodeKeyTextTest, AnyTextGivesARunOfNonZeroBytesOfTheCountedLength) {
   const std::vector<std::string> fragments = {
       "A", "z", " ", "[", "]", "[[", "]]", "[F1]", "[CR]", "[Caps]", "[Delay", "0", "5", "251", "]",
-      "[Separator]", "[ShiftLevel", "[Mute]", "[PrintScreen]", "\xFF", "\xFD", "\xFE", "\xE0", "\0"s, "[0E0]"};
+      "[Separator]", "[ShiftLevel", "[Mute]", "[PrintScreen]", "\xFF", "\xFD", "\xFE", "\xE0", "\0"s, "[0E0]",
+      "[ShiftLevel5]", "[ShiftLevel2", "[Delay7]]", "[F1]]", "[CR]]"};
   std::mt19937 generator(20130517);
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 5000; ++round) {
     std::string text;
     const int parts = static_cast<int>(generator() % 8);
     for (int i = 0; i < parts; ++i) text += fragments[generator() % fragments.size()];
@@ -135,13 +141,10 @@ TEST(EncodeKeyTextTest, AnyTextGivesARunOfNonZeroBytesOfTheCountedLength) {
     const Bytes bytes = EncodeKeyText(text);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x00), 0);
     EXPECT_EQ(EncodedKeyLength(text), static_cast<int>(bytes.size()));
-    // Always what some valid leading part of the text stands for.
-    bool fromValidPart = false;
-    for (std::size_t length = 0; length <= text.size() && !fromValidPart; ++length) {
-      const std::string_view part = std::string_view(text).substr(0, length);
-      fromValidPart = IsValidKeyText(part) && EncodeKeyText(part) == bytes;
-    }
-    EXPECT_TRUE(fromValidPart);
+    // Always what the longest valid leading part of the text stands for.
+    std::size_t length = text.size();
+    while (!IsValidKeyText(std::string_view(text).substr(0, length))) --length;
+    EXPECT_EQ(bytes, EncodeKeyText(std::string_view(text).substr(0, length)));
   }
 }
 
