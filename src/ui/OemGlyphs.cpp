@@ -57,11 +57,4 @@ bool ShowsAsPlaceholder(std::uint8_t byte) {
   }
 }
 
-std::u16string OemToUtf16(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  for (char byte : bytes) text.push_back(OemGlyph(static_cast<std::uint8_t>(byte)));
-  return text;
-}
-
 }  // namespace zarvo

@@ -2,8 +2,6 @@
 // The view shows key texts byte by byte in the glyphs of the PC's OEM code page 437, the character set the
 // keyboards' users know from their terminals; a byte is one glyph and one column, never part of a UTF-8 sequence.
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace zarvo {
 
@@ -16,8 +14,5 @@ char16_t OemGlyph(std::uint8_t byte);
 // True for the bytes the content line replaces by the placeholder: control codes 1..31 and the bytes
 // 129, 141, 143, 144, 157, 162, 173 and 248.
 bool ShowsAsPlaceholder(std::uint8_t byte);
-
-// The bytes as UTF-16, one code unit per byte.
-std::u16string OemToUtf16(std::string_view bytes);
 
 }  // namespace zarvo

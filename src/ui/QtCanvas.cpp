@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <algorithm>
+#include <cstdlib>
 
 #include "OemGlyphs.h"
 #include "ViewPainter.h"
@@ -40,13 +42,23 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom, Rgb fill, Pen
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2, Pen pen) {
   if (x1 == x2 && y1 == y2) return;
-  painter_.setPen(ToQPen(pen));
-  // The end point belongs to the next segment of an outline, so it is left out as in every pen-plotting API the
-  // view's geometry was laid out for.
-  const bool straight = x1 == x2 || y1 == y2;
-  const int endX = straight ? x2 - Step(x1, x2) : x2;
-  const int endY = straight ? y2 - Step(y1, y2) : y2;
-  painter_.drawLine(x1, y1, endX, endY);
+  // The end point belongs to the next segment of an outline, so it is left out, as the view's geometry expects.
+  if (x1 != x2 && y1 != y2) {
+    painter_.setPen(ToQPen(pen));
+    painter_.drawLine(x1, y1, x2 - Step(x1, x2), y2 - Step(y1, y2));
+    return;
+  }
+  // Straight lines are plain fills: a pen of width w covers w pixels across, centred on the line as far as an even
+  // width allows.
+  const int before = pen.width / 2;
+  const int across = std::max(1, pen.width);
+  if (y1 == y2) {
+    const int left = x1 < x2 ? x1 : x2 + 1;
+    painter_.fillRect(QRect(left, y1 - before, std::abs(x2 - x1), across), ToQColor(pen.colour));
+  } else {
+    const int top = y1 < y2 ? y1 : y2 + 1;
+    painter_.fillRect(QRect(x1 - before, top, across, std::abs(y2 - y1)), ToQColor(pen.colour));
+  }
 }
 
 void QtCanvas::Text(int x, int y, std::string_view bytes, Rgb colour, Rgb background) {
@@ -56,14 +68,21 @@ void QtCanvas::Text(int x, int y, std::string_view bytes, Rgb colour, Rgb backgr
 
   const QRawFont& raw = font_.RawFont();
   if (!raw.isValid()) return;
-  const std::u16string glyphs = OemToUtf16(bytes);
-  const QList<quint32> indexes =
-      raw.glyphIndexesForString(QString::fromUtf16(glyphs.data(), static_cast<qsizetype>(glyphs.size())));
-  QList<QPointF> positions;
-  positions.reserve(indexes.size());
   // Every glyph gets its own 7-pixel column whatever the face's own advance is, so the caret under column c
-  // always stands under the c-th character.
-  for (qsizetype i = 0; i < indexes.size(); ++i) positions.append(QPointF(i * view::kCharacterAdvance, 0));
+  // always stands under the c-th character. Blanks are the background alone.
+  QString glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(count);
+  positions.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]);
+    if (byte == ' ') continue;
+    glyphs.append(QChar(OemGlyph(byte)));
+    positions.append(QPointF(i * view::kCharacterAdvance, 0));
+  }
+  if (glyphs.isEmpty()) return;
+  const QList<quint32> indexes = raw.glyphIndexesForString(glyphs);
+  if (indexes.size() != positions.size()) return;
 
   QGlyphRun run;
   run.setRawFont(raw);

@@ -1,6 +1,9 @@
 // Selecting keys with the mouse and the arrow keys, and placing the caret in the content line.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "KeyCodec.h"
 #include "ViewTestFixture.h"
 
@@ -129,6 +132,8 @@ struct CaretCase {
   int x;
   int wantCaret, wantCodeDisplayCaret, wantColumn;
 };
+
+void PrintTo(const CaretCase& c, std::ostream* os) { *os << c.name; }
 
 class CaretPlacementTest : public ViewTest, public ::testing::WithParamInterface<CaretCase> {};
 
