@@ -261,7 +261,19 @@ QString CMainFrame::IndicatorText(int index) const {
 
 void CMainFrame::SetMessage(const QString& text) { messagePane_->setText(text); }
 
+void CMainFrame::SetCommandHandler(CommandId id, std::function<void()> handler) {
+  if (handler) {
+    handlers_[id] = std::move(handler);
+  } else {
+    handlers_.erase(id);
+  }
+}
+
 bool CMainFrame::OnCommand(CommandId id) {
+  if (auto it = handlers_.find(id); it != handlers_.end()) {
+    it->second();
+    return true;
+  }
   switch (id) {
     case command::ViewToolbar:
       toolbar_->setVisible(toolbar_->isHidden());
@@ -275,6 +287,7 @@ bool CMainFrame::OnCommand(CommandId id) {
 }
 
 std::optional<CommandState> CMainFrame::OnUpdateCommand(CommandId id) const {
+  if (handlers_.contains(id)) return CommandState{};
   if (id != command::ViewToolbar && id != command::ViewStatusBar) return std::nullopt;
   UpdateInputs inputs;
   inputs.toolbarVisible = !toolbar_->isHidden();

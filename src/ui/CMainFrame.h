@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <string_view>
 
@@ -64,7 +65,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QString MessagePaneText() const;
   QString IndicatorText(int index) const;  // 0 CAP, 1 NUM, 2 SCRL; empty while that lock is off
 
-  // Frame stage of the route: the View menu's bar toggles (and, once it exists, the key word table).
+  // Gives a frame command its handler (the key word table of the Help menu); until then it shows disabled.
+  void SetCommandHandler(CommandId id, std::function<void()> handler);
+
+  // Frame stage of the route: the View menu's bar toggles and the handlers given above.
   bool OnCommand(CommandId id) override;
   std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
 
@@ -88,6 +92,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   CommandRouter router_;
   CZarvoView* view_ = nullptr;
   std::map<CommandId, QAction*> actions_;
+  std::map<CommandId, std::function<void()>> handlers_;
   std::vector<QMenu*> menus_;
   QToolBar* toolbar_ = nullptr;
   QLabel* messagePane_ = nullptr;

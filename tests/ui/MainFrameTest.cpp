@@ -317,6 +317,14 @@ TEST_F(MainFrameTest, AboutBoxAndHandlerlessCommands) {
   EXPECT_FALSE(Frame().Router().Execute(Rs232Protocol));
   EXPECT_FALSE(Frame().Router().Query(Rs232Protocol).enabled);
   EXPECT_FALSE(Frame().Router().Execute(Copy));
+
+  // The key word table is the frame's; it shows disabled until its handler is given.
+  EXPECT_FALSE(MenuState(6, KeyWordList).enabled);
+  int shown = 0;
+  Frame().SetCommandHandler(KeyWordList, [&shown] { ++shown; });
+  EXPECT_TRUE(MenuState(6, KeyWordList).enabled);
+  Frame().RunCommand(KeyWordList);
+  EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

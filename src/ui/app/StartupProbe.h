@@ -1,7 +1,8 @@
 #pragma once
 // Start-up checks for scripts: with ZARVO_SCREENSHOT=<file> the editor saves a picture of its main window once the
 // keyboard view has been painted the first time and ends; with ZARVO_STARTUP_REPORT=1 it prints the time from
-// program start to that first paint and its resident memory, and ends. Without either it does nothing.
+// program start to that first paint, its resident memory and the window caption, and ends. Without either it does
+// nothing.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -54,6 +55,7 @@ class StartupProbe final : public QObject {
     if (report_) {
       std::printf("first paint after %lld ms, resident memory %.1f MB\n", static_cast<long long>(firstPaintMs),
                   static_cast<double>(ResidentKilobytes()) / 1024.0);
+      std::printf("caption: %s\n", frame_.windowTitle().toUtf8().constData());
     }
     int exitCode = 0;
     if (!screenshotPath_.isEmpty()) {

@@ -1,0 +1,94 @@
+// The built editor as a program: start-up with the stored model and a command-line file, and its screenshot mode.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#ifdef ZARVO_EDITOR_PATH
+
+namespace zarvo {
+namespace {
+
+class EditorProcessTest : public ::testing::Test {
+ protected:
+  struct Run {
+    int exitCode = -1;
+    std::string output;
+  };
+
+  // Runs the editor offscreen in the private folder with a private profile; it ends itself after its first paint.
+  Run RunEditor(const QStringList& arguments, const QString& mode, const QString& value) {
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(mode, value);
+    editor.setProcessEnvironment(environment);
+    editor.setWorkingDirectory(folder.path());
+    editor.start(QStringLiteral(ZARVO_EDITOR_PATH), arguments);
+    Run run;
+    if (!editor.waitForFinished(60000)) {
+      editor.kill();
+      editor.waitForFinished();
+      return run;
+    }
+    run.exitCode = editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -1;
+    run.output = editor.readAllStandardOutput().toStdString();
+    return run;
+  }
+
+  void StoreModelCode(int code) {
+    const QString dir = folder.filePath(QStringLiteral("config/Local AppWizard-Generated Applications"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QFile profile(dir + QStringLiteral("/Zarvo.conf"));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(QStringLiteral("[OVCKeyboard]\nTavish=%1\n").arg(code).toUtf8());
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(EditorProcessTest, StartsWithTheStoredModelOrTheCommandLineFile) {
+  struct Case {
+    const char* what;
+    int storedCode;  // 0: no profile yet
+    QStringList arguments;
+    std::string caption;
+  };
+  QFile empty(folder.filePath(QStringLiteral("empty.tpl")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  const Case cases[] = {
+      {"first start", 0, {}, "Template : TQ480"},
+      {"stored MV110", 2017, {}, "Template : MV110"},
+      {"command-line file", 2015, {empty.fileName()}, "empty.tpl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.storedCode != 0) StoreModelCode(c.storedCode);
+    const Run run = RunEditor(c.arguments, QStringLiteral("ZARVO_STARTUP_REPORT"), QStringLiteral("1"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("first paint after "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("caption: " + c.caption + " - Orvane  Programmable Keyboard\n"), std::string::npos)
+        << run.output;
+  }
+}
+
+TEST_F(EditorProcessTest, ScreenshotModeSavesThePaintedMainWindow) {
+  const QString path = folder.filePath(QStringLiteral("shot.png"));
+  const Run run = RunEditor({}, QStringLiteral("ZARVO_SCREENSHOT"), path);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find(path.toStdString()), std::string::npos) << run.output;
+  const QImage shot(path);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_GE(shot.width(), 760);
+  EXPECT_GE(shot.height(), 370);
+}
+
+}  // namespace
+}  // namespace zarvo
+
+#endif
