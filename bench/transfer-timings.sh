@@ -37,12 +37,15 @@ export ZARVO_HID_SIM="$work/hid.sock" ZARVO_KBPORT="$work/kbport.sock"
 seconds() {  # runs a command, prints its wall time in seconds
   local start end
   start=$(date +%s%N)
-  "$@" 2>/dev/null
+  "$@" >/dev/null 2>&1
   end=$(date +%s%N)
   awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
-printf '%-10s %8s %8s %8s %8s %10s\n' transfer floor median min max "over floor"
+# Starting zarvo-cli itself (loading its libraries) is part of every figure below; measured alone here.
+startup=$(for ((r = 0; r < runs; r++)); do seconds "$cli" --help; done | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
+
+printf '%-10s %8s %8s %8s %8s %10s %14s\n' transfer floor median min max "over floor" "w/o startup"
 for spec in "usb write 16.0" "usb read 12.8" "ps2 write 6.4" "ps2 read 6.4"; do
   read -r port direction floor <<<"$spec"
   times=()
@@ -53,11 +56,12 @@ for spec in "usb write 16.0" "usb read 12.8" "ps2 write 6.4" "ps2 read 6.4"; do
       times+=("$(seconds "$cli" read --port "$port" -o "$work/read.bin")")
     fi
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v name="$port $direction" -v floor="$floor" '
+  printf '%s\n' "${times[@]}" | sort -n | awk -v name="$port $direction" -v floor="$floor" -v startup="$startup" '
     { t[NR] = $1 }
     END {
       median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-      printf "%-10s %8.3f %8.3f %8.3f %8.3f %+9.2f%%\n", name, floor, median, t[1], t[NR], (median / floor - 1) * 100
+      printf "%-10s %8.3f %8.3f %8.3f %8.3f %+9.2f%% %+13.2f%%\n", name, floor, median, t[1], t[NR],
+             (median / floor - 1) * 100, ((median - startup) / floor - 1) * 100
     }'
 done
-echo "runs per transfer: $runs; machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "zarvo-cli start-up alone (median): $startup s; runs per transfer: $runs; machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
