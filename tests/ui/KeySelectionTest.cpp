@@ -4,6 +4,8 @@
 #include <cctype>
 #include <ostream>
 
+#include <QTest>
+
 #include "KeyCodec.h"
 #include "ViewTestFixture.h"
 
@@ -48,6 +50,15 @@ TEST_F(KeySelectionTest, OnlyClicksStrictlyInsideAKeySelectIt) {
     EXPECT_EQ(State().selectedPosition, c.selects ? 1 : 0);
     EXPECT_EQ(repaints_, c.selects ? std::vector<Area>{Area::All} : std::vector<Area>{});
   }
+}
+
+TEST_F(KeySelectionTest, LeftButtonOfTheRealMouseEventSelectsOtherButtonsDoNot) {
+  const KeyLayout& k = Key(4);
+  const QPoint middle(k.x + k.w / 2, k.y + k.h / 2);
+  QTest::mouseClick(&View(), Qt::RightButton, Qt::NoModifier, middle);
+  EXPECT_EQ(State().selectedPosition, 0);
+  QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, middle);
+  EXPECT_EQ(State().selectedPosition, 4);
 }
 
 TEST_F(KeySelectionTest, ClickSetsTheKeyModeFromItsTextAndResetsTheCaret) {
