@@ -333,6 +333,8 @@ void AppendEncodedKeyText(std::string_view text, Bytes& out) {
 
 Bytes EncodeKeyText(std::string_view text) {
   Bytes out;
+  // No word gives more bytes than it has characters, so this is the only allocation.
+  out.reserve(text.size() + 1);
   AppendEncodedKeyText(text, out);
   return out;
 }
