@@ -162,18 +162,25 @@ TEST_F(MainFrameTest, StartUpUsesTheStoredModelAndTheCommandLineFile) {
     bool starts;
     std::string caption;
     int keyCount;
+    std::vector<std::string> messages = {};
   };
   const Case cases[] = {
       {"first start", 0, {}, true, "Template : TQ480", 124},
       {"stored MV110", 2017, {}, true, "Template : MV110", 17},
       {"unknown stored code", 2099, {}, true, "Template : TQ480", 124},
-      {"template file after the model", 2015, {PathIn("full.tpl")}, true, "full.tpl", 134},
+      {"template file after the model, with the warning", 2015, {PathIn("full.tpl")}, true, "full.tpl", 134,
+       {std::string(kCorruptedImageMessage)}},
       {"missing template file", 2013, {PathIn("missing.tpl")}, false, "", 0},
+      {"too short template file", 2013, {PathIn("short.tpl")}, false, "", 0, {"Unexpected file format."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     profile = c.storedCode == 0 ? MemoryProfileSettings() : MemoryProfileSettings(c.storedCode);
+    ui = ScriptedUserInterface();
     ASSERT_EQ(StartEditor(c.arguments), c.starts);
+    if (c.arguments.empty() || !c.messages.empty()) {
+      EXPECT_EQ(ui.Messages(), c.messages);
+    }
     if (!c.starts) continue;
     EXPECT_EQ(Caption(), c.caption + kAppTitle);
     EXPECT_EQ(Doc().KeyCount(), c.keyCount);
