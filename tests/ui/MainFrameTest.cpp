@@ -259,6 +259,23 @@ TEST_F(MainFrameTest, UpdateRulesReachMenusAndToolbarThroughTheRoute) {
   EXPECT_TRUE(Frame().Action(InsertDelayTime)->isEnabled());
 }
 
+TEST_F(MainFrameTest, ADisabledCommandDoesNotRunFromItsStaleItem) {
+  ASSERT_TRUE(StartEditor());
+  int cleared = 0;
+  Frame().View().SetCommandHandler(ClearKey, [&cleared] { ++cleared; });
+  std::string& text = Doc().keyTexts[static_cast<std::size_t>(Frame().View().State().selectedKeyNumber - 1)];
+  text = "abc";
+  Frame().UpdateIdleState();
+  ASSERT_TRUE(Frame().Action(ClearKey)->isEnabled());
+  // The key has been emptied since the toolbar was refreshed; its button still shows enabled.
+  text.clear();
+  Frame().Action(ClearKey)->trigger();
+  EXPECT_EQ(cleared, 0);
+  text = "abc";
+  Frame().Action(ClearKey)->trigger();
+  EXPECT_EQ(cleared, 1);
+}
+
 TEST_F(MainFrameTest, ExitAndNewAskToSaveAModifiedTemplate) {
   struct Case {
     const char* what;
