@@ -43,8 +43,11 @@ bool CZarvoDoc::StartUp(const std::string& commandLineFile) {
 
 bool CZarvoDoc::SaveModified() {
   if (!modified_) return true;
-  std::string prompt(kSaveChangesPrompt);
-  prompt.replace(prompt.find("%1"), 2, title_);
+  const std::string_view pattern = kSaveChangesPrompt;
+  const auto placeholder = pattern.find("%1");
+  std::string prompt(pattern.substr(0, placeholder));
+  prompt += title_;
+  prompt += pattern.substr(placeholder + 2);
   switch (ui_.AskYesNoCancel(prompt, kEditorCaption)) {
     case QuestionAnswer::Yes: return DoSave(false);
     case QuestionAnswer::No: return true;

@@ -71,6 +71,14 @@ bool CZarvoView::IsViewCommand(CommandId id) {
   return std::find(kViewCommands.begin(), kViewCommands.end(), id) != kViewCommands.end();
 }
 
+bool CZarvoView::HandlesCommand(CommandId id) const {
+  if (ModelCodeOfSelectCommand(id) != 0) return true;
+  // A menu item that does nothing when chosen would mislead the user, so a command whose feature has not plugged
+  // in its handler is left unclaimed and shows disabled.
+  return IsViewCommand(id) && std::any_of(commandHandlers_.begin(), commandHandlers_.end(),
+                                          [id](const auto& entry) { return entry.first == id && entry.second; });
+}
+
 void CZarvoView::SetPort(int portType, const std::string& portName) {
   state_.portType = portType;
   state_.portName = portName;
@@ -122,7 +130,7 @@ void CZarvoView::Repaint(RepaintArea area) {
 }
 
 bool CZarvoView::OnCommand(CommandId id) {
-  if (!IsViewCommand(id)) return false;
+  if (!HandlesCommand(id)) return false;
   if (const std::int32_t code = ModelCodeOfSelectCommand(id); code != 0) {
     if (!confirmModelChange_ || confirmModelChange_()) SelectModel(code);
     return true;
@@ -137,7 +145,7 @@ bool CZarvoView::OnCommand(CommandId id) {
 }
 
 std::optional<CommandState> CZarvoView::OnUpdateCommand(CommandId id) const {
-  if (!IsViewCommand(id)) return std::nullopt;
+  if (!HandlesCommand(id)) return std::nullopt;
   UpdateInputs inputs;
   inputs.selectedKeyInAsciiMode = state_.SelectedKeyInAsciiMode();
   const int keyNumber = state_.selectedKeyNumber;

@@ -44,10 +44,12 @@ class CZarvoView : public QWidget, public CommandTarget {
   void SetModelChangeConfirmation(ModelChangeConfirmation confirmation);
 
   // Handler of one of the view's commands that a later feature supplies (key edit, keyboard transfer, settings,
-  // output test). A view command without one is taken and does nothing.
+  // output test). Until it has one, the command is not claimed by the view and shows disabled.
   void SetCommandHandler(CommandId id, std::function<void()> handler);
   // True for the commands this view routes: the key edit, configuration, testing and model selection commands.
   static bool IsViewCommand(CommandId id);
+  // True for the view commands that can run now: the model selections and those with a handler.
+  bool HandlesCommand(CommandId id) const;
 
   // The link chosen at start: ViewState::kPortPs2 or kPortUsb, shown as "Port Name: <name>".
   void SetPort(int portType, const std::string& portName);

@@ -99,6 +99,8 @@ TEST_F(FrameInputTest, ShortcutHintsInMenuLabelsAreNotShortcuts) {
 }
 
 TEST_F(FrameInputTest, StatusBarShowsPromptsWhileMenuItemsAndButtonsAreHighlighted) {
+  for (CommandId id : {KeyboardProperties, KeyboardOutput, WriteIntoKeyboard}) Frame().View().SetCommandHandler(id, [] {});
+  Frame().UpdateIdleState();
   EXPECT_EQ(Frame().MessagePaneText().toStdString(), "Ready");
   struct Case {
     int menu;

@@ -110,6 +110,9 @@ TEST_F(MainFrameTest, ToolbarHasSixGroupsOfSmallButtonsWithTheirTooltips) {
   QToolTip::hideText();
   Frame().UpdateIdleState();
   EXPECT_FALSE(Frame().Action(Rs232Protocol)->isEnabled());
+  EXPECT_FALSE(Frame().Action(KeyboardProperties)->isEnabled()) << "no handler plugged in yet";
+  Frame().View().SetCommandHandler(KeyboardProperties, [] {});
+  Frame().UpdateIdleState();
   EXPECT_TRUE(Frame().Action(KeyboardProperties)->isEnabled());
 }
 
@@ -221,6 +224,7 @@ TEST_F(MainFrameTest, ModelCommandsAskFirstAndCheckTheSelectedModel) {
 
 TEST_F(MainFrameTest, UpdateRulesReachMenusAndToolbarThroughTheRoute) {
   ASSERT_TRUE(StartEditor());
+  Frame().View().SetCommandHandler(ReaderProperties, [] {});
   struct Case {
     CommandId model;
     bool readerEnabled;
@@ -238,6 +242,10 @@ TEST_F(MainFrameTest, UpdateRulesReachMenusAndToolbarThroughTheRoute) {
   ViewState& state = Frame().View().State();
   state.keyModes[static_cast<std::size_t>(state.selectedKeyNumber - 1)] = ViewState::kScanCodeMode;
   Doc().keyTexts[static_cast<std::size_t>(state.selectedKeyNumber - 1)] = "[F1]";
+  for (CommandId id : {SetAsciiMode, SelectScanCode, ClearKey, InsertDelayTime, EnterLevelSeparator, SetScanCodeMode,
+                       InsertCapsCode, EnterShiftLevel, EnterAsciiCode, SwitchAsciiDisplay}) {
+    Frame().View().SetCommandHandler(id, [] {});
+  }
   Frame().UpdateIdleState();
   for (CommandId id : {SetAsciiMode, SelectScanCode, ClearKey, InsertDelayTime, EnterLevelSeparator}) {
     EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;

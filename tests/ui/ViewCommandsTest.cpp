@@ -24,6 +24,8 @@ TEST_F(ViewCommandsTest, AnswersOnlyForItsOwnCommands) {
                        command::WriteIntoKeyboard, command::KeyboardProperties, command::ReaderProperties,
                        command::KeyboardOutput, command::SelectScanCode}) {
     SCOPED_TRACE(id);
+    EXPECT_FALSE(View().OnUpdateCommand(id).has_value()) << "no handler yet";
+    View().SetCommandHandler(id, [] {});
     EXPECT_TRUE(View().OnUpdateCommand(id).has_value());
   }
 }
@@ -61,6 +63,7 @@ TEST_F(ViewCommandsTest, StatesFollowTheSelectedKeyModelAndPort) {
       {"model check mark", "", ViewState::kAsciiMode, kModelTQ230, 0, command::SelectTQ230, {true, true}},
       {"other model unchecked", "", ViewState::kAsciiMode, kModelTQ230, 0, command::SelectTQ480, {true, false}},
   };
+  for (const auto& c : cases) View().SetCommandHandler(c.id, [] {});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (Doc().ModelCode() != c.model) {
@@ -160,8 +163,9 @@ TEST_F(ViewCommandsTest, LaterFeaturesPlugInTheirHandlers) {
   View().SetCommandHandler(command::ClearKey, [&] { ++cleared; });
   EXPECT_TRUE(View().OnCommand(command::ClearKey));
   EXPECT_EQ(cleared, 1);
-  // A view command without a handler yet is taken and does nothing.
-  EXPECT_TRUE(View().OnCommand(command::WriteIntoKeyboard));
+  // A view command without a handler yet is not claimed, so the frame shows it disabled.
+  EXPECT_FALSE(View().OnCommand(command::WriteIntoKeyboard));
+  EXPECT_FALSE(View().OnUpdateCommand(command::WriteIntoKeyboard).has_value());
   EXPECT_EQ(cleared, 1);
 }
 
