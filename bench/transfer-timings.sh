@@ -46,8 +46,8 @@ seconds() {  # runs a command, prints its wall time in seconds
 startup=$(for ((r = 0; r < runs; r++)); do seconds "$cli" --help; done | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
 
 printf '%-10s %8s %8s %8s %8s %10s %14s\n' transfer floor median min max "over floor" "w/o startup"
-for spec in "usb write 16.0" "usb read 12.8" "ps2 write 6.4" "ps2 read 6.4"; do
-  read -r port direction floor <<<"$spec"
+for transfer in "usb write 16.0" "usb read 12.8" "ps2 write 6.4" "ps2 read 6.4"; do
+  read -r port direction floor <<<"$transfer"
   times=()
   for ((r = 0; r < runs; r++)); do
     if [ "$direction" = write ]; then
