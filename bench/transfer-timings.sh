@@ -13,24 +13,8 @@ for program in "$kbsim" "$cli"; do
   [ -x "$program" ] || { echo "missing $program; build first" >&2; exit 1; }
 done
 
-work=$(mktemp -d /tmp/zarvo-timings.XXXXXX)
-sim=""
-cleanup() {
-  if [ -n "$sim" ]; then
-    kill -TERM "$sim" 2>/dev/null || true
-    wait "$sim" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$kbsim" --hid "$work/hid.sock" --kbport "$work/kbport.sock" 2>"$work/kbsim.log" &
-sim=$!
-for ((i = 0; i < 100; i++)); do
-  [ -S "$work/hid.sock" ] && [ -S "$work/kbport.sock" ] && break
-  sleep 0.05
-done
-export ZARVO_HID_SIM="$work/hid.sock" ZARVO_KBPORT="$work/kbport.sock"
+. scripts/kbsim-session.sh
+start_kbsim "$kbsim"
 # The simulator starts with a blank template; reading it gives the file the writes send.
 "$cli" read --port ps2 -o "$work/template.bin" 2>/dev/null
 

@@ -6,16 +6,7 @@ set -euo pipefail
 kbsim=$1
 cli=$2
 port=$3
-work=$(mktemp -d /tmp/zarvo-e2e.XXXXXX)
-sim=""
-cleanup() {
-  if [ -n "$sim" ]; then
-    kill -TERM "$sim" 2>/dev/null || true
-    wait "$sim" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../../scripts/kbsim-session.sh"
 
 # A template that passes the template checks, with every byte value in it: 179 key terminators in the key area,
 # inter-character delay 5, the signature at the end.
@@ -37,13 +28,7 @@ make_template() {
 }
 make_template >"$work/template.bin"
 
-"$kbsim" --hid "$work/hid.sock" --kbport "$work/kbport.sock" --save "$work/keyboard.bin" 2>"$work/kbsim.log" &
-sim=$!
-for ((i = 0; i < 100; i++)); do
-  [ -S "$work/hid.sock" ] && [ -S "$work/kbport.sock" ] && break
-  sleep 0.05
-done
-export ZARVO_HID_SIM="$work/hid.sock" ZARVO_KBPORT="$work/kbport.sock"
+start_kbsim "$kbsim" --save "$work/keyboard.bin"
 
 start=$(date +%s.%N)
 "$cli" write "$work/template.bin" --port "$port"
