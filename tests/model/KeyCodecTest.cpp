@@ -233,6 +233,36 @@ TEST(DecodeKeyContentTest, GivesTheTextAndTheOffsetAfterTheTerminator) {
   }
 }
 
+// The keyboard reads 0xFD, 0xFE and a leading 0xFF as its own codes, so such characters of an ASCII text are
+// stored as they are but come back as something else; a 0xFD at the end even takes the terminator with it.
+TEST(DecodeKeyContentTest, AsciiCharactersThatAreKeyboardCodesComeBackAsThoseCodes) {
+  struct CodeCharacterCase {
+    std::string text;
+    Bytes content;  // the encoded bytes with what follows them in the image
+    std::string decoded;
+    std::size_t nextOffset;
+  };
+  const CodeCharacterCase cases[] = {
+      {"\xFE", {0xFE, 0x00}, "[Separator]", 2},
+      {"A\xFD" "B", {0x41, 0xFD, 0x42, 0x00}, "A[Delay66]", 4},
+      {"A\xFD", {0x41, 0xFD, 0x00, 0x42, 0x00}, "A[Delay0]B", 5},  // runs on into the next key
+      {"\xFF", {0xFF, 0x00}, "", 2},
+      {"\xFF" "A", {0xFF, 0x41, 0x00}, "[F7]", 3},  // read back as a scan-code key
+      {"A\xFF", {0x41, 0xFF, 0x00}, "A\xFF", 3},    // only the first character is the marker
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.decoded);
+    EXPECT_TRUE(IsAsciiKeyText(c.text));
+    const Bytes encoded = EncodeKeyText(c.text);
+    ASSERT_LT(encoded.size(), c.content.size());
+    EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), c.content.begin(), c.content.begin() + encoded.size()));
+    EXPECT_EQ(c.content[encoded.size()], 0x00);
+    const DecodedKey key = DecodeKeyContent(c.content, 0, c.content.size());
+    EXPECT_EQ(key.text, c.decoded);
+    EXPECT_EQ(key.nextOffset, c.nextOffset);
+  }
+}
+
 TEST(DecodeKeyContentTest, StartsAtTheGivenOffset) {
   const Bytes bytes{0x41, 0x00, 0xFF, 0x3B, 0x00, 0x00};
   const DecodedKey second = DecodeKeyContent(bytes, 2, bytes.size());
