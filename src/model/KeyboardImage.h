@@ -25,10 +25,6 @@ inline constexpr std::size_t kSecondFeatureByte = 2044;
 inline constexpr std::size_t kSignatureBegin = 2045;
 inline constexpr std::array<std::uint8_t, 3> kSignature{0x55, 0xAA, 0xD6};
 
-}  // namespace zarvo
-
-namespace zarvo {
-
 // Sets the image to the bytes of a fresh template for a model code.
 void ResetImage(KeyboardImage& image, std::int32_t modelCode);
 
