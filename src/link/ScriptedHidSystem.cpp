@@ -21,6 +21,7 @@ class ScriptedHidDevice final : public HidDevice {
 
   bool GetFeature(HidReport& report) override {
     ++state_.getFeatureCalls;
+    state_.getFeatureBuffers.push_back(report);
     if (state_.getFeatureReplies.empty()) return false;
     report = state_.getFeatureReplies.front();
     state_.getFeatureReplies.pop_front();

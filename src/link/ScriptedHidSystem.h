@@ -20,6 +20,8 @@ struct ScriptedHidDeviceState {
   std::deque<HidReport> getFeatureReplies;
 
   std::vector<HidReport> sentReports;
+  // The buffer each get-feature call was handed, before it was answered.
+  std::vector<HidReport> getFeatureBuffers;
   int getFeatureCalls = 0;
   int opens = 0;
   int attributeQueries = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Diagnostics.h"
+#include "PackageTransactions.h"
 #include "ScriptedHidSystem.h"
 #include "VirtualClock.h"
 
@@ -231,6 +232,19 @@ TEST_F(CUSBportTest, WriteSendsCommandThenNineDataReportsWithTheCheckByte) {
   const DataReports expected = EncodeWriteReports(package);
   for (int k = 0; k < kDataReportCount; ++k) EXPECT_EQ(device.sentReports[1 + k], expected[k]) << k;
   EXPECT_EQ(clock.Now(), Clock::Milliseconds(0));  // the pause belongs to the transaction, not to this step
+}
+
+TEST_F(CUSBportTest, WrittenPackageIsFollowedByPauseCheckAndAClearedAcknowledgementRead) {
+  ScriptedHidDeviceState& device = OpenKeyboard();
+  const int queriesBefore = device.attributeQueries;
+  usb.PackageBuffer().fill(0x5A);
+  device.getFeatureReplies.push_back(HidReport{0x00, 0xAC, 1, 2, 3, 4, 5, 6, 7});  // its content is never examined
+  ASSERT_TRUE(WriteUsbPackage(usb, clock, 7));
+  EXPECT_EQ(device.sentReports.size(), 10u);
+  EXPECT_EQ(clock.Now(), Clock::Milliseconds(250));
+  EXPECT_EQ(device.attributeQueries, queriesBefore + 1);
+  ASSERT_EQ(device.getFeatureBuffers.size(), 1u);
+  EXPECT_EQ(device.getFeatureBuffers[0], HidReport{});  // all nine bytes cleared, not only the report ID
 }
 
 TEST_F(CUSBportTest, CheckComposesDiagnosticLines) {
