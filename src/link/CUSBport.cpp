@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Diagnostics.h"
+#include "WindowsVersion.h"
 
 namespace zarvo {
 namespace {
@@ -37,7 +38,7 @@ void CUSBport::SetExpectedDevice(std::string productName, std::uint16_t vendorId
 }
 
 bool CUSBport::FindHIDDevice() {
-  return windowsVersion_ == 6 ? WinXPx64GetDeviceFullPath() : GetDeviceFullPath();
+  return windowsVersion_ == kWindowsVersionXp64Emulated ? WinXPx64GetDeviceFullPath() : GetDeviceFullPath();
 }
 
 CUSBport::SearchStep CUSBport::TryInterface(HidInterfaceClass interfaceClass, int index, const char* operation,
