@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "AtomicFileWriter.h"
+#include "CZarvoDoc.h"
 #include "CliCommands.h"
 #include "ImageAssembly.h"
 #include "KeyboardImage.h"
@@ -24,7 +25,6 @@ namespace zarvo::cli {
 namespace {
 
 constexpr std::int32_t kBlankImageModel = 2013;
-constexpr std::string_view kUnexpectedFileFormat = "Unexpected file format.";
 constexpr int kBarWidth = 32;
 
 struct TransferOptions {
@@ -45,11 +45,7 @@ TransferCallbacks MakeCallbacks() {
   TransferCallbacks callbacks;
   callbacks.message = PrintMessage;
   if (!::isatty(STDERR_FILENO)) return callbacks;
-  auto title = std::make_shared<std::string>();
-  callbacks.progressOpened = [title](std::string_view text) {
-    *title = text;
-    std::cerr << *title << '\n';
-  };
+  callbacks.progressOpened = [](std::string_view title) { std::cerr << title << '\n'; };
   callbacks.packageDone = [](int packageNo) {
     const int filled = (packageNo + 1) * kBarWidth / 64;
     std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
@@ -98,7 +94,7 @@ std::optional<KeyboardImage> LoadTemplate(const std::string& path) {
   file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
   // A template file is the 2048 image bytes; a longer file gives its first 2048 bytes, as in the editor.
   if (file.gcount() != static_cast<std::streamsize>(image.size())) {
-    PrintMessage(kUnexpectedFileFormat);
+    PrintMessage(kUnexpectedFileFormatMessage);
     return std::nullopt;
   }
   return image;
