@@ -37,16 +37,20 @@ bool SaveImageFile(const std::string& path, const KeyboardImage& image, std::str
     const ssize_t n = ::write(fd, image.data() + written, image.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      if (n == 0) errno = EIO;  // a write that takes no byte sets no error of its own
       ok = false;
       break;
     }
     written += static_cast<std::size_t>(n);
   }
   ok = ok && ::fsync(fd) == 0;
-  const int writeError = errno;
-  ok = ::close(fd) == 0 && ok;
+  int failure = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
   if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  error = path + ": " + std::strerror(ok ? errno : writeError);
+  error = path + ": " + std::strerror(ok ? errno : failure);
   ::unlink(temporary.c_str());
   return false;
 }
