@@ -41,6 +41,12 @@ void PlaceCaret(ViewState& state, const CZarvoDoc& document, int x) {
     } else {
       state.caret += column - state.caretColumn;
       state.caretColumn = column;
+      // A long text scrolled so that its end stands left of the click: the caret stops at the end of the text, so
+      // that typing never inserts beyond it.
+      if (state.caret > length) {
+        state.caretColumn = std::max(0, state.caretColumn - (state.caret - length));
+        state.caret = length;
+      }
     }
     return;
   }

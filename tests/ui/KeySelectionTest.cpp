@@ -180,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         CaretCase{"right edge is column 85", Digits(100), false, 0, 0, 0, 699, 85, 0, 85},
         CaretCase{"scrolled long text", Digits(100), false, 100, 0, 85, 99 + 7 * 10, 25, 0, 10},
         CaretCase{"empty text", "", false, 0, 0, 0, 300, 0, 0, 0},
+        // The end of a scrolled text stands left of the click: the caret stops at the end, never beyond it.
+        CaretCase{"beyond the end of a scrolled long text", Digits(89), false, 10, 0, 5, 699, 89, 0, 84},
+        CaretCase{"beyond the end of a scrolled short text", "ABC", false, 3, 0, 1, 99 + 7 * 2, 3, 0, 1},
         CaretCase{"display form snaps to the group start", "AB", true, 0, 0, 0, 140, 1, 4, 4},
         CaretCase{"display form on a group start", "AB", true, 0, 0, 0, 99 + 7 * 4, 1, 4, 4},
         CaretCase{"display form beyond its end", "AB", true, 0, 0, 0, 600, 2, 8, 8},
