@@ -17,8 +17,6 @@ const std::string& SelectedKeyText(const ViewState& state, const CZarvoDoc& docu
   return document.keyTexts[static_cast<std::size_t>(state.selectedKeyNumber - 1)];
 }
 
-bool KeyIsInAsciiMode(const ViewState& state) { return state.SelectedKeyInAsciiMode(); }
-
 Rgb NameColour(const CZarvoDoc& document, int keyNumber) {
   if (keyNumber < 1 || keyNumber > kKeyNumberCount) return kBlack;
   const auto index = static_cast<std::size_t>(keyNumber - 1);
@@ -94,7 +92,7 @@ std::string ContentLineText(const ViewState& state, const CZarvoDoc& document) {
 }
 
 std::string_view ModeText(const ViewState& state) {
-  if (!KeyIsInAsciiMode(state)) return "ScanCode Mode";
+  if (!state.SelectedKeyInAsciiMode()) return "ScanCode Mode";
   return state.asciiDisplayMode ? "ASCII Decimal Mode" : "ASCII Mode";
 }
 
@@ -122,7 +120,7 @@ void PaintView(Canvas& canvas, const ViewState& state, CZarvoDoc& document, int 
 
   DrawKeys(canvas, state, document);
 
-  canvas.Text(35, 25, KeyIsInAsciiMode(state) ? kAsciiHelpLine : kScanCodeHelpLine, kBlack, kGrey);
+  canvas.Text(35, 25, state.SelectedKeyInAsciiMode() ? kAsciiHelpLine : kScanCodeHelpLine, kBlack, kGrey);
   canvas.Text(620, 2, "Port Name: " + state.portName, kBlack, kGrey);
 
   canvas.Text(35, 2, "Black Key: blank key", kBlack, kGrey);
@@ -132,7 +130,7 @@ void PaintView(Canvas& canvas, const ViewState& state, CZarvoDoc& document, int 
   canvas.Text(470, 2, ": modified key", kBlack, kGrey);
 
   if (state.wrongWord) {
-    canvas.Text(100, 350, kWrongWordLine, kRed, kGrey);
+    canvas.Text(100, 350, kWrongWordMessage, kRed, kGrey);
   } else {
     canvas.Text(100, 350, std::string(kErrorLineBlanks, ' '), kBlack, kGrey);
   }

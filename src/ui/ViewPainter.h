@@ -40,7 +40,6 @@ inline constexpr int kLineHeight = 16;
 inline constexpr std::string_view kAsciiHelpLine = "Use Mouse or <Shift> + <Arrow> to Select Key.  ";
 inline constexpr std::string_view kScanCodeHelpLine =
     "Use Mouse or <Shift> + <Arrow> to Select Key. Use <ESC> then <Func Key> to Input Function Key Code.";
-inline constexpr std::string_view kWrongWordLine = "Wrong function word or scan code word!!";
 inline constexpr int kErrorLineBlanks = 99;
 
 // What the content line shows for the selected key: at most 85 bytes from the first shown character, a 0 byte
