@@ -13,17 +13,13 @@
 namespace zarvo {
 namespace {
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads up to `limit` bytes; nullopt (errno set) when the file cannot be opened or read.
+// What reading up to `limit` bytes of a file gave: whether it opened, the errno of a failed open or read, and
+// how many bytes arrived before the end of the file or the failure.
 struct ReadOutcome {
   bool opened = false;
   int error = 0;
@@ -55,6 +51,11 @@ ReadOutcome ReadAtMost(const std::string& path, std::uint8_t* buffer, std::size_
 std::string SystemErrorText(int error) { return std::strerror(error); }
 
 }  // namespace
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string CurrentDirectory() {
   std::error_code error;

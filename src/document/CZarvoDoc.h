@@ -148,6 +148,8 @@ class CZarvoDoc {
   std::function<void(DocumentChange)> listener_;
 };
 
+// The file name of a path without its folders: the title a loaded, saved or exchanged file gives the template.
+std::string FileNameOf(const std::string& path);
 // The process's current directory, for the document's start directory.
 std::string CurrentDirectory();
 // "%s" and "%d" filled in, for the text template messages.

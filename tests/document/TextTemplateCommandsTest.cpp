@@ -210,11 +210,30 @@ TEST_F(TextTemplateCommandsTest, LoadDefaultReadsTheModelsFileFromTheStartDirect
 }
 
 TEST_F(TextTemplateCommandsTest, LoadDefaultWithoutTheFileShowsItsFullPath) {
-  CZarvoDoc& doc = NewDoc();
-  doc.OnLoadDefault();
-  EXPECT_THAT(ui.Messages(),
-              ElementsAre("The text file: <" + folder / "TQ480.txt" + "> is NOT in the directory !! Error code = 2"));
-  EXPECT_EQ(doc.Title(), "TQ480.txt : TQ480");
+  const struct {
+    std::int32_t modelCode;
+    const char* fileName;
+    const char* modelName;
+  } cases[] = {
+      {2013, "TQ480.txt", "TQ480"}, {2014, "TQ210.txt", "TQ210"}, {2015, "TQ230.txt", "TQ230"},
+      {2016, "MV150.txt", "MV150"}, {2017, "MV110.txt", "MV110"}, {2018, "MV130.txt", "MV130"},
+      {1999, "TQ480.txt", "TQ480"},  // a code of no model reads the TQ480 template
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modelCode);
+    profile.WriteModelCode(c.modelCode);
+    CZarvoDoc doc(profile, ui, folder.Path(), files);
+    doc.OnNewDocument();
+    doc.keyTexts[doc.KeyNumberAt(0) - 1] = "kept";
+    ui.ClearRecord();
+
+    doc.OnLoadDefault();
+
+    EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + folder / c.fileName +
+                                           "> is NOT in the directory !! Error code = 2"));
+    EXPECT_EQ(doc.Title(), std::string(c.fileName) + " : " + c.modelName);
+    EXPECT_EQ(doc.keyTexts[doc.KeyNumberAt(0) - 1], "kept");
+  }
 }
 
 }  // namespace

@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
     const std::string path = folder + "/" + std::string(model.defaultTextTemplate);
     const std::string file = zarvo::FormatTextTemplate(names, texts, model, model.keyCount);
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
+    bool written = out != nullptr && std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    if (out != nullptr) written = std::fclose(out) == 0 && written;
+    if (!written) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
       return 1;
     }
