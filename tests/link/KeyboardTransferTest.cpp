@@ -117,6 +117,8 @@ struct LinkCase {
   Ms floor;                // 64 packages with nothing repeated
   Ms perFailedAttempt;     // what one failed attempt and its repeat pause add
   std::string_view title;
+  int statusRequests;      // PS/2: once before the first package, and after each written one
+  int endOfWrites;
 };
 
 std::string LinkCaseName(const LinkCase& c) {
@@ -128,10 +130,11 @@ void PrintTo(const LinkCase& c, std::ostream* out) { *out << LinkCaseName(c); }
 class EveryLinkTest : public TransferTest, public ::testing::WithParamInterface<LinkCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Links, EveryLinkTest,
-                         ::testing::Values(LinkCase{PortType::Usb, Direction::Read, Ms(12800), Ms(400), kReadingTitle},
-                                           LinkCase{PortType::Usb, Direction::Write, Ms(16000), Ms(250), kWritingTitle},
-                                           LinkCase{PortType::Ps2, Direction::Read, Ms(6400), Ms(100), kReadingTitle},
-                                           LinkCase{PortType::Ps2, Direction::Write, Ms(6400), Ms(0), kWritingTitle}),
+                         ::testing::Values(
+                             LinkCase{PortType::Usb, Direction::Read, Ms(12800), Ms(400), kReadingTitle, 0, 0},
+                             LinkCase{PortType::Usb, Direction::Write, Ms(16000), Ms(250), kWritingTitle, 0, 0},
+                             LinkCase{PortType::Ps2, Direction::Read, Ms(6400), Ms(100), kReadingTitle, 1, 0},
+                             LinkCase{PortType::Ps2, Direction::Write, Ms(6400), Ms(0), kWritingTitle, 65, 1}),
                          CaseName);
 
 TEST_P(EveryLinkTest, CompleteTransferMovesEveryPackageInOrderAtTheFloor) {
@@ -156,6 +159,8 @@ TEST_P(EveryLinkTest, CompleteTransferMovesEveryPackageInOrderAtTheFloor) {
   for (int n = 0; n < kPackageCount; ++n) EXPECT_EQ(recorder.events[1 + n], "done:" + std::to_string(n));
   EXPECT_EQ(recorder.events.back(), "close");
   for (int n = 0; n < kPackageCount; ++n) EXPECT_EQ(Attempts(c.direction, n), 1) << n;
+  EXPECT_EQ(simulator->StatusRequests(), c.statusRequests);
+  EXPECT_EQ(simulator->EndOfWrites(), c.endOfWrites);
 }
 
 TEST_P(EveryLinkTest, PackageThatFailsFourTimesGetsThroughOnItsFifthAttempt) {
@@ -335,11 +340,6 @@ TEST_F(TransferTest, Ps2DriverNotInstalledCannotBeOpened) {
 }
 
 TEST_F(TransferTest, Ps2WriteEndsWithEndOfWriteAlsoAfterAFailedPackage) {
-  Start(PortType::Ps2);
-  ASSERT_TRUE(Run(Direction::Write).Completed());
-  EXPECT_EQ(simulator->EndOfWrites(), 1);
-  EXPECT_EQ(simulator->StatusRequests(), 1 + 64);  // before the first package, then after each written one
-
   SimulatorFaults faults;
   faults.failPackage = 0;
   Start(PortType::Ps2, faults);
