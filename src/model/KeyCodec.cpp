@@ -443,6 +443,12 @@ void DecodeAsciiKey(BoundedReader& reader, std::uint8_t first, std::string& text
       case kDelayCode: {
         std::uint8_t n = 0;
         if (!reader.Read(n)) return;
+        if (n == 0x00) {
+          // A character 0xFD typed as the last one of an ASCII key: the zero is that key's terminator. Reading it as
+          // a delay value would join the next key to this one and shift every later key of the template by one.
+          text.push_back(static_cast<char>(c));
+          return;
+        }
         if (n == kCapsCode) {
           text.append("[Caps]");
         } else {

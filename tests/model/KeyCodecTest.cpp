@@ -218,7 +218,6 @@ TEST(DecodeKeyContentTest, GivesTheTextAndTheOffsetAfterTheTerminator) {
       {{0xFF, 0xE0, 0x00, 0x3B, 0x00}, "[F1]", 5},  // the prefix ran over the terminator
       {{0xFF, 0x55, 0x56, 0x59, 0x1E, 0x00}, "[A]", 6},
       {{0x41, 0xFD, 0xFC, 0x00}, "A[Caps]", 4},
-      {{0x41, 0xFD, 0x00, 0x42, 0x00}, "A[Delay0]B", 5},
       {{0x41, 0xFD, 0xFF, 0x00}, "A[Delay255]", 4},
       {{0x5B, 0x61, 0x62, 0x63, 0x5D, 0x00}, "[[abc]]", 6},
       {{0x0D, 0x5D, 0xFE, 0xE9, 0x00}, "[CR]]][Separator]\xE9", 5},
@@ -234,7 +233,8 @@ TEST(DecodeKeyContentTest, GivesTheTextAndTheOffsetAfterTheTerminator) {
 }
 
 // The keyboard reads 0xFD, 0xFE and a leading 0xFF as its own codes, so such characters of an ASCII text are
-// stored as they are but come back as something else; a 0xFD at the end even takes the terminator with it.
+// stored as they are but come back as something else; only a 0xFD at the end comes back as itself, so that it does
+// not take the terminator and join the next key.
 TEST(DecodeKeyContentTest, AsciiCharactersThatAreKeyboardCodesComeBackAsThoseCodes) {
   struct CodeCharacterCase {
     std::string text;
@@ -245,7 +245,7 @@ TEST(DecodeKeyContentTest, AsciiCharactersThatAreKeyboardCodesComeBackAsThoseCod
   const CodeCharacterCase cases[] = {
       {"\xFE", {0xFE, 0x00}, "[Separator]", 2},
       {"A\xFD" "B", {0x41, 0xFD, 0x42, 0x00}, "A[Delay66]", 4},
-      {"A\xFD", {0x41, 0xFD, 0x00, 0x42, 0x00}, "A[Delay0]B", 5},  // runs on into the next key
+      {"A\xFD", {0x41, 0xFD, 0x00, 0x42, 0x00}, "A\xFD", 3},  // the zero stays this key's terminator
       {"\xFF", {0xFF, 0x00}, "", 2},
       {"\xFF" "A", {0xFF, 0x41, 0x00}, "[F7]", 3},  // read back as a scan-code key
       {"A\xFF", {0x41, 0xFF, 0x00}, "A\xFF", 3},    // only the first character is the marker
