@@ -112,7 +112,17 @@ int Import(const std::string& textFile, const std::string& model, const std::str
            const std::string& output) {
   Session session(ModelCodeOf(model), stderr);
   CZarvoDoc& doc = session.doc;
-  if (!base.empty() && !LoadTemplate(session, base)) return kExitFailure;
+  if (!base.empty()) {
+    const int shownBefore = session.ui.Shown();
+    if (!LoadTemplate(session, base)) return kExitFailure;
+    // The settings bytes of the base are kept as they are; from a base that fails the image check they would
+    // make the new template just as harmful to a keyboard.
+    if (session.ui.Shown() != shownBefore) {
+      Print(stderr, "Nothing written: the base template \"" + base +
+                        "\" is damaged. Import without --base to start from a fresh template.");
+      return kExitFailure;
+    }
+  }
   // A row count other than the model's means the file belongs to another model: its rows would land on the
   // wrong keys, so nothing is written.
   if (doc.ReadTextTemplate(textFile) != TextTemplateReadResult::Read) return kExitFailure;

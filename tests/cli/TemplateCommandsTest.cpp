@@ -205,6 +205,31 @@ TEST_F(TemplateCommandsTest, ImportWritesNothingWhenTheTextTemplateIsNotRight) {
   EXPECT_FALSE(std::filesystem::exists(At("new.tpl")));
 }
 
+TEST_F(TemplateCommandsTest, ImportRefusesADamagedBase) {
+  std::string rows;
+  for (int i = 0; i < 17; ++i) rows += "K,x\r\n";
+  WriteFile(At("in.txt"), rows);
+  const struct {
+    const char* description;
+    std::string base;
+    std::string expectedWarning;
+  } cases[] = {
+      {"all zeros", std::string(2048, '\0'), "The template data file is corrupted !"},
+      {"inter-character delay 0", MakeTemplate({}, kModelMV110, 0), "The template data file is corrupted !"},
+      {"too few terminators", std::string(kReaderSettingsBegin, 'x') + MakeTemplate({}).substr(kReaderSettingsBegin),
+       "The key number is wrong in the template data file !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    WriteFile(At("base.tpl"), c.base);
+    const CliRun run = Cli({"import", At("in.txt"), "--model", "MV110", "--base", At("base.tpl"), "-o", At("out.tpl")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr(c.expectedWarning));
+    EXPECT_THAT(run.err, HasSubstr("Nothing written: the base template"));
+    EXPECT_FALSE(std::filesystem::exists(At("out.tpl")));
+  }
+}
+
 TEST_F(TemplateCommandsTest, ImportNamesTheInvalidKeys) {
   std::string rows;
   for (int i = 0; i < 17; ++i) rows += i == 3 ? "K,[CR][F1]\r\n" : "K,x\r\n";
