@@ -98,6 +98,7 @@ TEST_F(KeySelectionTest, UpperHalfOfEnterSelectsEnterOnTqModelsOnly) {
       {kModelTQ480, kEnterPosition},
       {kModelTQ210, kEnterPosition},
       {kModelTQ230, kEnterPosition},
+      {1999, kEnterPosition},  // a code outside the catalogue is drawn and hit-tested as a TQ480
       {kModelMV150, kEnterUpperPosition},
       {kModelMV130, kEnterUpperPosition},
   };
