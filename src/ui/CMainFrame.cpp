@@ -214,7 +214,11 @@ void CMainFrame::OnDocumentChange(DocumentChange change) {
 }
 
 void CMainFrame::UpdateCaption() {
-  setWindowTitle(MessageText(document_.Title()) + QStringLiteral(" - ") + Latin1(kApplicationTitle));
+  QString caption = MessageText(document_.Title()) + QStringLiteral(" - ") + Latin1(kApplicationTitle);
+  // Qt reads "[*]" in a window title as its modified marker and drops it; a file may well be named so, and its
+  // caption must show the name as it is, so the marker is written doubled, which Qt shows once.
+  caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(caption);
 }
 
 void CMainFrame::ApplyState(QAction* action, CommandId id) {

@@ -58,13 +58,14 @@ TEST_F(EditorProcessTest, StartsWithTheStoredModelOrTheCommandLineFile) {
     QStringList arguments;
     std::string caption;
   };
-  QFile empty(folder.filePath(QStringLiteral("empty.tpl")));
+  // Named with Qt's window-title marker, which the caption must show as it is.
+  QFile empty(folder.filePath(QStringLiteral("empty[*].tpl")));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.close();
   const Case cases[] = {
       {"first start", 0, {}, "Template : TQ480"},
       {"stored MV110", 2017, {}, "Template : MV110"},
-      {"command-line file", 2015, {empty.fileName()}, "empty.tpl"},
+      {"command-line file", 2015, {empty.fileName()}, "empty[*].tpl"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

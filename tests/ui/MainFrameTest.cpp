@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include "CZarvoView.h"
 #include "EditorFixture.h"
@@ -184,7 +185,11 @@ TEST_F(MainFrameTest, StartUpUsesTheStoredModelAndTheCommandLineFile) {
     if (c.arguments.empty() || !c.messages.empty()) {
       EXPECT_EQ(ui.Messages(), c.messages);
     }
-    if (!c.starts) continue;
+    if (!c.starts) {
+      // The editor does not start without saying why.
+      EXPECT_EQ(ui.Messages().size(), 1u);
+      continue;
+    }
     EXPECT_EQ(Caption(), c.caption + kAppTitle);
     EXPECT_EQ(Doc().KeyCount(), c.keyCount);
     EXPECT_EQ(Frame().View().State().selectedPosition, 0);
@@ -197,29 +202,52 @@ TEST_F(MainFrameTest, StartUpUsesTheStoredModelAndTheCommandLineFile) {
   }
 }
 
+TEST_F(MainFrameTest, CaptionShowsAFileNameAsItIs) {
+  // "[*]" is Qt's modified marker in a window title; in a file name it is just text.
+  for (const std::string name : {"a[*]b.tpl", "[*][*].tpl", "plain.tpl"}) {
+    SCOPED_TRACE(name);
+    WriteFile(name, 4096);
+    ASSERT_TRUE(StartEditor({PathIn(name)}, true));
+    ASSERT_NE(Frame().windowHandle(), nullptr);
+    EXPECT_EQ(Frame().windowHandle()->title().toStdString(), name + kAppTitle);
+  }
+}
+
 TEST_F(MainFrameTest, ModelCommandsAskFirstAndCheckTheSelectedModel) {
   ASSERT_TRUE(StartEditor());
   Doc().keyTexts[0] = "abc";
+  ViewState& view = Frame().View().State();
+  view.selectedPosition = 5;
+  view.selectedKeyNumber = Doc().KeyNumberAt(5);
+  view.caret = 2;
 
+  // "No" leaves the document, the profile and the view as they were.
   dialogs.Confirm(false);
   Frame().RunCommand(SelectMV150);
   EXPECT_EQ(Doc().ModelCode(), 2013);
   EXPECT_EQ(Doc().keyTexts[0], "abc");
   EXPECT_EQ(profile.WriteCount(), 0);
+  EXPECT_EQ(view.selectedPosition, 5);
+  EXPECT_EQ(view.caret, 2);
   EXPECT_TRUE(MenuState(1, SelectTQ480).checked);
   EXPECT_FALSE(MenuState(1, SelectMV150).checked);
 
-  Frame().View().State().selectedPosition = 5;
   dialogs.Confirm(true);
   Frame().RunCommand(SelectMV150);
   EXPECT_EQ(Doc().ModelCode(), 2016);
   EXPECT_EQ(Doc().keyTexts[0], "");
   EXPECT_EQ(profile.Stored(), 2016);
-  EXPECT_EQ(Frame().View().State().selectedPosition, 0);
+  EXPECT_EQ(view.selectedPosition, 0);
+  EXPECT_EQ(view.caret, 0);
   for (CommandId id : {SelectTQ210, SelectTQ230, SelectTQ480, SelectMV130, SelectMV150, SelectMV110}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(MenuState(1, id), (CommandState{true, id == SelectMV150}));
   }
+
+  // The choice is a program setting: the next start has it, although no template was saved.
+  ASSERT_TRUE(StartEditor());
+  EXPECT_EQ(Caption(), "Template : MV150" + kAppTitle);
+  EXPECT_TRUE(MenuState(1, SelectMV150).checked);
 }
 
 TEST_F(MainFrameTest, UpdateRulesReachMenusAndToolbarThroughTheRoute) {

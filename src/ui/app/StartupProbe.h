@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,7 +56,9 @@ class StartupProbe final : public QObject {
     if (report_) {
       std::printf("first paint after %lld ms, resident memory %.1f MB\n", static_cast<long long>(firstPaintMs),
                   static_cast<double>(ResidentKilobytes()) / 1024.0);
-      std::printf("caption: %s\n", frame_.windowTitle().toUtf8().constData());
+      // The caption as the window shows it, not the title text handed to Qt.
+      const QString caption = frame_.windowHandle() != nullptr ? frame_.windowHandle()->title() : frame_.windowTitle();
+      std::printf("caption: %s\n", caption.toUtf8().constData());
     }
     int exitCode = 0;
     if (!screenshotPath_.isEmpty()) {
