@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "CAboutDlg.h"
@@ -172,7 +173,12 @@ TEST(DialogsTest, TemplateFileDialogsListFilesWithoutExtension) {
   ASSERT_NE(model, nullptr);
   QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
   dialog->show();
-  ASSERT_TRUE(loaded.count() > 0 || loaded.wait());
+  // The model reads folders on a thread of its own and may report others (the parents) first.
+  const auto folderLoaded = [&] {
+    return std::any_of(loaded.begin(), loaded.end(),
+                       [&](const QList<QVariant>& arguments) { return arguments.value(0).toString() == folder.path(); });
+  };
+  while (!folderLoaded()) ASSERT_TRUE(loaded.wait(10000));
   const QModelIndex root = model->index(folder.path());
   QStringList listed;
   for (int row = 0; row < model->rowCount(root); ++row) listed << model->index(row, 0, root).data().toString();
