@@ -244,6 +244,16 @@ TEST_F(MainFrameTest, ModelCommandsAskFirstAndCheckTheSelectedModel) {
     EXPECT_EQ(MenuState(1, id), (CommandState{true, id == SelectMV150}));
   }
 
+  // Selecting the active model again clears the template all the same; the modified flag stays as it was.
+  Doc().keyTexts[0] = "x";
+  Doc().SetModifiedFlag(true);
+  dialogs.Confirm(true);
+  Frame().RunCommand(SelectMV150);
+  EXPECT_EQ(Doc().keyTexts[0], "");
+  EXPECT_TRUE(Doc().IsModified());
+  EXPECT_TRUE(ui.Questions().empty()) << "a model change asks no save question";
+  Doc().SetModifiedFlag(false);
+
   // The choice is a program setting: the next start has it, although no template was saved.
   ASSERT_TRUE(StartEditor());
   EXPECT_EQ(Caption(), "Template : MV150" + kAppTitle);
