@@ -13,28 +13,11 @@ constexpr ModelCommand kModelCommands[] = {
     {command::SelectMV150, 2016}, {command::SelectMV110, 2017}, {command::SelectMV130, 2018},
 };
 
-constexpr CommandId kRuledCommands[] = {
-    command::ClearKey,          command::SetAsciiMode,        command::SetScanCodeMode,
-    command::InsertCapsCode,    command::InsertDelayTime,     command::EnterLevelSeparator,
-    command::EnterShiftLevel,   command::EnterAsciiCode,      command::SwitchAsciiDisplay,
-    command::SelectScanCode,    command::ReaderProperties,    command::SelectTQ210,
-    command::SelectTQ230,       command::SelectTQ480,         command::SelectMV130,
-    command::SelectMV150,       command::SelectMV110,         command::ViewToolbar,
-    command::ViewStatusBar,     command::Rs232Protocol,
-};
-
 // The two links the scan-code mode is offered for; a key in scan-code mode only makes sense on a link that can
 // send PC scan codes.
 bool KnownPort(int portType) { return portType == 0 || portType == 5; }
 
 }  // namespace
-
-bool HasUpdateRule(CommandId id) {
-  for (CommandId ruled : kRuledCommands) {
-    if (ruled == id) return true;
-  }
-  return false;
-}
 
 std::int32_t ModelCodeOfSelectCommand(CommandId id) {
   for (const ModelCommand& entry : kModelCommands) {

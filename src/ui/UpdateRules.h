@@ -19,11 +19,8 @@ struct UpdateInputs {
   bool statusBarVisible = true;
 };
 
-// True for the commands the update rule table names. The others are enabled and unchecked whenever a handler for
-// them is reachable.
-bool HasUpdateRule(CommandId id);
-
-// The state the table gives a command for these inputs; enabled and unchecked for a command without a rule.
+// The state the table gives a command for these inputs; enabled and unchecked for a command without a rule (such a
+// command is enabled whenever a handler for it is reachable).
 CommandState EvaluateUpdateRule(CommandId id, const UpdateInputs& inputs);
 
 // The model code a select command picks (2013..2018), or 0 for any other command.

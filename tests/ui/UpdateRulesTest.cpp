@@ -103,11 +103,8 @@ TEST(UpdateRulesTest, CommandsWithoutARuleAreEnabledAndUnchecked) {
   in.toolbarVisible = false;
   for (CommandId id : unruled) {
     SCOPED_TRACE(id);
-    EXPECT_FALSE(HasUpdateRule(id));
     EXPECT_EQ(EvaluateUpdateRule(id, in), (CommandState{true, false}));
   }
-  EXPECT_TRUE(HasUpdateRule(Rs232Protocol));
-  EXPECT_TRUE(HasUpdateRule(SelectMV110));
 }
 
 }  // namespace
