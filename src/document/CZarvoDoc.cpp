@@ -124,14 +124,18 @@ void CZarvoDoc::ApplyModel() {
   SetTitle("Template : " + modelName_);
 }
 
-void CZarvoDoc::OnNewDocument() {
-  pathName_.clear();
-  modified_ = false;
+void CZarvoDoc::ResetToFreshTemplate() {
   ResetImage(image, modelCode_);
   DecodeImage(image, keyTexts, modelCode_);
   blankMarks.fill(1);
   definedMarks.fill(1);
   ApplyModel();
+}
+
+void CZarvoDoc::OnNewDocument() {
+  pathName_.clear();
+  modified_ = false;
+  ResetToFreshTemplate();
   Notify(DocumentChange::Replaced);
 }
 
@@ -192,11 +196,7 @@ SaveResult CZarvoDoc::OnSaveDocument(const std::string& path) {
 bool CZarvoDoc::ChangeModel(std::int32_t modelCode) {
   modelCode_ = modelCode;
   const bool stored = profile_.WriteModelCode(modelCode);
-  ResetImage(image, modelCode_);
-  DecodeImage(image, keyTexts, modelCode_);
-  blankMarks.fill(1);
-  definedMarks.fill(1);
-  ApplyModel();
+  ResetToFreshTemplate();
   Notify(DocumentChange::ContentChanged);
   return stored;
 }

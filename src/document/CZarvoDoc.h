@@ -129,6 +129,8 @@ class CZarvoDoc {
   void OnExportTextData();
 
  private:
+  // The fresh image of the current model, decoded, every key blank and defined, the model's lists applied.
+  void ResetToFreshTemplate();
   void Notify(DocumentChange change);
   bool DoSave(bool askForName);
   std::string DialogFolder() const;
