@@ -1,0 +1,32 @@
+#include "KeyTranslation.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace zarvo {
+
+KeyEventFacts FactsOf(const QKeyEvent& event) {
+  KeyEventFacts facts;
+  facts.release = event.type() == QEvent::KeyRelease;
+  facts.autoRepeat = event.isAutoRepeat();
+  facts.qtKey = event.key();
+  facts.modifiers = event.modifiers();
+  facts.nativeScanCode = event.nativeScanCode();
+  facts.nativeVirtualKey = event.nativeVirtualKey();
+  return facts;
+}
+
+std::unique_ptr<KeyTranslation> CreateKeyTranslation(std::string_view platformName) {
+  if (platformName == "xcb" || platformName == "wayland" || platformName.starts_with("wayland-")) {
+    return std::make_unique<EvdevKeyTranslation>();
+  }
+  if (platformName == "windows") return std::make_unique<WindowsKeyTranslation>();
+  return std::make_unique<QtKeyFallbackTranslation>();
+}
+
+std::unique_ptr<KeyTranslation> CreateSystemKeyTranslation() {
+  const QByteArray name = QGuiApplication::platformName().toLatin1();
+  return CreateKeyTranslation(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+}
+
+}  // namespace zarvo
