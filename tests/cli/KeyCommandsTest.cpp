@@ -1,66 +1,20 @@
 // zarvo-cli key ... and words, run as their own process with exact argument bytes.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "KeyWords.h"
-
-extern char** environ;
 
 namespace zarvo {
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAndRemove(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  return content;
-}
-
-// Spawned without a shell, so brackets, quotes, dashes and 8-bit bytes reach the program unchanged.
-CliRun RunKeyCli(const std::vector<std::string>& args) {
-  std::string outPath = testing::TempDir() + "zarvo_key_out_XXXXXX";
-  std::string errPath = testing::TempDir() + "zarvo_key_err_XXXXXX";
-  const int outFd = mkstemp(outPath.data());
-  const int errFd = mkstemp(errPath.data());
-  CliRun run;
-  if (outFd < 0 || errFd < 0) {
-    ADD_FAILURE() << "no temporary files";
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-  std::vector<std::string> argv{ZARVO_CLI_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, ZARVO_CLI_PATH, &actions, nullptr, pointers.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(outFd);
-  close(errFd);
-  int status = 0;
-  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadAndRemove(outPath);
-  run.err = ReadAndRemove(errPath);
-  return run;
-}
+// Run without a shell, so brackets, quotes, dashes and 8-bit bytes reach the program unchanged.
+using clitest::Joined;
+using clitest::RunCli;
+using CliRun = clitest::RunResult;
 
 struct CliCase {
   std::vector<std::string> args;
@@ -70,10 +24,8 @@ struct CliCase {
 
 void ExpectRuns(const std::vector<CliCase>& cases) {
   for (const auto& c : cases) {
-    std::string joined;
-    for (const auto& arg : c.args) joined += "<" + arg + ">";
-    SCOPED_TRACE(joined);
-    const CliRun run = RunKeyCli(c.args);
+    SCOPED_TRACE(Joined(c.args));
+    const CliRun run = RunCli(c.args);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, "");
@@ -105,7 +57,7 @@ TEST(KeyCommandsTest, EncodePrintsTheBytesInHex) {
       {{"key", "encode", "\xE9-"}, "E9 2D\n", 0},
       {{"key", "encode", ""}, "\n", 0},
   });
-  const CliRun run = RunKeyCli({"key", "encode", "[CR][F1]"});
+  const CliRun run = RunCli({"key", "encode", "[CR][F1]"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Wrong function word or scan code word!!\n");
@@ -135,7 +87,7 @@ TEST(KeyCommandsTest, LengthAndDecimalDisplay) {
 }
 
 TEST(KeyCommandsTest, WordsListsEveryWordFamilyByFamily) {
-  const CliRun run = RunKeyCli({"words"});
+  const CliRun run = RunCli({"words"});
   EXPECT_EQ(run.exitCode, 0);
   std::vector<std::string> lines;
   for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -186,10 +138,8 @@ TEST(KeyCommandsTest, BadUsageExitsWithTwoAndSaysWhy) {
       {"words", "extra"},
   };
   for (const auto& args : cases) {
-    std::string joined;
-    for (const auto& arg : args) joined += "<" + arg + ">";
-    SCOPED_TRACE(joined);
-    const CliRun run = RunKeyCli(args);
+    SCOPED_TRACE(Joined(args));
+    const CliRun run = RunCli(args);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");

@@ -1,42 +1,18 @@
 // zarvo-cli models / layout, run as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "KeyboardModels.h"
 
 namespace zarvo {
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Arguments are plain words chosen by the tests; each is single-quoted for the shell.
-RunResult RunCli(const std::vector<std::string>& args) {
-  const std::string errPath = testing::TempDir() + "zarvo_cli_stderr.txt";
-  std::string command = "'" ZARVO_CLI_PATH "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " 2>'" + errPath + "'";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath, std::ios::binary);
-  result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-  return result;
-}
+using clitest::RunCli;
+using clitest::RunResult;
 
 // A strict reader of one CSV record per line: quoted fields with doubled quotes inside.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
@@ -141,7 +117,7 @@ TEST(ModelCommands, LayoutRefusesWhatIsNoModel) {
       {{"layout", "2019"}, "unknown keyboard model \"2019\""},
       {{"layout", ""}, "unknown keyboard model \"\""},
       {{"layout"}, "MODEL is required"},
-      {{"layout", "TQ480", "MV110"}, ""},
+      {{"layout", "TQ480", "MV110"}, "The following argument was not expected: MV110"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,78 +1,32 @@
 // zarvo-cli check / export / import, run as a separate process the way a roll-out script runs them.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "ImageAssembly.h"
 #include "KeyboardImage.h"
 #include "KeyboardModels.h"
-
-extern char** environ;
 
 namespace zarvo {
 namespace {
 
 using ::testing::HasSubstr;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using clitest::ReadFile;
+using clitest::WriteFile;
+using CliRun = clitest::RunResult;
 
 class TemplateCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string At(const std::string& name) const { return folder + "/" + name; }
+  std::string At(const std::string& name) const { return folder.At(name); }
 
   // Arguments go to the program as they are, without a shell in between.
-  CliRun Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), ZARVO_CLI_PATH);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string outPath = At(".out"), errPath = At(".err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    CliRun run;
-    if (posix_spawn(&pid, ZARVO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
-  }
+  CliRun Cli(const std::vector<std::string>& args) { return clitest::RunCli(args); }
 
   // A template built as the editor saves it; `keyTexts` by key number.
   std::string MakeTemplate(const std::vector<std::pair<int, std::string>>& keyTexts, std::int32_t model = kModelTQ480,
@@ -86,7 +40,7 @@ class TemplateCommandsTest : public ::testing::Test {
     return {image.begin(), image.end()};
   }
 
-  std::string folder;
+  clitest::TestFolder folder;
 };
 
 TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {

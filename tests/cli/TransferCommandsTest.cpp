@@ -1,41 +1,19 @@
 // zarvo-cli read / write and zarvo-kbsim, run as separate processes. Only quick paths here (failures end within a
 // second or two); the full write-and-read-back per link is the "e2e" test of tests/link.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "CliTestSupport.h"
 
 namespace zarvo {
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string err;
-};
-
-bool Exists(const std::string& path) {
-  struct stat info{};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using clitest::Exists;
+using clitest::ReadFile;
+using clitest::RunResult;
+using clitest::WriteFile;
 
 // A template that passes the checks: 176 empty keys, delay 2, the signature.
 std::string SoundTemplate() {
@@ -49,75 +27,19 @@ std::string SoundTemplate() {
 
 class TransferCommandsTest : public ::testing::Test {
  protected:
-  TransferCommandsTest() {
-    char pattern[] = "/tmp/zarvo-cli-transfer.XXXXXX";
-    directory = ::mkdtemp(pattern);
-    hidPath = directory + "/hid";
-    kbportPath = directory + "/kbport";
-    ::setenv("ZARVO_HID_SIM", hidPath.c_str(), 1);
-    ::setenv("ZARVO_KBPORT", kbportPath.c_str(), 1);
-  }
+  void StartSimulator(const std::vector<std::string>& options) { ASSERT_TRUE(simulator.Start(options)); }
+  void StopSimulator() { simulator.Stop(); }
 
-  ~TransferCommandsTest() override {
-    StopSimulator();
-    ::unsetenv("ZARVO_HID_SIM");
-    ::unsetenv("ZARVO_KBPORT");
-    for (const char* name : {"/template.bin", "/read.bin", "/saved.bin", "/kbsim.err", "/cli.err"}) {
-      ::unlink((directory + name).c_str());
-    }
-    ::rmdir(directory.c_str());
-  }
-
-  // Starts zarvo-kbsim on both sockets with extra options and waits until it serves.
-  void StartSimulator(std::vector<std::string> options) {
-    std::vector<std::string> args{ZARVO_KBSIM_PATH, "--hid", hidPath, "--kbport", kbportPath, "--save",
-                                  directory + "/saved.bin"};
-    args.insert(args.end(), options.begin(), options.end());
-    simulator = ::fork();
-    ASSERT_GE(simulator, 0);
-    if (simulator == 0) {
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      std::freopen((directory + "/kbsim.err").c_str(), "w", stderr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    // Waiting for another process to get ready; bounded at five seconds.
-    for (int i = 0; i < 500 && !(Exists(hidPath) && Exists(kbportPath)); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(Exists(hidPath) && Exists(kbportPath)) << ReadFile(directory + "/kbsim.err");
-  }
-
-  void StopSimulator() {
-    if (simulator <= 0) return;
-    ::kill(simulator, SIGTERM);
-    int status = 0;
-    ::waitpid(simulator, &status, 0);
-    simulator = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "zarvo-kbsim did not end cleanly on SIGTERM";
-    EXPECT_FALSE(Exists(hidPath));
-    EXPECT_FALSE(Exists(kbportPath));
-  }
-
+  // Programs run with the link sockets pointing into this test's folder, with or without a simulator there.
   RunResult Run(const std::string& program, const std::vector<std::string>& args) {
-    const std::string errPath = directory + "/cli.err";
-    std::string command = "'" + program + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " 2>'" + errPath + "' >/dev/null";
-    RunResult result;
-    const int status = std::system(command.c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errPath);
-    return result;
+    clitest::RunOptions options;
+    options.environment = simulator.Environment();
+    return clitest::RunProgram(program, args, options);
   }
   RunResult Cli(const std::vector<std::string>& args) { return Run(ZARVO_CLI_PATH, args); }
 
-  std::string directory;
-  std::string hidPath;
-  std::string kbportPath;
-  pid_t simulator = -1;
+  clitest::TestFolder folder;
+  clitest::Simulator simulator{folder};
 };
 
 TEST_F(TransferCommandsTest, BadUsageExitsWithTwo) {
@@ -133,12 +55,12 @@ TEST_F(TransferCommandsTest, BadUsageExitsWithTwo) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(result.err.empty());
   }
-  EXPECT_EQ(Run(ZARVO_KBSIM_PATH, {"--hid", hidPath, "--fail-package", "99"}).exitCode, 2);
+  EXPECT_EQ(Run(ZARVO_KBSIM_PATH, {"--hid", simulator.HidPath(), "--fail-package", "99"}).exitCode, 2);
   EXPECT_EQ(Run(ZARVO_KBSIM_PATH, {}).exitCode, 2);
 }
 
 TEST_F(TransferCommandsTest, MissingKeyboardOrDriverGivesTheMessageAndNoFile) {
-  const std::string output = directory + "/read.bin";
+  const std::string output = folder.At("read.bin");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -157,7 +79,7 @@ TEST_F(TransferCommandsTest, MissingKeyboardOrDriverGivesTheMessageAndNoFile) {
 }
 
 TEST_F(TransferCommandsTest, StatusAnswersStopAPs2TransferWithTheirMessages) {
-  const std::string templatePath = directory + "/template.bin";
+  const std::string templatePath = folder.At("template.bin");
   WriteFile(templatePath, SoundTemplate());
   struct Case {
     const char* fault;
@@ -176,7 +98,7 @@ TEST_F(TransferCommandsTest, StatusAnswersStopAPs2TransferWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     StartSimulator({c.fault});
-    const RunResult read = Cli({"read", "--port", "ps2", "-o", directory + "/read.bin"});
+    const RunResult read = Cli({"read", "--port", "ps2", "-o", folder.At("read.bin")});
     EXPECT_EQ(read.exitCode, 1);
     EXPECT_EQ(read.err, c.readMessage);
     const RunResult write = Cli({"write", templatePath, "--port", "ps2"});
@@ -187,7 +109,7 @@ TEST_F(TransferCommandsTest, StatusAnswersStopAPs2TransferWithTheirMessages) {
 }
 
 TEST_F(TransferCommandsTest, FailedReadLeavesAnExistingFileAlone) {
-  const std::string output = directory + "/read.bin";
+  const std::string output = folder.At("read.bin");
   WriteFile(output, "previous contents");
   StartSimulator({"--fail-package", "0"});
   const RunResult result = Cli({"read", "--port", "ps2", "-o", output});
@@ -197,17 +119,17 @@ TEST_F(TransferCommandsTest, FailedReadLeavesAnExistingFileAlone) {
 }
 
 TEST_F(TransferCommandsTest, UsbWriteStopsWhenTheKeyboardIsPulledOut) {
-  const std::string templatePath = directory + "/template.bin";
+  const std::string templatePath = folder.At("template.bin");
   WriteFile(templatePath, SoundTemplate());
   StartSimulator({"--unplug-after", "0"});
   const RunResult result = Cli({"write", templatePath, "--port", "usb"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "Data Written Error, Count=1\n");
-  EXPECT_FALSE(Exists(directory + "/saved.bin"));  // no completed write
+  EXPECT_FALSE(Exists(simulator.SavedPath()));  // no completed write
 }
 
 TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
-  const std::string templatePath = directory + "/template.bin";
+  const std::string templatePath = folder.At("template.bin");
   StartSimulator({"--unplug-after", "0"});
 
   WriteFile(templatePath, std::string(100, 'x'));

@@ -1,0 +1,81 @@
+#pragma once
+// What every test of the command-line programs shares: a folder of its own, running a program the way a script
+// does, and a keyboard simulator on sockets inside that folder. CTest runs two tests at once, so nothing here uses
+// a fixed path: everything a test makes lives in its own folder or in pipes.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace zarvo::clitest {
+
+// A fresh folder made with mkdtemp, removed with everything in it when the test ends.
+class TestFolder {
+ public:
+  TestFolder();
+  ~TestFolder();
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string At(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+// True for anything at the path, a dangling symbolic link or a socket included.
+bool Exists(const std::string& path);
+
+struct RunResult {
+  int exitCode = -1;  // -1 when the program did not end by itself (a signal, or stopped after the time bound)
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::string input;                     // given on standard input, which is closed afterwards
+  std::vector<std::string> environment;  // "NAME=value" entries added to (or replacing in) the test's environment
+  std::string workingDirectory;          // empty: the test's own
+};
+
+// Runs `program` without a shell, so every argument byte arrives as it is. Standard output and standard error are
+// read through pipes, never through files. A program still running after a minute is killed and the test fails,
+// instead of hanging until CTest's time-out.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
+RunResult RunCli(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// Arguments joined as <a><b>, for SCOPED_TRACE.
+std::string Joined(const std::vector<std::string>& args);
+
+#ifdef ZARVO_KBSIM_PATH
+// zarvo-kbsim serving both links on sockets in the given folder.
+class Simulator {
+ public:
+  explicit Simulator(const TestFolder& folder);
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  // Starts it with extra options (and --save to SavedPath()) and waits until both sockets serve. Returns false, with
+  // a test failure, when it does not come up.
+  bool Start(const std::vector<std::string>& options = {});
+  // SIGTERM, then checks it ended cleanly and removed its sockets.
+  void Stop();
+
+  // The environment that points zarvo-cli at this simulator, for RunOptions::environment.
+  std::vector<std::string> Environment() const;
+  // Where the simulator writes its memory after each completed write transfer.
+  const std::string& SavedPath() const { return savedPath_; }
+  const std::string& HidPath() const { return hidPath_; }
+  const std::string& KbportPath() const { return kbportPath_; }
+
+ private:
+  std::string hidPath_, kbportPath_, savedPath_, errPath_;
+  pid_t pid_ = -1;
+};
+#endif
+
+}  // namespace zarvo::clitest
