@@ -1,0 +1,123 @@
+// zarvo-cli settings: a template's keyboard and card reader settings, shown and changed the way the two settings
+// dialogs of the editor show and change them, so a roll-out can audit keyboards without opening the editor. A
+// change goes through the same OK rules as the dialogs and is refused where the dialogs refuse it; the template
+// is then written crash-safely with its key contents untouched.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AtomicFileWriter.h"
+#include "CZarvoDoc.h"
+#include "CliCommands.h"
+#include "KeyboardProperties.h"
+#include "MemoryProfileSettings.h"
+#include "ReaderProperties.h"
+#include "ReaderStringField.h"
+#include "SettingsPaths.h"
+
+namespace zarvo::cli {
+namespace {
+
+void PrintLine(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+}
+
+// The document's messages (a damaged template) go to standard error; nothing is asked.
+class ConsoleMessages final : public UserInterfaceServices {
+ public:
+  void ShowMessage(std::string_view text, MessageIcon, std::string_view) override { PrintLine(stderr, text); }
+  QuestionAnswer AskYesNoCancel(std::string_view, std::string_view) override { return QuestionAnswer::Cancel; }
+  std::optional<std::string> AskOpenFileName(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> AskSaveFileName(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> AskTextTemplatePath(const TextTemplateDialogRequest&) override { return std::nullopt; }
+};
+
+struct Options {
+  std::string templatePath;
+  std::string model;
+  bool json = false;
+  std::vector<std::string> assignments;
+  std::string output;
+};
+
+int RunSettings(const Options& options) {
+  const KeyboardModel* model = FindModelByNameOrCode(options.model);
+  if (!options.assignments.empty() && options.output.empty()) {
+    PrintLine(stderr, "--set needs -o OUT: the file the changed template is written to (it may be TEMPLATE).");
+    return kExitUsage;
+  }
+
+  MemoryProfileSettings profile(model->code);
+  ConsoleMessages messages;
+  CZarvoDoc document(profile, messages, CurrentDirectory());
+  document.OnNewDocument();
+  const LoadResult loaded = document.OnOpenDocument(options.templatePath);
+  if (loaded == LoadResult::EmptyFile) PrintLine(stderr, "The template file \"" + options.templatePath + "\" is empty.");
+  if (loaded != LoadResult::Loaded) return kExitFailure;
+
+  // There is no keyboard link here, so the serial port group shows as it does on PS/2: as the image holds it.
+  SettingsValues values{ReadKeyboardProperties(document.image, model->code, kPortTypePs2),
+                        ReadReaderProperties(document.image)};
+  const SettingsChange change = ApplyAssignments(values, *model, options.assignments);
+  if (!change.refusal.empty()) {
+    PrintLine(stderr, change.refusal);
+    PrintLine(stderr, "Nothing written.");
+    return change.usageError ? kExitUsage : kExitFailure;
+  }
+
+  KeyboardImage image = document.image;
+  if (change.keyboardChanged) WriteKeyboardProperties(image, model->code, values.keyboard);
+  if (change.readerChanged) WriteReaderProperties(image, values.reader);
+  if (!options.output.empty()) {
+    const WriteResult written = WriteFileAtomically(options.output, image);
+    if (!written.Ok()) {
+      PrintLine(stderr, "Unable to write the template file \"" + options.output +
+                            "\": " + std::string(DescribeWriteStep(written.failedStep)) + ": " +
+                            std::string(std::strerror(written.error)) + ".");
+      return kExitFailure;
+    }
+  }
+
+  // What is shown is what the written template holds, read as the dialogs would read it.
+  const SettingsValues shown{ReadKeyboardProperties(image, model->code, kPortTypePs2), ReadReaderProperties(image)};
+  const std::string text = options.json ? SettingsJson(shown, *model) : SettingsLines(shown, *model);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
+}
+
+CLI::Validator ModelValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (FindModelByNameOrCode(value) != nullptr) return {};
+        return "unknown keyboard model " + value + " (TQ480, TQ210, TQ230, MV150, MV110, MV130 or 2013 to 2018)";
+      },
+      "MODEL", "keyboard model");
+}
+
+void AddSettingsCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<Options>();
+  CLI::App* settings = app.add_subcommand(
+      "settings", "Show a template's keyboard and card reader settings, or change them with --set");
+  settings->add_option("TEMPLATE", options->templatePath, "template file")->required();
+  settings->add_option("--model", options->model, "keyboard model (name or code)")->required()->check(ModelValidator());
+  settings->add_flag("--json", options->json, "one JSON object instead of lines of text");
+  settings
+      ->add_option("--set", options->assignments,
+                   "NAME=VALUE by the JSON path, e.g. keyboard.beep_on_key=false, keyboard.rs232.baud=19200, "
+                   "reader.tracks.0.prefix=%B (repeatable)")
+      ->take_all()
+      ->allow_extra_args(false);
+  settings->add_option("-o,--output", options->output, "template file to write (may be TEMPLATE)");
+  settings->callback([options, &result] { result.exitCode = RunSettings(*options); });
+}
+
+const bool registered = RegisterCommandGroup(25, AddSettingsCommand);
+
+}  // namespace
+}  // namespace zarvo::cli

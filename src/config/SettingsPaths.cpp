@@ -1,0 +1,383 @@
+#include "SettingsPaths.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "ReaderStringField.h"
+
+namespace zarvo {
+namespace {
+
+// ---- Names, labels and members, as tables.
+
+struct KeyboardFlag {
+  std::string_view name;
+  std::string_view label;  // the check box's text
+  bool KeyboardProperties::*member;
+};
+
+// In the order of the dialog's check boxes.
+constexpr KeyboardFlag kKeyboardFlags[] = {
+    {"opos_jpos", "OPOS/JPOS", &KeyboardProperties::oposJpos},
+    {"send_break_code", "Send break-code for scan code mode key", &KeyboardProperties::sendBreakCode},
+    {"beep_on_key", "Enable beeping when a key typed", &KeyboardProperties::beepOnKey},
+    {"no_beep_when_undefined", "No beeping if a key is not defined", &KeyboardProperties::noBeepWhenUndefined},
+    {"translate_set2", "Translate scan code set#2 for PC/AT", &KeyboardProperties::translateSet2},
+    {"alt_number_entry", "Use <Alt>+number key to make ASCII code", &KeyboardProperties::altNumberEntry},
+    {"typematic_scan_code", "Enable typematic for scan code", &KeyboardProperties::typematicScanCode},
+    {"typematic_ascii", "Enable typematic for ASCII code", &KeyboardProperties::typematicAscii},
+};
+constexpr std::string_view kDelayName = "inter_character_delay";
+constexpr std::string_view kDelayLabel = "Inter-character delay(mS)";
+
+struct TrackFlag {
+  std::string_view name;
+  std::string_view label;
+  bool TrackProperties::*member;
+};
+
+constexpr TrackFlag kTrackFlags[] = {
+    {"data", "Enable data", &TrackProperties::data},
+    {"start_sentinel", "Enable start sentinel", &TrackProperties::startSentinel},
+    {"end_sentinel", "Enable end sentinel", &TrackProperties::endSentinel},
+    {"separator", "Enable separator", &TrackProperties::separator},
+    {"lrc", "Enable LRC output", &TrackProperties::lrcOutput},
+};
+
+struct TrackText {
+  std::string_view name;
+  std::string_view label;
+  ReaderTextKind kind;
+};
+
+constexpr TrackText kTrackTexts[] = {
+    {"prefix", "Prefix", ReaderTextKind::Prefix},
+    {"suffix", "Suffix", ReaderTextKind::Suffix},
+    {"field_terminator", "Field Terminator", ReaderTextKind::FieldTerminator},
+};
+
+const ReaderTextField& TextField(ReaderTextKind kind, int track) {
+  for (const ReaderTextField& field : kReaderTextFields) {
+    if (field.kind == kind && (field.track == track || kind == ReaderTextKind::CardPrefix ||
+                               kind == ReaderTextKind::CardSuffix)) {
+      return field;
+    }
+  }
+  return kReaderTextFields.front();
+}
+
+// ---- Text encodings: the image's bytes are Latin-1 characters; command lines and JSON are UTF-8.
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text += c;
+    } else {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return text;
+}
+
+// Each character must be one byte in the field: U+0001 to U+00FF. nullopt for anything else or broken UTF-8.
+std::optional<std::string> Utf8ToLatin1(std::string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead == 0x00) return std::nullopt;
+    if (lead < 0x80) {
+      bytes += static_cast<char>(lead);
+      continue;
+    }
+    // Two-byte sequences C2 80 .. C3 BF are U+0080 .. U+00FF; everything longer lies beyond one byte.
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= text.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    bytes += static_cast<char>(((lead & 0x1F) << 6) | (next & 0x3F));
+    ++i;
+  }
+  return bytes;
+}
+
+// ---- Assignments.
+
+struct Refusal {
+  std::string message;
+  bool usage = false;
+};
+
+std::optional<Refusal> TakeBool(std::string_view name, std::string_view value, bool& target) {
+  if (value == "true") {
+    target = true;
+  } else if (value == "false") {
+    target = false;
+  } else {
+    return Refusal{std::string(name) + ": a check box is true or false, not \"" + std::string(value) + "\"."};
+  }
+  return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<Refusal> TakeListEntry(std::string_view name, std::string_view value,
+                                     const std::array<std::string_view, N>& entries, int& target) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (entries[i] == value) {
+      target = static_cast<int>(i);
+      return std::nullopt;
+    }
+  }
+  std::string message = std::string(name) + ": \"" + std::string(value) + "\" is not in the list; choose one of";
+  for (std::size_t i = 0; i < N; ++i) message += std::string(i == 0 ? " \"" : ", \"") + std::string(entries[i]) + "\"";
+  return Refusal{message + "."};
+}
+
+std::optional<Refusal> TakeDelay(std::string_view name, std::string_view value, int& target) {
+  int delay = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), delay);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || delay < kMinimumDelay ||
+      delay > kMaximumDelay) {
+    // The dialog's arrow control never goes outside its range; a number typed beyond it is not taken.
+    return Refusal{std::string(name) + ": Please enter an integer between 1 and 250."};
+  }
+  target = delay;
+  return std::nullopt;
+}
+
+std::optional<Refusal> TakeText(std::string_view name, std::string_view value, const ReaderTextField& field,
+                                std::string& target) {
+  const std::optional<std::string> bytes = Utf8ToLatin1(value);
+  if (!bytes) {
+    return Refusal{std::string(name) +
+                   ": only characters U+0001 to U+00FF can be stored, one byte each (the value is read as UTF-8)."};
+  }
+  // The edit box takes as many characters as the field has bytes.
+  if (bytes->size() > field.length) {
+    return Refusal{std::string(name) + ": the box takes at most " + std::to_string(field.length) +
+                   (field.length == 1 ? " character." : " characters.")};
+  }
+  if (!StringFieldTextFits(*bytes, field.length)) return Refusal{std::string(field.errorMessage)};
+  target = *bytes;
+  return std::nullopt;
+}
+
+std::optional<Refusal> UnknownName(std::string_view name) {
+  return Refusal{"Unknown setting \"" + std::string(name) +
+                     "\": use a path of the JSON output (zarvo-cli settings TEMPLATE --model MODEL --json), "
+                     "such as keyboard.beep_on_key, keyboard.rs232.baud or reader.tracks.0.prefix.",
+                 true};
+}
+
+std::optional<Refusal> ApplyKeyboard(SettingsValues& values, const KeyboardModel& model, std::string_view name,
+                                     std::string_view key, std::string_view value) {
+  KeyboardProperties& keyboard = values.keyboard;
+  for (const KeyboardFlag& flag : kKeyboardFlags) {
+    if (key == flag.name) return TakeBool(name, value, keyboard.*flag.member);
+  }
+  if (key == kDelayName) return TakeDelay(name, value, keyboard.interCharacterDelay);
+  constexpr std::string_view kPortPrefix = "rs232.";
+  if (!key.starts_with(kPortPrefix)) return UnknownName(name);
+  const std::string_view portKey = key.substr(kPortPrefix.size());
+  if (portKey != "use_port" && portKey != "baud" && portKey != "parity" && portKey != "bits") return UnknownName(name);
+  if (GroupOfModel(model.code) != KeyboardGroup::A) {
+    return Refusal{std::string(name) + ": the " + std::string(model.name) +
+                   " has no RS232 port; its settings are shown for MV110 and MV130 only."};
+  }
+  if (portKey == "use_port") return TakeBool(name, value, keyboard.usePort);
+  if (portKey == "baud") return TakeListEntry(name, value, kBaudTexts, keyboard.baudIndex);
+  if (portKey == "parity") return TakeListEntry(name, value, kParityTexts, keyboard.parityIndex);
+  return TakeListEntry(name, value, kBitsTexts, keyboard.bitsIndex);
+}
+
+std::optional<Refusal> ApplyReader(SettingsValues& values, std::string_view name, std::string_view key,
+                                   std::string_view value) {
+  ReaderProperties& reader = values.reader;
+  if (key == "card_prefix") return TakeText(name, value, TextField(ReaderTextKind::CardPrefix, 0), reader.cardPrefix);
+  if (key == "card_suffix") return TakeText(name, value, TextField(ReaderTextKind::CardSuffix, 0), reader.cardSuffix);
+  if (key == "beep_good_read") return TakeBool(name, value, reader.beepGoodRead);
+  if (key == "three_beeps_error") return TakeBool(name, value, reader.threeBeepsError);
+  if (key == "error_mode") return TakeListEntry(name, value, kErrorModeTexts, reader.errorMode);
+
+  constexpr std::string_view kTracksPrefix = "tracks.";
+  if (!key.starts_with(kTracksPrefix)) return UnknownName(name);
+  const std::string_view rest = key.substr(kTracksPrefix.size());
+  const std::size_t dot = rest.find('.');
+  if (dot != 1 || rest[0] < '0' || rest[0] > '2') return UnknownName(name);
+  const int track = rest[0] - '0';
+  const std::string_view member = rest.substr(2);
+  TrackProperties& properties = reader.tracks[static_cast<std::size_t>(track)];
+  for (const TrackFlag& flag : kTrackFlags) {
+    if (member == flag.name) return TakeBool(name, value, properties.*flag.member);
+  }
+  for (const TrackText& text : kTrackTexts) {
+    if (member == text.name) {
+      const ReaderTextField& field = TextField(text.kind, track);
+      return TakeText(name, value, field, TextOf(reader, field));
+    }
+  }
+  return UnknownName(name);
+}
+
+// ---- Output.
+
+const char* Bool(bool on) { return on ? "true" : "false"; }
+const char* OnOff(bool on) { return on ? "on" : "off"; }
+
+std::string_view Entry(std::span<const std::string_view> entries, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return "";
+  return entries[static_cast<std::size_t>(index)];
+}
+
+std::string Quoted(std::string_view name, std::string_view text) {
+  return "\"" + std::string(name) + "\": " + JsonString(text);
+}
+
+std::string Field(std::string_view name, const char* literal) {
+  return "\"" + std::string(name) + "\": " + literal;
+}
+
+// Members of one JSON object, each on its own line at the given indentation.
+std::string Object(const std::vector<std::string>& members, int indent) {
+  const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
+  std::string text = "{\n";
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    text += inner + members[i] + (i + 1 < members.size() ? ",\n" : "\n");
+  }
+  return text + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (const char c : Latin1ToUtf8(bytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      text += "\\u00";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
+SettingsChange ApplyAssignments(SettingsValues& values, const KeyboardModel& model,
+                                const std::vector<std::string>& assignments) {
+  SettingsChange change;
+  for (const std::string& assignment : assignments) {
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string::npos) {
+      change.refusal = "--set wants NAME=VALUE, not \"" + assignment + "\".";
+      change.usageError = true;
+      return change;
+    }
+    const std::string_view name = std::string_view(assignment).substr(0, equals);
+    const std::string_view value = std::string_view(assignment).substr(equals + 1);
+    std::optional<Refusal> refusal;
+    if (name.starts_with("keyboard.")) {
+      refusal = ApplyKeyboard(values, model, name, name.substr(9), value);
+      if (!refusal) change.keyboardChanged = true;
+    } else if (name.starts_with("reader.")) {
+      if (!model.magneticReader) {
+        refusal = Refusal{std::string(name) + ": the " + std::string(model.name) + " has no magnetic stripe reader."};
+      } else {
+        refusal = ApplyReader(values, name, name.substr(7), value);
+        if (!refusal) change.readerChanged = true;
+      }
+    } else {
+      refusal = UnknownName(name);
+    }
+    if (refusal) {
+      change.refusal = refusal->message;
+      change.usageError = refusal->usage;
+      return change;
+    }
+  }
+  return change;
+}
+
+std::string SettingsJson(const SettingsValues& values, const KeyboardModel& model) {
+  const KeyboardProperties& keyboard = values.keyboard;
+  std::vector<std::string> keyboardMembers;
+  for (const KeyboardFlag& flag : kKeyboardFlags) keyboardMembers.push_back(Field(flag.name, Bool(keyboard.*flag.member)));
+  keyboardMembers.push_back("\"" + std::string(kDelayName) + "\": " + std::to_string(keyboard.interCharacterDelay));
+  if (GroupOfModel(model.code) == KeyboardGroup::A) {
+    keyboardMembers.push_back("\"rs232\": " + Object({Field("use_port", Bool(keyboard.usePort)),
+                                                      Quoted("baud", Entry(kBaudTexts, keyboard.baudIndex)),
+                                                      Quoted("parity", Entry(kParityTexts, keyboard.parityIndex)),
+                                                      Quoted("bits", Entry(kBitsTexts, keyboard.bitsIndex))},
+                                                     4));
+  }
+  std::vector<std::string> members = {Quoted("model", model.name), "\"keyboard\": " + Object(keyboardMembers, 2)};
+
+  if (model.magneticReader) {
+    const ReaderProperties& reader = values.reader;
+    std::string tracks = "[\n";
+    for (std::size_t t = 0; t < kTrackCount; ++t) {
+      const TrackProperties& track = reader.tracks[t];
+      std::vector<std::string> trackMembers;
+      for (const TrackFlag& flag : kTrackFlags) trackMembers.push_back(Field(flag.name, Bool(track.*flag.member)));
+      for (const TrackText& text : kTrackTexts) {
+        trackMembers.push_back(Quoted(text.name, TextOf(reader, TextField(text.kind, static_cast<int>(t)))));
+      }
+      tracks += "      " + Object(trackMembers, 6) + (t + 1 < kTrackCount ? ",\n" : "\n");
+    }
+    tracks += "    ]";
+    members.push_back("\"reader\": " + Object({Quoted("card_prefix", reader.cardPrefix),
+                                               Quoted("card_suffix", reader.cardSuffix),
+                                               Quoted("error_mode", Entry(kErrorModeTexts, reader.errorMode)),
+                                               Field("beep_good_read", Bool(reader.beepGoodRead)),
+                                               Field("three_beeps_error", Bool(reader.threeBeepsError)),
+                                               "\"tracks\": " + tracks},
+                                              2));
+  }
+  return Object(members, 0) + "\n";
+}
+
+std::string SettingsLines(const SettingsValues& values, const KeyboardModel& model) {
+  const KeyboardProperties& keyboard = values.keyboard;
+  std::string text = "Keyboard: " + std::string(model.name) + "\n";
+  auto line = [&text](std::string_view label, std::string_view value) {
+    text += std::string(label) + ": " + std::string(value) + "\n";
+  };
+  for (const KeyboardFlag& flag : kKeyboardFlags) line(flag.label, OnOff(keyboard.*flag.member));
+  line(kDelayLabel, std::to_string(keyboard.interCharacterDelay));
+  if (GroupOfModel(model.code) == KeyboardGroup::A) {
+    line("Use port", OnOff(keyboard.usePort));
+    line("Baud rate", Entry(kBaudTexts, keyboard.baudIndex));
+    line("Parity check", Entry(kParityTexts, keyboard.parityIndex));
+    line("Bit number", Entry(kBitsTexts, keyboard.bitsIndex));
+  }
+  if (!model.magneticReader) return text;
+
+  const ReaderProperties& reader = values.reader;
+  line("Card Data Prefix", JsonString(reader.cardPrefix));
+  line("Card Data Suffix", JsonString(reader.cardSuffix));
+  for (std::size_t mode = 0; mode < kErrorModeTexts.size(); ++mode) {
+    line(kErrorModeTexts[mode], OnOff(reader.errorMode == static_cast<int>(mode)));
+  }
+  line("Enable beep at good read", OnOff(reader.beepGoodRead));
+  line("Enable 3 beepsat card read error", OnOff(reader.threeBeepsError));
+  for (std::size_t t = 0; t < kTrackCount; ++t) {
+    const std::string track = "Track" + std::to_string(t + 1) + " ";
+    const TrackProperties& properties = reader.tracks[t];
+    for (const TrackFlag& flag : kTrackFlags) line(track + std::string(flag.label), OnOff(properties.*flag.member));
+    for (const TrackText& field : kTrackTexts) {
+      line(track + std::string(field.label),
+           JsonString(TextOf(reader, TextField(field.kind, static_cast<int>(t)))));
+    }
+  }
+  return text;
+}
+
+}  // namespace zarvo
