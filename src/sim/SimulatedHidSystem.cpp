@@ -7,17 +7,24 @@ namespace {
 
 class SimulatedHidDevice final : public HidDevice {
  public:
-  explicit SimulatedHidDevice(KeyboardSimulator& simulator) : simulator_(simulator) {}
+  SimulatedHidDevice(KeyboardSimulator& simulator, std::array<int, kPackageCount>& packageRequests)
+      : simulator_(simulator), packageRequests_(packageRequests) {}
 
   std::optional<std::u16string> ManufacturerString() override { return simulator_.UsbManufacturer(); }
   std::optional<std::u16string> ProductString() override { return simulator_.UsbProduct(); }
   std::optional<HidAttributes> Attributes() override { return simulator_.UsbAttributes(); }
-  bool SetFeature(const HidReport& report) override { return simulator_.UsbSetFeature(report); }
+  bool SetFeature(const HidReport& report) override {
+    const CommandReport command = ParseCommandReport(report);
+    const bool packageCommand = command.command == kUsbReadCommand || command.command == kUsbWriteCommand;
+    if (packageCommand && command.address < kImageSize) ++packageRequests_[command.address / kPackageSize];
+    return simulator_.UsbSetFeature(report);
+  }
   bool GetFeature(HidReport& report) override { return simulator_.UsbGetFeature(report); }
   int LastError() const override { return EIO; }
 
  private:
   KeyboardSimulator& simulator_;
+  std::array<int, kPackageCount>& packageRequests_;
 };
 
 }  // namespace
@@ -30,7 +37,7 @@ InterfaceLookup SimulatedHidSystem::InterfaceAt(HidInterfaceClass, int index) {
 std::unique_ptr<HidDevice> SimulatedHidSystem::Open(const std::string& path) {
   if (path != kDevicePath || !simulator_.Attached()) return nullptr;
   ++opens_;
-  return std::make_unique<SimulatedHidDevice>(simulator_);
+  return std::make_unique<SimulatedHidDevice>(simulator_, packageRequests_);
 }
 
 }  // namespace zarvo

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "HidSystem.h"
 #include "KeyboardSimulator.h"
 
@@ -15,10 +17,13 @@ class SimulatedHidSystem final : public HidSystem {
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
 
   int Opens() const { return opens_; }
+  // Read or write commands the host sent for this package, whether or not a keyboard was still there to take them.
+  int PackageRequests(int packageNo) const { return packageRequests_.at(static_cast<std::size_t>(packageNo)); }
 
  private:
   KeyboardSimulator& simulator_;
   int opens_ = 0;
+  std::array<int, kPackageCount> packageRequests_{};
 };
 
 }  // namespace zarvo

@@ -141,5 +141,15 @@ int main(int argc, char** argv) {
                kbportPath.empty() ? "" : " kbport=", kbportPath.c_str());
   server.Run([] { return stopRequested == 0; });
   server.Shutdown();
+  // What the host asked for, so whoever tries a program against the simulator can see that a refused write sent
+  // nothing.
+  int reads = 0, writes = 0;
+  for (int package = 0; package < zarvo::kPackageCount; ++package) {
+    reads += simulator.ReadAttempts(package);
+    writes += simulator.WriteAttempts(package);
+  }
+  std::fprintf(stderr,
+               "zarvo-kbsim: stopped after %d package read attempts, %d package write attempts, %d completed writes\n",
+               reads, writes, simulator.CompletedWrites());
   return 0;
 }

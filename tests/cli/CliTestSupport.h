@@ -67,6 +67,8 @@ class Simulator {
 
   // The environment that points zarvo-cli at this simulator, for RunOptions::environment.
   std::vector<std::string> Environment() const;
+  // What zarvo-kbsim printed so far; after Stop() it ends with what the host asked for.
+  std::string Log() const { return ReadFile(errPath_); }
   // Where the simulator writes its memory after each completed write transfer.
   const std::string& SavedPath() const { return savedPath_; }
   const std::string& HidPath() const { return hidPath_; }

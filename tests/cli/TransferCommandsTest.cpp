@@ -130,25 +130,50 @@ TEST_F(TransferCommandsTest, UsbWriteStopsWhenTheKeyboardIsPulledOut) {
 
 TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
   const std::string templatePath = folder.At("template.bin");
-  StartSimulator({"--unplug-after", "0"});
-
-  WriteFile(templatePath, std::string(100, 'x'));
-  RunResult result = Cli({"write", templatePath, "--port", "ps2"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "Unexpected file format.\n");
-
   std::string damaged = SoundTemplate();
   damaged[2047] = 0;  // signature broken
-  WriteFile(templatePath, damaged);
-  result = Cli({"write", templatePath, "--port", "ps2"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("The template data file is corrupted !"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("--force"), std::string::npos);
+  const std::string corrupted =
+      "The template data file is corrupted !\n"
+      "Downloading this template will make keyboard malfunction.\n"
+      "Use Import/Export function to recover the file,\n"
+      "zarvo-cli write: not written; give --force to write this template anyway\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  } refused[] = {
+      {"too short", std::string(100, 'x'), "Unexpected file format.\n"},
+      {"signature broken", damaged, corrupted},
+  };
+  // A healthy keyboard: a write that wrongly went ahead would complete, and the simulator would save its memory.
+  StartSimulator({});
+  for (const auto& c : refused) {
+    for (const char* port : {"ps2", "usb"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + port);
+      WriteFile(templatePath, c.bytes);
+      const RunResult result = Cli({"write", templatePath, "--port", port});
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_EQ(result.err, c.message);
+      EXPECT_FALSE(Exists(simulator.SavedPath()));
+    }
+  }
+  StopSimulator();
+  // Not one package was even tried, so the keyboard's memory is as it was.
+  EXPECT_NE(simulator.Log().find(
+                "stopped after 0 package read attempts, 0 package write attempts, 0 completed writes\n"),
+            std::string::npos)
+      << simulator.Log();
 
   // Forced, it reaches the keyboard: package 0 goes in, then the keyboard is gone.
-  result = Cli({"write", templatePath, "--port", "ps2", "--force"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("Data Written Error, Count=1\n"), std::string::npos) << result.err;
+  StartSimulator({"--unplug-after", "0"});
+  const RunResult forced = Cli({"write", templatePath, "--port", "ps2", "--force"});
+  EXPECT_EQ(forced.exitCode, 1);
+  EXPECT_NE(forced.err.find("Data Written Error, Count=1\n"), std::string::npos) << forced.err;
+  StopSimulator();
+  EXPECT_NE(simulator.Log().find(
+                "stopped after 0 package read attempts, 1 package write attempts, 0 completed writes\n"),
+            std::string::npos)
+      << simulator.Log();
 }
 
 }  // namespace

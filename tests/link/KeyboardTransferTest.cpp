@@ -97,6 +97,10 @@ class TransferTest : public ::testing::Test {
   int Attempts(Direction direction, int packageNo) const {
     return direction == Direction::Read ? simulator->ReadAttempts(packageNo) : simulator->WriteAttempts(packageNo);
   }
+  // Attempts as the host made them, also those that no keyboard took any more.
+  int SentAttempts(PortType port, int packageNo) const {
+    return port == PortType::Usb ? hid->PackageRequests(packageNo) : driver->PackageRequests(packageNo);
+  }
 
   VirtualClock clock;
   FixedPlatform platform;
@@ -219,7 +223,11 @@ TEST_P(EveryLinkTest, KeyboardPulledOutMidwayStopsAtTheNextPackage) {
   EXPECT_EQ(result.failedPackage, 21);
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_EQ(recorder.messages[0], c.direction == Direction::Read ? DataReadErrorMessage(21) : DataWrittenErrorMessage(21));
-  EXPECT_LT(took, c.floor);  // bounded: five attempts, then the end
+  // Bounded: five attempts at the package after the unplug, then the end.
+  EXPECT_EQ(SentAttempts(c.port, 20), 1);
+  EXPECT_EQ(SentAttempts(c.port, 21), 5);
+  EXPECT_EQ(SentAttempts(c.port, 22), 0);
+  EXPECT_LT(took, c.floor);
 }
 
 TEST_P(EveryLinkTest, NoKeyboardIsReportedBeforeAnyPackage) {

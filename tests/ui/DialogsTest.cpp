@@ -6,6 +6,8 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,12 +32,33 @@ std::vector<std::string> LabelTexts(const QWidget& dialog) {
   return texts;
 }
 
-// Acts on the modal dialog that the next blocking call opens, once it runs its own event loop.
+// Closes whatever dialog is still up, so the blocking call that showed it returns.
+void CloseDialog(QWidget* widget) {
+  if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+    dialog->done(QDialog::Rejected);
+  } else {
+    widget->hide();
+  }
+}
+
+// Acts on the modal dialog that the next blocking call opens, once it runs its own event loop. A failure in there
+// (no dialog, a missing button, a click that does not close it) is recorded and the dialog closed, so the blocking
+// call returns and the test ends at once instead of waiting for CTest's time-out.
 void WhenModal(std::function<void(QWidget*)> act) {
   QTimer::singleShot(0, [act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr);
+    const QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+      ADD_FAILURE() << "no modal dialog is open";
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(widget) != nullptr && widget->isVisible()) CloseDialog(widget);
+      }
+      return;
+    }
     act(modal);
+    if (modal != nullptr && modal->isVisible()) {
+      ADD_FAILURE() << "the dialog \"" << modal->windowTitle().toStdString() << "\" is still open";
+      CloseDialog(modal);
+    }
   });
 }
 
@@ -44,6 +67,21 @@ QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
     if (button->text().remove('&') == text) return button;
   }
   return nullptr;
+}
+
+void Click(QAbstractButton* button, const std::string& what) {
+  if (button == nullptr) {
+    ADD_FAILURE() << "no button " << what;
+    return;
+  }
+  button->click();
+}
+
+void ClickNamed(QWidget* dialog, const QString& text) { Click(ButtonNamed(dialog, text), text.toStdString()); }
+
+void ClickStandard(QWidget* dialog, QMessageBox::StandardButton which) {
+  auto* box = qobject_cast<QMessageBox*>(dialog);
+  Click(box != nullptr ? box->button(which) : nullptr, "standard button " + std::to_string(static_cast<int>(which)));
 }
 
 TEST(DialogsTest, SelectKeyboardAsksWithItsTwoLinesAndOnlyNoOrClosingRefuses) {
@@ -60,8 +98,8 @@ TEST(DialogsTest, SelectKeyboardAsksWithItsTwoLinesAndOnlyNoOrClosingRefuses) {
     bool confirmed;
   };
   const Case cases[] = {
-      {"Yes", [](QWidget* d) { ButtonNamed(d, "Yes")->click(); }, true},
-      {"No", [](QWidget* d) { ButtonNamed(d, "No")->click(); }, false},
+      {"Yes", [](QWidget* d) { ClickNamed(d, "Yes"); }, true},
+      {"No", [](QWidget* d) { ClickNamed(d, "No"); }, false},
       {"closed", [](QWidget* d) { d->close(); }, false},
   };
   QtEditorDialogs dialogs;
@@ -85,7 +123,7 @@ TEST(DialogsTest, AboutBoxShowsTheVersionAndClosesWithOk) {
   bool closed = false;
   WhenModal([&closed](QWidget* d) {
     closed = d->windowTitle() == QStringLiteral("About Zarvo");
-    ButtonNamed(d, "OK")->click();
+    ClickNamed(d, "OK");
   });
   dialogs.ShowAbout();
   EXPECT_TRUE(closed);
@@ -149,7 +187,7 @@ TEST(DialogsTest, MessageBoxesCarryIconCaptionAndButtons) {
   for (const Answer& a : {Answer{QMessageBox::Yes, QuestionAnswer::Yes}, Answer{QMessageBox::No, QuestionAnswer::No},
                           Answer{QMessageBox::Cancel, QuestionAnswer::Cancel}}) {
     SCOPED_TRACE(static_cast<int>(a.answer));
-    WhenModal([a](QWidget* d) { static_cast<QMessageBox*>(d)->button(a.button)->click(); });
+    WhenModal([a](QWidget* d) { ClickStandard(d, a.button); });
     EXPECT_EQ(services.AskYesNoCancel("Save changes to x?", "Zarvo"), a.answer);
   }
   WhenModal([](QWidget* d) { d->close(); });

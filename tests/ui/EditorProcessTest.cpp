@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #ifdef ZARVO_EDITOR_PATH
 
@@ -87,6 +90,35 @@ TEST_F(EditorProcessTest, ScreenshotModeSavesThePaintedMainWindow) {
   ASSERT_FALSE(shot.isNull());
   EXPECT_GE(shot.width(), 760);
   EXPECT_GE(shot.height(), 370);
+
+  // The keyboard view's own picture has fixed places, in its client pixels; how far down the view starts depends on
+  // the menu bar and toolbar of the style in use, so the view is looked for by them.
+  const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), grey = qRgb(220, 220, 220);
+  const struct {
+    const char* what;
+    int x, y;
+    QRgb colour;
+  } viewPixels[] = {
+      {"client area outline", 0, 0, black},
+      {"keyboard frame, black", 30, 150, black},
+      {"keyboard frame, white", 29, 150, white},
+      {"keyboard frame bottom", 300, 300, black},
+      {"inside the keyboard frame", 40, 290, grey},
+      {"content line border", 95, 340, black},
+      {"content line border right", 699, 340, black},
+      {"content line inside", 690, 340, white},
+      {"background", 750, 360, grey},
+  };
+  std::vector<int> viewTops;
+  for (int top = 0; top + 361 <= shot.height(); ++top) {
+    const bool all = std::all_of(std::begin(viewPixels), std::end(viewPixels), [&](const auto& p) {
+      return shot.pixel(p.x, top + p.y) == p.colour;
+    });
+    if (all) viewTops.push_back(top);
+  }
+  ASSERT_EQ(viewTops.size(), 1u) << "the keyboard view's frame and content line should be in the picture once";
+  // Below the menu bar and the toolbar.
+  EXPECT_GT(viewTops[0], 20);
 }
 
 }  // namespace
