@@ -31,23 +31,32 @@ class HidapiDevice final : public HidDevice {
     return HidAttributes{info->vendor_id, info->product_id, info->release_number};
   }
 
+  // A feature report counts only when all of it went through, the report ID byte included: an empty answer is
+  // no acknowledgement, and bytes the keyboard never sent would decode as zero nibbles.
   bool SetFeature(const HidReport& report) override {
-    if (hid_send_feature_report(device_, report.data(), report.size()) >= 0) return true;
-    RecordError();
-    return false;
+    return WholeReport(hid_send_feature_report(device_, report.data(), report.size()));
   }
 
   bool GetFeature(HidReport& report) override {
-    // hidraw answers with the report ID in byte 0 and the payload after it, as the keyboard expects to be read.
-    if (hid_get_feature_report(device_, report.data(), report.size()) >= 0) return true;
-    RecordError();
-    return false;
+    // hidraw answers with the report ID in byte 0 and the payload after it, as the keyboard expects to be read;
+    // the count it returns is the payload read plus that byte.
+    return WholeReport(hid_get_feature_report(device_, report.data(), report.size()));
   }
 
   int LastError() const override { return lastError_; }
 
  private:
   void RecordError() { lastError_ = errno != 0 ? errno : EIO; }
+
+  bool WholeReport(int bytesTransferred) {
+    if (bytesTransferred == static_cast<int>(kReportSize)) return true;
+    if (bytesTransferred < 0) {
+      RecordError();
+    } else {
+      lastError_ = EIO;  // a short report leaves no error number of its own
+    }
+    return false;
+  }
 
   std::optional<std::u16string> StringOf(int (*get)(hid_device*, wchar_t*, std::size_t)) {
     wchar_t buffer[kStringBufferUnits] = {};
