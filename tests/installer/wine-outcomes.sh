@@ -112,7 +112,7 @@ check() {
     echo "FAIL $what"
     echo "     message: [$messages] exit code: $code"
     echo "     wanted:  [$want_message] exit code: $want_code"
-    grep -v 'trace:msgbox' "$work/stderr" | head -n 20 | sed 's/^/     wine: /'
+    { grep -v 'trace:msgbox' "$work/stderr" || true; } | head -n 20 | sed 's/^/     wine: /'
   fi
 }
 
