@@ -1,23 +1,76 @@
 #!/usr/bin/env bash
 # Builds everything and starts the editor Zarvo in the folder of the default text templates (Load Default looks
-# there). Without a display it runs the editor under Xvfb instead, saves a screenshot of the main window and says
-# where. Arguments are passed on to the editor (a template file to load).
+# there). Arguments are passed on to the editor (a template file to load).
+#
+# The editor gets a simulated keyboard (zarvo-kbsim) on both links, so Read From KB and Write Into KB work out of
+# the box; the simulated keyboard's memory is kept in build/plain/kbsim/keyboard.bin, so what was written is still
+# there at the next start. The simulator stops when the editor ends.
+#   ./run.sh --real-keyboard [TEMPLATE]   talks to a real keyboard instead: USB through hidraw, PS/2 through the
+#                                         port driver service ($ZARVO_KBPORT, default /run/zarvo/kbport.sock)
+#
+# Without a display it runs the editor under Xvfb instead, saves a screenshot of the main window and says where;
+# the port question is then answered with $ZARVO_PORT (ps2 or usb; ps2 with the simulated keyboard).
 set -euo pipefail
 cd "$(dirname "$0")"
+real_keyboard=0
+if [ "${1:-}" = "--real-keyboard" ]; then
+  real_keyboard=1
+  shift
+fi
 ./scripts/setup-deps.sh
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/plain -j "$(nproc)"
 
 root=$(pwd)
 editor=$root/build/plain/src/ui/Zarvo
+kbsim=$root/build/plain/src/sim/zarvo-kbsim
 arguments=()
 for argument in "$@"; do
   arguments+=("$(realpath -m -- "$argument")")
 done
+
+simulator=""
+sockets=""
+stop_simulator() {
+  if [ -n "$simulator" ]; then
+    kill -TERM "$simulator" 2>/dev/null || true
+    wait "$simulator" 2>/dev/null || true
+  fi
+  if [ -n "$sockets" ]; then rm -rf "$sockets"; fi
+}
+if [ "$real_keyboard" = 0 ]; then
+  memory_folder=$root/build/plain/kbsim
+  memory=$memory_folder/keyboard.bin
+  mkdir -p "$memory_folder"
+  # Unix socket paths are short (108 bytes), so the sockets live in a private temporary folder.
+  sockets=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-kbsim.XXXXXX")
+  trap stop_simulator EXIT
+  start_memory=()
+  if [ -f "$memory" ]; then start_memory=(--image "$memory"); fi
+  "$kbsim" --hid "$sockets/hid.sock" --kbport "$sockets/kbport.sock" "${start_memory[@]}" --save "$memory" \
+    2>"$memory_folder/kbsim.log" &
+  simulator=$!
+  for ((i = 0; i < 100; i++)); do
+    [ -S "$sockets/hid.sock" ] && [ -S "$sockets/kbport.sock" ] && break
+    if ! kill -0 "$simulator" 2>/dev/null; then
+      echo "The keyboard simulator did not start:" >&2
+      cat "$memory_folder/kbsim.log" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+  export ZARVO_HID_SIM=$sockets/hid.sock ZARVO_KBPORT=$sockets/kbport.sock
+  echo "Simulated keyboard on PS/2 and USB; its memory is kept in $memory (./run.sh --real-keyboard for a real one)."
+fi
+
 cd build/plain/templates
+status=0
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$editor" "${arguments[@]}"
+  "$editor" "${arguments[@]}" || status=$?
+  exit "$status"
 fi
 screenshot=${ZARVO_SCREENSHOT:-$root/build/plain/zarvo-screenshot.png}
+if [ "$real_keyboard" = 0 ]; then export ZARVO_PORT=${ZARVO_PORT:-ps2}; fi
 echo "No display found: running the editor under Xvfb to take a screenshot."
-ZARVO_SCREENSHOT=$screenshot xvfb-run -a -s "-screen 0 1024x768x24" "$editor" "${arguments[@]}"
+ZARVO_SCREENSHOT=$screenshot xvfb-run -a -s "-screen 0 1024x768x24" "$editor" "${arguments[@]}" || status=$?
+exit "$status"

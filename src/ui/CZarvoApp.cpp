@@ -5,7 +5,9 @@
 
 #include "CMainFrame.h"
 #include "CZarvoDoc.h"
+#include "CZarvoView.h"
 #include "EditorDialogs.h"
+#include "KeyboardTransferCommands.h"
 
 namespace zarvo {
 
@@ -15,11 +17,29 @@ CZarvoApp::CZarvoApp(EditorPlatform platform, std::string startDirectory)
   frame_ = std::make_unique<CMainFrame>(*document_, platform.services, platform.dialogs, platform.lockKeys, this);
   CMainFrame* frame = frame_.get();
   document_->SetChangeListener([frame](DocumentChange change) { frame->OnDocumentChange(change); });
+  if (platform.keyboardLink != nullptr) {
+    CZarvoView& view = frame_->View();
+    transfers_ = std::make_unique<KeyboardTransferCommands>(view, *document_, platform.services, platform.dialogs,
+                                                            *platform.keyboardLink);
+    KeyboardTransferCommands* transfers = transfers_.get();
+    view.SetInitialUpdateHandler([transfers] { transfers->OnInitialUpdate(); });
+    view.SetOverlayPainter([transfers](Canvas& canvas) { PaintTransferProgress(canvas, transfers->Progress()); });
+    view.SetCommandHandler(command::ReadFromKeyboard, [transfers] { transfers->OnReadFromKB(); });
+    view.SetCommandHandler(command::WriteIntoKeyboard, [transfers] { transfers->OnWriteIntoKB(); });
+  }
 }
 
 CZarvoApp::~CZarvoApp() {
   // The frame goes first: its view refers to the document.
   if (document_) document_->SetChangeListener({});
+  if (transfers_) {
+    CZarvoView& view = frame_->View();
+    view.SetInitialUpdateHandler({});
+    view.SetOverlayPainter({});
+    view.SetCommandHandler(command::ReadFromKeyboard, {});
+    view.SetCommandHandler(command::WriteIntoKeyboard, {});
+    transfers_.reset();
+  }
   frame_.reset();
 }
 

@@ -11,7 +11,9 @@ namespace zarvo {
 class CMainFrame;
 class CZarvoDoc;
 class EditorDialogs;
+class KeyboardTransferCommands;
 class LockKeys;
+struct KeyboardLinkPlatform;
 class ProfileSettings;
 class UserInterfaceServices;
 
@@ -21,6 +23,8 @@ struct EditorPlatform {
   UserInterfaceServices& services;
   EditorDialogs& dialogs;
   LockKeys& lockKeys;
+  // The keyboard link's services; without them the editor asks for no port and Read and Write show disabled.
+  KeyboardLinkPlatform* keyboardLink = nullptr;
 };
 
 // The application object: builds the document, the frame and the view, carries out the command line and handles
@@ -40,6 +44,8 @@ class CZarvoApp final : public CommandTarget {
 
   CZarvoDoc& Document() const { return *document_; }
   CMainFrame& MainFrame() const { return *frame_; }
+  // Null without the keyboard link's services.
+  KeyboardTransferCommands* Transfers() const { return transfers_.get(); }
 
   bool OnCommand(CommandId id) override;
   std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
@@ -48,6 +54,7 @@ class CZarvoApp final : public CommandTarget {
   EditorPlatform platform_;
   std::unique_ptr<CZarvoDoc> document_;
   std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<KeyboardTransferCommands> transfers_;
 };
 
 }  // namespace zarvo

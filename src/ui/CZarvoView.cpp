@@ -43,6 +43,7 @@ CZarvoView::~CZarvoView() = default;
 void CZarvoView::OnInitialUpdate() {
   ResetForInitialUpdate(state_, document_.KeyNumberAt(0));
   RepaintAll();
+  if (initialUpdateHandler_) initialUpdateHandler_();
 }
 
 void CZarvoView::ResetView() { ResetForModelSelection(state_, document_.KeyNumberAt(0)); }
@@ -161,6 +162,7 @@ void CZarvoView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   QtCanvas canvas(painter, font_);
   view::PaintView(canvas, state_, document_, width(), height());
+  if (overlayPainter_) overlayPainter_(canvas);
 }
 
 void CZarvoView::mousePressEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 
 namespace zarvo {
 
+class Canvas;
 class CZarvoDoc;
 class UserInterfaceServices;
 
@@ -50,6 +51,11 @@ class CZarvoView : public QWidget, public CommandTarget {
   static bool IsViewCommand(CommandId id);
   // True for the view commands that can run now: the model selections and those with a handler.
   bool HandlesCommand(CommandId id) const;
+
+  // Run at the end of every initial update; the keyboard link asks for the port at the first one.
+  void SetInitialUpdateHandler(std::function<void()> handler) { initialUpdateHandler_ = std::move(handler); }
+  // Drawn over the view's picture on every paint: the progress display of a keyboard transfer.
+  void SetOverlayPainter(std::function<void(Canvas&)> painter) { overlayPainter_ = std::move(painter); }
 
   // The link chosen at start: ViewState::kPortPs2 or kPortUsb, shown as "Port Name: <name>".
   void SetPort(int portType, const std::string& portName);
@@ -90,6 +96,8 @@ class CZarvoView : public QWidget, public CommandTarget {
   ModelChangeConfirmation confirmModelChange_;
   std::function<void(RepaintArea)> repaintObserver_;
   std::vector<std::pair<CommandId, std::function<void()>>> commandHandlers_;
+  std::function<void()> initialUpdateHandler_;
+  std::function<void(Canvas&)> overlayPainter_;
 };
 
 }  // namespace zarvo

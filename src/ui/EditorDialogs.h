@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace zarvo {
 
 // The editor's own modal dialogs that are not questions of the document: behind this interface so the commands
@@ -14,6 +16,10 @@ class EditorDialogs {
 
   // `CAboutDlg`, modal.
   virtual void ShowAbout() = 0;
+
+  // `CSelectPort`, asked once at start-up with `preselected` (0 "PS/2", 1 "USB") chosen: the chosen index, or
+  // nullopt when the user cancels.
+  virtual std::optional<int> SelectPort(int preselected) = 0;
 };
 
 }  // namespace zarvo

@@ -2,6 +2,7 @@
 
 #include "CAboutDlg.h"
 #include "CSelectKeyboard.h"
+#include "CSelectPort.h"
 
 namespace zarvo {
 
@@ -13,6 +14,14 @@ bool QtEditorDialogs::ConfirmModelChange() {
 void QtEditorDialogs::ShowAbout() {
   CAboutDlg dialog(parent_);
   dialog.exec();
+}
+
+std::optional<int> QtEditorDialogs::SelectPort(int preselected) {
+  if (portAnswer_) return portAnswer_;
+  CSelectPort dialog(parent_);
+  dialog.SetChoice(preselected);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
 }
 
 }  // namespace zarvo

@@ -14,9 +14,14 @@ class QtEditorDialogs final : public EditorDialogs {
 
   bool ConfirmModelChange() override;
   void ShowAbout() override;
+  std::optional<int> SelectPort(int preselected) override;
+
+  // Scripts and screenshot runs answer the port question in advance (0 PS/2, 1 USB); it is then not shown.
+  void AnswerPortQuestion(int choice) { portAnswer_ = choice; }
 
  private:
   QPointer<QWidget> parent_;
+  std::optional<int> portAnswer_;
 };
 
 }  // namespace zarvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "EditorDialogs.h"
 
@@ -24,11 +25,28 @@ class ScriptedEditorDialogs final : public EditorDialogs {
   }
   void ShowAbout() override { ++aboutShown; }
 
+  // Answer of the next port question: 0 PS/2, 1 USB, nullopt Cancel. An unscripted question is cancelled.
+  ScriptedEditorDialogs& AnswerPort(std::optional<int> choice) {
+    portAnswers_.push_back(choice);
+    return *this;
+  }
+  std::optional<int> SelectPort(int preselected) override {
+    ++portQuestionsShown;
+    portPreselected = preselected;
+    if (portAnswers_.empty()) return std::nullopt;
+    const std::optional<int> choice = portAnswers_.front();
+    portAnswers_.pop_front();
+    return choice;
+  }
+
   int confirmationsShown = 0;
   int aboutShown = 0;
+  int portQuestionsShown = 0;
+  int portPreselected = -1;
 
  private:
   std::deque<bool> confirmations_;
+  std::deque<std::optional<int>> portAnswers_;
 };
 
 }  // namespace zarvo::testing

@@ -1,17 +1,43 @@
 // The editor program: real platform services around CZarvoApp.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CMainFrame.h"
 #include "CZarvoApp.h"
 #include "CZarvoDoc.h"
+#include "KeyboardTransferCommands.h"
 #include "LockKeys.h"
 #include "QtEditorDialogs.h"
 #include "QtProfileSettings.h"
 #include "QtUserInterfaceServices.h"
 #include "StartupProbe.h"
+#include "SystemLinkBackends.h"
+#include "Transcript.h"
+
+namespace {
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// ZARVO_PORT=ps2 or usb answers the port question in advance, for scripts and screenshot runs.
+std::optional<int> PresetPortAnswer() {
+  const char* value = std::getenv("ZARVO_PORT");
+  if (value == nullptr || value[0] == '\0') return std::nullopt;
+  if (std::strcmp(value, "ps2") == 0) return 0;
+  if (std::strcmp(value, "usb") == 0) return 1;
+  std::fprintf(stderr, "Zarvo: ZARVO_PORT is \"%s\", not ps2 or usb; asking for the port instead\n", value);
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QElapsedTimer sinceStart;
@@ -20,17 +46,35 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zarvo"));
 
   zarvo::QtProfileSettings profile;
-  zarvo::QtUserInterfaceServices services;
+  zarvo::QtUserInterfaceServices shownServices;
+  zarvo::TranscribedUserInterface transcribedServices(shownServices);
+  const bool transcript = EnvironmentSet("ZARVO_TRANSCRIPT");
+  zarvo::UserInterfaceServices& services =
+      transcript ? static_cast<zarvo::UserInterfaceServices&>(transcribedServices) : shownServices;
   zarvo::QtEditorDialogs dialogs;
   std::unique_ptr<zarvo::LockKeys> lockKeys = zarvo::CreateSystemLockKeys();
+
+  // The keyboard: the simulator's sockets when ZARVO_HID_SIM / ZARVO_KBPORT name them, the real devices otherwise.
+  zarvo::SystemLinkBackends backends;
+  zarvo::KeyboardLinkPlatform keyboardLink{backends.Services(), [](int exitCode) {
+                                             std::fflush(nullptr);
+                                             std::_Exit(exitCode);
+                                           }};
+  const std::optional<int> portAnswer = PresetPortAnswer();
+  if (portAnswer) dialogs.AnswerPortQuestion(*portAnswer);
+  // The start-up probes end the program after its first paint with nobody there to answer the port question:
+  // unless it was answered in advance, they run without the keyboard link.
+  const bool probing = EnvironmentSet("ZARVO_SCREENSHOT") || EnvironmentSet("ZARVO_STARTUP_REPORT");
+  zarvo::KeyboardLinkPlatform* link = probing && !portAnswer ? nullptr : &keyboardLink;
 
   std::vector<std::string> arguments;
   const QStringList qtArguments = QApplication::arguments();
   for (qsizetype i = 1; i < qtArguments.size(); ++i) arguments.push_back(zarvo::ToBytes(qtArguments[i]));
 
-  zarvo::CZarvoApp editor({profile, services, dialogs, *lockKeys}, zarvo::CurrentDirectory());
-  services.SetParentWindow(&editor.MainFrame());
+  zarvo::CZarvoApp editor({profile, services, dialogs, *lockKeys, link}, zarvo::CurrentDirectory());
+  shownServices.SetParentWindow(&editor.MainFrame());
   dialogs.SetParentWindow(&editor.MainFrame());
+  if (transcript && editor.Transfers() != nullptr) zarvo::TranscribeTransfers(*editor.Transfers());
 
   zarvo::StartupProbe probe(editor.MainFrame(), sinceStart);
   if (!editor.InitInstance(arguments)) return 1;

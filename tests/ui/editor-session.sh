@@ -1,0 +1,110 @@
+# Sourced by the tests that drive the real editor against zarvo-kbsim: a private X server (Xvfb, display number
+# from -displayfd), the editor started in the test's own folder with a private profile and its transcript on a
+# file, and helpers that wait for windows and transcript lines. Everything stops when the script exits.
+# Needs scripts/kbsim-session.sh sourced first ($work, start_kbsim, stop_kbsim).
+xvfb=""
+editor_pid=""
+stop_editor_session() {
+  if [ -n "$editor_pid" ]; then
+    kill -TERM "$editor_pid" 2>/dev/null || true
+    wait "$editor_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb" ]; then
+    kill -TERM "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  stop_kbsim
+}
+trap stop_editor_session EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$work/transcript" ]; then
+    echo "--- editor transcript" >&2
+    cat "$work/transcript" >&2
+  fi
+  exit 1
+}
+
+start_xvfb() {
+  local i
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$work/display")
+}
+
+# start_editor EDITOR [ARGUMENTS...]: the editor in $work, its transcript in $work/transcript.
+start_editor() {
+  local editor=$1
+  shift
+  mkdir -p "$work/config"
+  (cd "$work" && exec env XDG_CONFIG_HOME="$work/config" ZARVO_TRANSCRIPT=1 "$editor" "$@" \
+     >"$work/transcript" 2>"$work/editor.log") &
+  editor_pid=$!
+}
+
+# wait_for_window NAME [SECONDS]: prints the id of the first visible window whose name matches NAME exactly.
+wait_for_window() {
+  local name=$1 seconds=${2:-20} id i
+  for ((i = 0; i < seconds * 10; i++)); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window \"$name\""
+}
+
+# press NAME KEYS...: gives the window NAME the focus and presses the keys in it.
+press() {
+  local id
+  id=$(wait_for_window "$1")
+  shift
+  xdotool windowfocus --sync "$id"
+  xdotool key --delay 80 "$@"
+}
+
+# wait_for_line PATTERN [SECONDS]: waits until the transcript has a line matching the extended regex PATTERN.
+wait_for_line() {
+  local pattern=$1 seconds=${2:-30} i
+  for ((i = 0; i < seconds * 10; i++)); do
+    grep -Eq -- "$pattern" "$work/transcript" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no transcript line matching \"$pattern\""
+}
+
+# wait_for_lines PATTERN COUNT [SECONDS]: waits until COUNT transcript lines match the extended regex PATTERN.
+wait_for_lines() {
+  local pattern=$1 count=$2 seconds=${3:-30} i
+  for ((i = 0; i < seconds * 10; i++)); do
+    [ "$(grep -Ec -- "$pattern" "$work/transcript" 2>/dev/null)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "fewer than $count transcript lines matching \"$pattern\""
+}
+
+# wait_for_exit [SECONDS]: waits for the editor to end and prints its exit status.
+wait_for_exit() {
+  local seconds=${1:-20} i status
+  for ((i = 0; i < seconds * 10; i++)); do
+    if ! kill -0 "$editor_pid" 2>/dev/null; then
+      status=0
+      wait "$editor_pid" || status=$?
+      editor_pid=""
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the editor did not end"
+}
+
+main_window_name='.* - Orvane  Programmable Keyboard'
