@@ -14,6 +14,7 @@
 #include "CZarvoView.h"
 #include "CommandTable.h"
 #include "EditorDialogs.h"
+#include "KeyEditCommands.h"
 #include "LockKeys.h"
 #include "QtUserInterfaceServices.h"
 #include "ToolbarIcons.h"
@@ -54,6 +55,8 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
 
   view_ = new CZarvoView(document, services, this);
   view_->SetModelChangeConfirmation([&dialogs] { return dialogs.ConfirmModelChange(); });
+  view_->SetLockKeys(&lockKeys);
+  InstallKeyEditCommands(*view_, dialogs, services);
   setCentralWidget(view_);
   view_->setFocus();
 

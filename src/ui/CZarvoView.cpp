@@ -1,5 +1,6 @@
 #include "CZarvoView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include "CZarvoDoc.h"
 #include "KeyCodec.h"
 #include "KeySelection.h"
+#include "KeyTyping.h"
+#include "LockKeys.h"
 #include "QtCanvas.h"
 #include "UpdateRules.h"
 #include "UserInterfaceServices.h"
@@ -31,7 +34,7 @@ QRect ToQRect(view::Box box) { return QRect(box.left, box.top, box.right - box.l
 }  // namespace
 
 CZarvoView::CZarvoView(CZarvoDoc& document, UserInterfaceServices& services, QWidget* parent)
-    : QWidget(parent), document_(document), services_(services) {
+    : QWidget(parent), document_(document), services_(services), keyTranslation_(CreateSystemKeyTranslation()) {
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   setFocusPolicy(Qt::StrongFocus);
   // Every paint covers the whole client area, so the toolkit need not clear it first.
@@ -106,6 +109,44 @@ void CZarvoView::Navigate(int direction) {
   NavigateView(state_, document_, direction);
   RepaintAll();
 }
+
+void CZarvoView::OnKeyDown(int virtualKey, int /*repeatCount*/, std::uint16_t keyData) {
+  const bool capsLock = lockKeys_ != nullptr && lockKeys_->State().capsLock;
+  TypeKeyDown(state_, document_, virtualKey, keyData, capsLock);
+  RepaintAll();
+}
+
+void CZarvoView::OnKeyUp(int /*virtualKey*/, int /*repeatCount*/, std::uint16_t keyData) { TypeKeyUp(state_, keyData); }
+
+std::optional<KeyMessage> CZarvoView::Translate(QKeyEvent* event) const {
+  const LockKeyState locks = lockKeys_ != nullptr ? lockKeys_->State() : LockKeyState{};
+  std::optional<KeyMessage> message = keyTranslation_->Translate(FactsOf(*event), locks);
+  // System keys (F10, keys with Alt) belong to the menus, not to typing.
+  if (message && message->systemKey) return std::nullopt;
+  return message;
+}
+
+void CZarvoView::keyPressEvent(QKeyEvent* event) {
+  const std::optional<KeyMessage> message = Translate(event);
+  if (!message) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  if (!keyInterceptor_ || !keyInterceptor_(*message)) OnKeyDown(message->virtualKey, 1, message->keyData);
+  event->accept();
+}
+
+void CZarvoView::keyReleaseEvent(QKeyEvent* event) {
+  const std::optional<KeyMessage> message = Translate(event);
+  if (!message) {
+    QWidget::keyReleaseEvent(event);
+    return;
+  }
+  if (!keyInterceptor_ || !keyInterceptor_(*message)) OnKeyUp(message->virtualKey, 1, message->keyData);
+  event->accept();
+}
+
+bool CZarvoView::focusNextPrevChild(bool /*next*/) { return false; }
 
 void CZarvoView::RepaintAll() { Repaint(RepaintArea::All); }
 void CZarvoView::RepaintContentLine() { Repaint(RepaintArea::ContentLine); }

@@ -4,12 +4,14 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CommandRouting.h"
+#include "KeyTranslation.h"
 #include "ViewFont.h"
 #include "ViewState.h"
 
@@ -17,6 +19,7 @@ namespace zarvo {
 
 class Canvas;
 class CZarvoDoc;
+class LockKeys;
 class UserInterfaceServices;
 
 class CZarvoView : public QWidget, public CommandTarget {
@@ -65,6 +68,18 @@ class CZarvoView : public QWidget, public CommandTarget {
   // Arrow-key selection; direction as zarvo::Direction (0 Left, 1 Right, 2 Up, 3 Down).
   void Navigate(int direction);
 
+  // Key press and release as PC key messages (what the key handlers do); public so tests can type exactly.
+  void OnKeyDown(int virtualKey, int repeatCount, std::uint16_t keyData);
+  void OnKeyUp(int virtualKey, int repeatCount, std::uint16_t keyData);
+  // Where typing reads Caps Lock and the keypad reads Num Lock; without one every lock reads as off.
+  void SetLockKeys(LockKeys* lockKeys) { lockKeys_ = lockKeys; }
+  // Replaces the key translation of the running platform.
+  void SetKeyTranslation(std::unique_ptr<KeyTranslation> translation) { keyTranslation_ = std::move(translation); }
+  // Offered every key message before the view's typing; returning true takes the key (the output test does).
+  void SetKeyInterceptor(std::function<bool(const KeyMessage&)> interceptor) {
+    keyInterceptor_ = std::move(interceptor);
+  }
+
   // Repaint requests: the whole view, the content line alone, the key information area alone.
   void RepaintAll();
   void RepaintContentLine();
@@ -84,9 +99,14 @@ class CZarvoView : public QWidget, public CommandTarget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab is a key of the keyboard being programmed, not a move to the next control.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void Repaint(RepaintArea area);
+  std::optional<KeyMessage> Translate(QKeyEvent* event) const;
 
  private:
   CZarvoDoc& document_;
@@ -98,6 +118,9 @@ class CZarvoView : public QWidget, public CommandTarget {
   std::vector<std::pair<CommandId, std::function<void()>>> commandHandlers_;
   std::function<void()> initialUpdateHandler_;
   std::function<void(Canvas&)> overlayPainter_;
+  LockKeys* lockKeys_ = nullptr;
+  std::unique_ptr<KeyTranslation> keyTranslation_;
+  std::function<bool(const KeyMessage&)> keyInterceptor_;
 };
 
 }  // namespace zarvo

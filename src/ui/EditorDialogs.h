@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace zarvo {
 
@@ -20,6 +21,15 @@ class EditorDialogs {
   // `CSelectPort`, asked once at start-up with `preselected` (0 "PS/2", 1 "USB") chosen: the chosen index, or
   // nullopt when the user cancels.
   virtual std::optional<int> SelectPort(int preselected) = 0;
+  // The value dialogs of the Key Edit commands; nullopt when the user cancels.
+  // `CDelayTime`: tenths of a second, 1..100.
+  virtual std::optional<int> AskDelayTime() = 0;
+  // `CShiftLevel`: level number, 1..9.
+  virtual std::optional<int> AskShiftLevel() = 0;
+  // `CInputASCIICode`: character code, 1..240.
+  virtual std::optional<int> AskAsciiCode() = 0;
+  // `CInputSCanCode`: the key word picked or typed, unchecked (possibly empty).
+  virtual std::optional<std::string> AskScanCode() = 0;
 };
 
 }  // namespace zarvo

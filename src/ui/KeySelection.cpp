@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CZarvoDoc.h"
+#include "DecimalGroups.h"
 #include "KeyCodec.h"
 #include "KeyboardModels.h"
 #include "ViewPainter.h"
@@ -52,7 +53,7 @@ void PlaceCaret(ViewState& state, const CZarvoDoc& document, int x) {
   }
 
   // The decimal form shows every character or word as one bracketed group; the caret snaps back to the start of
-  // the group it landed in, and the text caret counts the groups before it.
+  // the group it landed in.
   const std::string display = ToDecimalDisplay(text);
   const int length = static_cast<int>(display.size());
   if (length <= kContentColumns && column > length) {
@@ -69,8 +70,9 @@ void PlaceCaret(ViewState& state, const CZarvoDoc& document, int x) {
       state.caretColumn = std::max(0, state.caretColumn - 1);
     }
   }
-  const int before = std::clamp(state.codeDisplayCaret, 0, length);
-  state.caret = static_cast<int>(std::count(display.begin(), display.begin() + before, ']'));
+  // The text caret goes in front of the character or word the group stands for; counting the groups alone would
+  // put it inside a word such as "[CR]", and the next insertion would break that word.
+  state.caret = TextCaretBeforeGroup(text, GroupsBefore(display, state.codeDisplayCaret));
 }
 
 int HitTest(const CZarvoDoc& document, int x, int y) {

@@ -1,8 +1,11 @@
 #include "QtEditorDialogs.h"
 
 #include "CAboutDlg.h"
+#include "CInputASCIICode.h"
+#include "CInputSCanCode.h"
 #include "CSelectKeyboard.h"
 #include "CSelectPort.h"
+#include "NumberDialog.h"
 
 namespace zarvo {
 
@@ -22,6 +25,30 @@ std::optional<int> QtEditorDialogs::SelectPort(int preselected) {
   dialog.SetChoice(preselected);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Choice();
+}
+
+std::optional<int> QtEditorDialogs::AskDelayTime() {
+  CDelayTime dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Value();
+}
+
+std::optional<int> QtEditorDialogs::AskShiftLevel() {
+  CShiftLevel dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Value();
+}
+
+std::optional<int> QtEditorDialogs::AskAsciiCode() {
+  CInputASCIICode dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Code();
+}
+
+std::optional<std::string> QtEditorDialogs::AskScanCode() {
+  CInputSCanCode dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Word();
 }
 
 }  // namespace zarvo

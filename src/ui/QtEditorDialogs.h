@@ -19,6 +19,11 @@ class QtEditorDialogs final : public EditorDialogs {
   // Scripts and screenshot runs answer the port question in advance (0 PS/2, 1 USB); it is then not shown.
   void AnswerPortQuestion(int choice) { portAnswer_ = choice; }
 
+  std::optional<int> AskDelayTime() override;
+  std::optional<int> AskShiftLevel() override;
+  std::optional<int> AskAsciiCode() override;
+  std::optional<std::string> AskScanCode() override;
+
  private:
   QPointer<QWidget> parent_;
   std::optional<int> portAnswer_;

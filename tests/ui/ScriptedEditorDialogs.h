@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "EditorDialogs.h"
 
@@ -44,7 +45,32 @@ class ScriptedEditorDialogs final : public EditorDialogs {
   int portQuestionsShown = 0;
   int portPreselected = -1;
 
+  // Answers of the value dialogs, in order; nullopt stands for Cancel, as does an unscripted dialog.
+  std::deque<std::optional<int>> delayAnswers;
+  std::deque<std::optional<int>> shiftLevelAnswers;
+  std::deque<std::optional<int>> asciiCodeAnswers;
+  std::deque<std::optional<std::string>> scanCodeAnswers;
+
+  std::optional<int> AskDelayTime() override { return Next(delayAnswers, delayShown); }
+  std::optional<int> AskShiftLevel() override { return Next(shiftLevelAnswers, shiftLevelShown); }
+  std::optional<int> AskAsciiCode() override { return Next(asciiCodeAnswers, asciiCodeShown); }
+  std::optional<std::string> AskScanCode() override { return Next(scanCodeAnswers, scanCodeShown); }
+
+  int delayShown = 0;
+  int shiftLevelShown = 0;
+  int asciiCodeShown = 0;
+  int scanCodeShown = 0;
+
  private:
+  template <typename T>
+  static std::optional<T> Next(std::deque<std::optional<T>>& answers, int& shown) {
+    ++shown;
+    if (answers.empty()) return std::nullopt;
+    std::optional<T> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
   std::deque<bool> confirmations_;
   std::deque<std::optional<int>> portAnswers_;
 };
