@@ -84,8 +84,9 @@ class KeyTypingTest : public ViewTest {
 
   // Fills another key so that exactly `space` bytes stay free.
   void LeaveSpace(int space) {
-    const int other = State().selectedKeyNumber == 2 ? 3 : 2;
-    TextOfKeyNumber(other) = std::string(static_cast<std::size_t>(Doc().SpaceLeft() - space), 'x');
+    std::string& other = TextOfKeyNumber(State().selectedKeyNumber == 2 ? 3 : 2);
+    other.clear();
+    other.assign(static_cast<std::size_t>(Doc().SpaceLeft() - space), 'x');
     ASSERT_EQ(Doc().SpaceLeft(), space);
   }
 };
