@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,18 +55,25 @@ TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {
     std::string bytes;
     int exitCode;
     std::vector<std::string> expectedLines;
+    std::vector<std::string> options;
   } cases[] = {
-      {"sound", MakeTemplate({{1, "AB[CR]"}, {57, "[F1][Delay5]"}}), 0, {"no problems found"}},
-      {"too short", std::string(100, 'x'), 1, {"Unexpected file format."}},
-      {"empty", "", 1, {"is empty"}},
-      {"all zeros", std::string(2048, '\0'), 1, {"The template data file is corrupted !"}},
+      {"sound", MakeTemplate({{1, "AB[CR]"}, {57, "[F1][Delay5]"}}), 0, {"no problems found"}, {}},
+      {"sound, of the model given", MakeTemplate({{1, "x"}}, kModelMV110), 0, {"no problems found"},
+       {"--model", "MV110"}},
+      {"too short", std::string(100, 'x'), 1, {"Unexpected file format."}, {}},
+      {"empty", "", 1, {"is empty"}, {}},
+      {"all zeros", std::string(2048, '\0'), 1, {"The template data file is corrupted !"}, {}},
+      {"all zeros, model given", std::string(2048, '\0'), 1, {"The template data file is corrupted !"},
+       {"--model", "2017"}},
       {"invalid key text", invalidKey, 1,
-       {"Wrong function word or scan code word!!", "Key number 121 holds an invalid key text: [Delay251]"}},
+       {"Wrong function word or scan code word!!", "Key number 121 holds an invalid key text: [Delay251]"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
     WriteFile(At("t.tpl"), c.bytes);
-    const CliRun run = Cli({"check", At("t.tpl")});
+    std::vector<std::string> args{"check", At("t.tpl")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = Cli(args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     for (const auto& line : c.expectedLines) EXPECT_THAT(run.out, HasSubstr(line));
   }
@@ -73,6 +81,11 @@ TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {
 
 TEST_F(TemplateCommandsTest, UsageErrorsExitWith2AndAMissingFileWith1) {
   EXPECT_EQ(Cli({"check"}).exitCode, 2);
+  WriteFile(At("t.tpl"), MakeTemplate({}));
+  const CliRun checkUnknownModel = Cli({"check", At("t.tpl"), "--model", "TQ999"});
+  EXPECT_EQ(checkUnknownModel.exitCode, 2);
+  EXPECT_EQ(checkUnknownModel.out, "");
+  EXPECT_THAT(checkUnknownModel.err, HasSubstr("unknown keyboard model TQ999"));
   EXPECT_EQ(Cli({"export", At("t.tpl")}).exitCode, 2);  // --model is required
   const CliRun unknownModel = Cli({"export", At("t.tpl"), "--model", "TQ999"});
   EXPECT_EQ(unknownModel.exitCode, 2);
@@ -101,6 +114,32 @@ TEST_F(TemplateCommandsTest, ExportWritesTheTextTemplateToStandardOutputOrAFile)
   const CliRun unwritable = Cli({"export", At("t.tpl"), "--model", "MV110", "-o", At("no/such/folder.txt")});
   EXPECT_EQ(unwritable.exitCode, 1);
   EXPECT_THAT(unwritable.err, HasSubstr("can't be written !! Error code = 2"));
+}
+
+TEST_F(TemplateCommandsTest, ExportOfATemplateThatDoesNotLoadWritesNoTextTemplate) {
+  WriteFile(At("short.tpl"), std::string(100, 'x'));
+  WriteFile(At("empty.tpl"), "");
+  const struct {
+    const char* description;
+    std::string templateName;
+    std::string expectedError;
+  } cases[] = {
+      {"too short", "short.tpl", "Unexpected file format.\n"},
+      {"empty", "empty.tpl", "The template file \"" + At("empty.tpl") + "\" is empty.\n"},
+      {"missing", "absent.tpl",
+       "Unable to open the template file \"" + At("absent.tpl") + "\": No such file or directory.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    const CliRun toStdout = Cli({"export", At(c.templateName), "--model", "MV110"});
+    EXPECT_EQ(toStdout.exitCode, 1);
+    EXPECT_EQ(toStdout.out, "");
+    EXPECT_EQ(toStdout.err, c.expectedError);
+    const CliRun toFile = Cli({"export", At(c.templateName), "--model", "MV110", "-o", At("keys.txt")});
+    EXPECT_EQ(toFile.exitCode, 1);
+    EXPECT_EQ(toFile.err, c.expectedError);
+    EXPECT_FALSE(clitest::Exists(At("keys.txt")));
+  }
 }
 
 TEST_F(TemplateCommandsTest, ExportThenImportOntoTheBaseGivesBackTheSameTemplate) {
@@ -135,23 +174,38 @@ TEST_F(TemplateCommandsTest, ImportWritesNothingWhenTheTextTemplateIsNotRight) {
   for (int i = 0; i < 17; ++i) rows += "K,x\r\n";
   const std::string invalidRow = "K,[F1]x\r\n";
   const std::string tooLong = "K," + std::string(1800, 'x') + "\r\n";
+  std::filesystem::create_directory(At("folder.txt"));
   const struct {
     const char* description;
     std::string file;
     std::string expectedError;
+    std::string input;   // the text template, written with `file` unless it is a folder
+    std::string output;
   } cases[] = {
-      {"invalid key text", invalidRow + rows.substr(5), "Wrong function word or scan code word!!"},
-      {"one row too many", rows + "K,x\r\n", "The number of rows in the text file is wrong"},
-      {"texts that do not fit", tooLong + rows.substr(5), "Total space left (bytes): -"},
+      {"invalid key text", invalidRow + rows.substr(5), "Wrong function word or scan code word!!", "in.txt",
+       "out.tpl"},
+      {"one row too many", rows + "K,x\r\n", "The number of rows in the text file is wrong", "in.txt", "out.tpl"},
+      {"texts that do not fit", tooLong + rows.substr(5), "Total space left (bytes): -", "in.txt", "out.tpl"},
+      {"text template is a folder", "", "The text file: <" + At("folder.txt") + "> is NOT in the directory !! "
+       "Error code = 21", "folder.txt", "out.tpl"},
+      {"output folder missing", rows,
+       "Unable to save the template file \"" + At("no/such/out.tpl") + "\": creating a temporary file in its folder "
+       "failed (No such file or directory). The file on the disk was not changed.", "in.txt", "no/such/out.tpl"},
+      {"output is a folder", rows,
+       "Unable to save the template file \"" + At("folder.txt") + "\": opening the existing file for writing failed "
+       "(Is a directory). The file on the disk was not changed.", "in.txt", "folder.txt"},
   };
   WriteFile(At("out.tpl"), "previous contents");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    WriteFile(At("in.txt"), c.file);
-    const CliRun run = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl")});
+    if (c.input != "folder.txt") WriteFile(At(c.input), c.file);
+    const CliRun run = Cli({"import", At(c.input), "--model", "MV110", "-o", At(c.output)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr(c.expectedError));
     EXPECT_EQ(ReadFile(At("out.tpl")), "previous contents");
+    EXPECT_FALSE(clitest::Exists(At("no")));
+    EXPECT_TRUE(std::filesystem::is_directory(At("folder.txt")));
+    EXPECT_TRUE(std::filesystem::is_empty(At("folder.txt")));
   }
   const CliRun missing = Cli({"import", At("absent.txt"), "--model", "MV110", "-o", At("new.tpl")});
   EXPECT_EQ(missing.exitCode, 1);
@@ -163,23 +217,27 @@ TEST_F(TemplateCommandsTest, ImportRefusesADamagedBase) {
   std::string rows;
   for (int i = 0; i < 17; ++i) rows += "K,x\r\n";
   WriteFile(At("in.txt"), rows);
+  const std::string damaged = "Nothing written: the base template";
   const struct {
     const char* description;
-    std::string base;
-    std::string expectedWarning;
+    std::optional<std::string> base;  // none: no base file at all
+    std::vector<std::string> expectedWarnings;
   } cases[] = {
-      {"all zeros", std::string(2048, '\0'), "The template data file is corrupted !"},
-      {"inter-character delay 0", MakeTemplate({}, kModelMV110, 0), "The template data file is corrupted !"},
+      {"all zeros", std::string(2048, '\0'), {"The template data file is corrupted !", damaged}},
+      {"inter-character delay 0", MakeTemplate({}, kModelMV110, 0), {"The template data file is corrupted !", damaged}},
       {"too few terminators", std::string(kReaderSettingsBegin, 'x') + MakeTemplate({}).substr(kReaderSettingsBegin),
-       "The key number is wrong in the template data file !"},
+       {"The key number is wrong in the template data file !", damaged}},
+      {"missing", std::nullopt,
+       {"Unable to open the template file \"" + At("base.tpl") + "\": No such file or directory."}},
+      {"too short", std::string(2047, 'x'), {"Unexpected file format."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    WriteFile(At("base.tpl"), c.base);
+    std::filesystem::remove(At("base.tpl"));
+    if (c.base) WriteFile(At("base.tpl"), *c.base);
     const CliRun run = Cli({"import", At("in.txt"), "--model", "MV110", "--base", At("base.tpl"), "-o", At("out.tpl")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.err, HasSubstr(c.expectedWarning));
-    EXPECT_THAT(run.err, HasSubstr("Nothing written: the base template"));
+    for (const std::string& warning : c.expectedWarnings) EXPECT_THAT(run.err, HasSubstr(warning));
     EXPECT_FALSE(std::filesystem::exists(At("out.tpl")));
   }
 }

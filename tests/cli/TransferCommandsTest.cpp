@@ -78,6 +78,37 @@ TEST_F(TransferCommandsTest, MissingKeyboardOrDriverGivesTheMessageAndNoFile) {
   }
 }
 
+TEST_F(TransferCommandsTest, FileProblemsEndTheCommandWithTheReason) {
+  // A healthy keyboard, so nothing but the file can be what stops the command.
+  StartSimulator({});
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"write of a missing template",
+       {"write", folder.At("absent.bin"), "--port", "ps2"},
+       "zarvo-cli write: cannot open " + folder.At("absent.bin") + ": No such file or directory\n"},
+      {"read into a missing folder",
+       {"read", "--port", "ps2", "-o", folder.At("no/such/read.bin")},
+       "zarvo-cli read: cannot save " + folder.At("no/such/read.bin") +
+           ": creating a temporary file in its folder: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult result = Cli(c.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_FALSE(Exists(folder.At("no")));
+  }
+  StopSimulator();
+  // The write sent no package.
+  EXPECT_NE(simulator.Log().find(" 0 package write attempts, 0 completed writes\n"), std::string::npos)
+      << simulator.Log();
+}
+
 TEST_F(TransferCommandsTest, StatusAnswersStopAPs2TransferWithTheirMessages) {
   const std::string templatePath = folder.At("template.bin");
   WriteFile(templatePath, SoundTemplate());

@@ -158,14 +158,24 @@ TEST_F(TextTemplateCommandsTest, ALineFeedInAKeyTextSplitsItsRow) {
 }
 
 TEST_F(TextTemplateCommandsTest, AMissingFileIsReportedWithItsPathAndErrorNumber) {
-  CZarvoDoc& doc = NewDoc();
-  TextOf(1) = "kept";
-  ui.ChooseFile(folder / "absent.txt");
-  doc.OnImportTextData();
-  EXPECT_THAT(ui.Messages(),
-              ElementsAre("The text file: <" + folder / "absent.txt" + "> is NOT in the directory !! Error code = 2"));
-  EXPECT_EQ(TextOf(1), "kept");
-  EXPECT_EQ(doc.Title(), "absent.txt : TQ480");
+  // A folder opens like a file on this system and fails only when read; it must not pass as an empty text template.
+  std::filesystem::create_directory(folder / "a folder.txt");
+  const struct {
+    std::string name;
+    int error;
+  } cases[] = {{"absent.txt", 2}, {"a folder.txt", 21}};  // ENOENT, EISDIR
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZarvoDoc& doc = NewDoc();
+    ui.ClearRecord();
+    TextOf(1) = "kept";
+    ui.ChooseFile(folder / c.name);
+    doc.OnImportTextData();
+    EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + folder / c.name +
+                                           "> is NOT in the directory !! Error code = " + std::to_string(c.error)));
+    EXPECT_EQ(TextOf(1), "kept");
+    EXPECT_EQ(doc.Title(), c.name + " : TQ480");
+  }
 }
 
 TEST_F(TextTemplateCommandsTest, ExportFailuresAreReportedWithTheErrorNumber) {
