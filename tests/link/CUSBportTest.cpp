@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Diagnostics.h"
@@ -58,6 +59,8 @@ TEST_F(CUSBportTest, ProductStringMustBeginWithTheExpectedName) {
       {"name with a suffix", u"TQ480U Keyboard V2", kVendor, kProduct, true},
       {"only the low byte of each unit counts", u"\u0154Q480U", kVendor, kProduct, true},
       {"shorter than the name", u"TQ480", kVendor, kProduct, false},
+      {"text before the name", u"New TQ480U", kVendor, kProduct, false},
+      {"one character before the name", u"xTQ480U", kVendor, kProduct, false},
       {"one character differs", u"TQ481U", kVendor, kProduct, false},
       {"unreadable product string counts as empty", std::nullopt, kVendor, kProduct, false},
       {"other vendor", u"TQ480U", 0x1234, kProduct, false},
@@ -161,6 +164,43 @@ TEST_F(CUSBportTest, KeyboardClassSearchHasNoIndexLimitAndEndsOnNoMoreItems) {
   EXPECT_FALSE(port.WinXPx64GetDeviceFullPath());  // index 0 says "no more items"
   EXPECT_EQ(system.lookedUpIndices, std::vector<int>{0});
   EXPECT_FALSE(port.GetDeviceFullPath());  // the HID class has no interfaces at all
+}
+
+TEST_F(CUSBportTest, OnlyVersionCode6WalksTheKeyboardInterfaces) {
+  // The keyboard shows under both interface classes, with a path of its own in each.
+  for (int code = 0; code <= 9; ++code) {
+    SCOPED_TRACE(code);
+    ScriptedHidSystem system;
+    for (const auto& [interfaceClass, path] : {std::pair{HidInterfaceClass::Hid, "/dev/hidraw-hid"},
+                                               std::pair{HidInterfaceClass::Keyboard, "/dev/hidraw-keyboard"}}) {
+      system.AddInterface(interfaceClass, 0, path);
+      system.devices[path].product = u"TQ480U";
+      system.devices[path].attributes = HidAttributes{kVendor, kProduct, 1};
+    }
+    CUSBport port(system, clock);
+    port.SetExpectedDevice("TQ480U", kVendor, kProduct);
+    port.SetWindowsVersion(code);
+    ASSERT_TRUE(port.FindHIDDevice());
+    EXPECT_EQ(port.DevicePath(), code == 6 ? "/dev/hidraw-keyboard" : "/dev/hidraw-hid");
+  }
+}
+
+TEST_F(CUSBportTest, APathUpToTheLimitIsKeptAndALongerOneIsPassedOver) {
+  // 255 characters fit; the keyboard is at index 0 with that path, and also at index 1 with a short one.
+  for (const std::size_t length : {std::size_t{254}, std::size_t{255}, std::size_t{256}}) {
+    SCOPED_TRACE(length);
+    const std::string longPath = "/dev/" + std::string(length - 5, 'p');
+    ScriptedHidSystem system;
+    for (const std::string& path : {longPath, std::string("/dev/hidraw1")}) {
+      system.AddInterface(HidInterfaceClass::Hid, path == longPath ? 0 : 1, path);
+      system.devices[path].product = u"TQ480U";
+      system.devices[path].attributes = HidAttributes{kVendor, kProduct, 1};
+    }
+    CUSBport port(system, clock);
+    port.SetExpectedDevice("TQ480U", kVendor, kProduct);
+    ASSERT_TRUE(port.FindHIDDevice());
+    EXPECT_EQ(port.DevicePath(), length <= 255 ? longPath : "/dev/hidraw1");
+  }
 }
 
 TEST_F(CUSBportTest, OverlongPathIsPassedOver) {
