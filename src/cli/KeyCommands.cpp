@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CliCommands.h"
+#include "HexBytes.h"
 #include "KeyCodec.h"
 #include "KeyWords.h"
 
@@ -21,36 +22,6 @@ namespace {
 void WriteLine(std::string_view text) {
   std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
   std::cout << '\n';
-}
-
-std::string HexBytes(const std::uint8_t* bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) out.push_back(' ');
-    out.push_back(kDigits[bytes[i] >> 4]);
-    out.push_back(kDigits[bytes[i] & 0x0F]);
-  }
-  return out;
-}
-
-std::optional<std::uint8_t> ParseHexByte(std::string token) {
-  if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) token.erase(0, 2);
-  if (token.empty() || token.size() > 2) return std::nullopt;
-  unsigned value = 0;
-  for (char c : token) {
-    value <<= 4;
-    if (c >= '0' && c <= '9') {
-      value |= static_cast<unsigned>(c - '0');
-    } else if (c >= 'A' && c <= 'F') {
-      value |= static_cast<unsigned>(c - 'A' + 10);
-    } else if (c >= 'a' && c <= 'f') {
-      value |= static_cast<unsigned>(c - 'a' + 10);
-    } else {
-      return std::nullopt;
-    }
-  }
-  return static_cast<std::uint8_t>(value);
 }
 
 // A key text may begin with "-", which the parser would take for an option: such a text is picked up from
@@ -120,20 +91,13 @@ void AddKeyCommands(CLI::App& app, CommandResult& result) {
   CLI::App* decode = key->add_subcommand("decode", "Print the key text of one key content given in hex bytes");
   decode->add_option("HEX", *hex, "bytes as two hex digits, one per argument or several in one")->required();
   decode->callback([hex, &result] {
-    Bytes bytes;
-    for (const std::string& argument : *hex) {
-      std::istringstream tokens(argument);
-      std::string token;
-      while (tokens >> token) {
-        const std::optional<std::uint8_t> byte = ParseHexByte(token);
-        if (!byte) {
-          std::cerr << "zarvo-cli key decode: not a byte in hex: " << token << '\n';
-          result.exitCode = kExitUsage;
-          return;
-        }
-        bytes.push_back(*byte);
-      }
+    const HexArguments parsed = ParseHexArguments(*hex);
+    if (parsed.badToken) {
+      std::cerr << "zarvo-cli key decode: not a byte in hex: " << *parsed.badToken << '\n';
+      result.exitCode = kExitUsage;
+      return;
     }
+    const Bytes& bytes = parsed.bytes;
     if (bytes.empty()) {
       std::cerr << "zarvo-cli key decode: no bytes given\n";
       result.exitCode = kExitUsage;
