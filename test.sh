@@ -18,3 +18,6 @@ for config in plain sanitize; do
   QT_QPA_PLATFORM=offscreen \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+# Every reader of outside data gets a few seconds of libFuzzer (clang, build/fuzz); README tells how to run longer.
+./scripts/fuzz.sh 3

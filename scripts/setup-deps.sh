@@ -5,7 +5,8 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev libgl-dev libcli11-dev libhidapi-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth x11-xserver-utils fonts-dejavu-core
-          g++-mingw-w64-x86-64 wine wine64 xdotool imagemagick)
+          g++-mingw-w64-x86-64 wine wine64 xdotool imagemagick
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
