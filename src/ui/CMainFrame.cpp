@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -28,6 +29,16 @@ QString Latin1(std::string_view text) {
 }
 
 constexpr const char* kIndicatorTexts[3] = {"CAP", "NUM", "SCRL"};
+
+// Menus highlight disabled items as well, so that the status bar can say what a disabled command would do.
+class MenuStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 
 std::string_view MenuLabel(CommandId id) {
   for (const MenuDefinition& menu : MenuBarDefinition()) {
@@ -76,7 +87,10 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
   UpdateIdleState();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The menus go with the frame's widgets, after its members: they must not keep the menu style until then.
+  for (QMenu* menu : menus_) menu->setStyle(nullptr);
+}
 
 QAction* CMainFrame::MakeAction(CommandId id) {
   if (QAction* existing = Action(id)) return existing;
@@ -106,8 +120,10 @@ QMenu* CMainFrame::Menu(int index) const {
 }
 
 void CMainFrame::CreateMenus() {
+  menuStyle_ = std::make_unique<MenuStyle>();
   for (const MenuDefinition& definition : MenuBarDefinition()) {
     QMenu* menu = menuBar()->addMenu(Latin1(definition.title));
+    menu->setStyle(menuStyle_.get());
     menus_.push_back(menu);
     for (const MenuItem& item : definition.items) {
       if (item.IsSeparator()) {

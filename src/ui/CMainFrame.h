@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "CommandRouting.h"
@@ -11,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QStyle;
 class QToolBar;
 
 namespace zarvo {
@@ -76,6 +78,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The bars have no menu of their own for showing and hiding them; the View menu does that.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   QAction* MakeAction(CommandId id);
@@ -94,6 +98,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   std::map<CommandId, QAction*> actions_;
   std::map<CommandId, std::function<void()>> handlers_;
   std::vector<QMenu*> menus_;
+  std::unique_ptr<QStyle> menuStyle_;
   QToolBar* toolbar_ = nullptr;
   QLabel* messagePane_ = nullptr;
   QLabel* indicators_[3] = {nullptr, nullptr, nullptr};

@@ -1,5 +1,7 @@
 // The frame's reaction to keys, the mouse over menus and buttons, and the lock keys.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenuBar>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -150,6 +152,85 @@ TEST_F(FrameInputTest, LockIndicatorsFollowTheLockKeysAfterInput) {
   EXPECT_TRUE(Frame().IndicatorText(0).isEmpty());
   EXPECT_EQ(Frame().IndicatorText(1).toStdString(), "NUM");
   EXPECT_TRUE(Frame().IndicatorText(2).isEmpty());
+}
+
+TEST_F(FrameInputTest, DisabledMenuItemsShowTheirPromptWhileHighlighted) {
+  // A fresh key is in ASCII mode: Set ASCII Mode and Select Scan Code are disabled.
+  struct Case {
+    CommandId id;
+    const char* prompt;
+  };
+  const Case cases[] = {{SetAsciiMode, "Set key to ASCII code mode"},
+                        {SelectScanCode, "Enter scan code from list"},
+                        {InsertCapsCode, "Insert a Caps function code"}};
+  QMenu* menu = Frame().Menu(2);
+  menu->popup(Frame().mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  EXPECT_FALSE(Frame().Action(SetAsciiMode)->isEnabled());
+  EXPECT_FALSE(Frame().Action(SelectScanCode)->isEnabled());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    QTest::mouseMove(menu, QPoint(1, 1));
+    QTest::mouseMove(menu, menu->actionGeometry(Frame().Action(c.id)).center());
+    EXPECT_EQ(Frame().MessagePaneText().toStdString(), c.prompt);
+  }
+  // The keyboard walks over disabled items too, showing their prompts.
+  QTest::mouseMove(menu, QPoint(1, 1));
+  menu->setActiveAction(Frame().Action(ClearKey));
+  QTest::keyClick(menu, Qt::Key_Down);
+  EXPECT_EQ(menu->activeAction(), Frame().Action(SetAsciiMode));
+  EXPECT_EQ(Frame().MessagePaneText().toStdString(), "Set key to ASCII code mode");
+  menu->hide();
+}
+
+TEST_F(FrameInputTest, RightClickOnTheBarsOpensNoMenu) {
+  for (QWidget* bar : {static_cast<QWidget*>(Frame().ToolBar()), static_cast<QWidget*>(Frame().menuBar())}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    const QPoint inside(bar->width() - 5, bar->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, bar->mapToGlobal(inside));
+    QApplication::sendEvent(bar, &event);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+}
+
+TEST_F(FrameInputTest, TypedKeysEditTheKeyAndTheToolbarFollowsAtOnce) {
+  CZarvoView& view = Frame().View();
+  const auto index = static_cast<std::size_t>(view.State().selectedKeyNumber - 1);
+  Doc().keyTexts[index].clear();
+  Frame().UpdateIdleState();
+  EXPECT_FALSE(Frame().Action(ClearKey)->isEnabled());
+  EXPECT_TRUE(Frame().Action(EnterShiftLevel)->isEnabled());
+  // Tab stays in the view as a key of its own: ESC Tab puts in its word.
+  QTest::keyClick(&view, Qt::Key_A, Qt::ShiftModifier);
+  QTest::keyClick(&view, Qt::Key_Escape);
+  QTest::keyClick(&view, Qt::Key_Tab);
+  EXPECT_TRUE(view.hasFocus());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Doc().keyTexts[index], "A[Tab]");
+  EXPECT_TRUE(Frame().Action(ClearKey)->isEnabled());
+  EXPECT_FALSE(Frame().Action(EnterShiftLevel)->isEnabled());
+
+  Frame().RunCommand(ClearKey);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Doc().keyTexts[index], "");
+  EXPECT_FALSE(Frame().Action(ClearKey)->isEnabled());
+  Frame().RunCommand(SetScanCodeMode);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Frame().Action(SetAsciiMode)->isEnabled());
+  EXPECT_TRUE(Frame().Action(SelectScanCode)->isEnabled());
+  EXPECT_FALSE(Frame().Action(InsertCapsCode)->isEnabled());
+}
+
+TEST_F(FrameInputTest, AltCombinationsAndF10AreLeftToTheMenus) {
+  CZarvoView& view = Frame().View();
+  const auto index = static_cast<std::size_t>(view.State().selectedKeyNumber - 1);
+  Doc().keyTexts[index].clear();
+  view.State().escPrefix = true;
+  QTest::keyClick(&view, Qt::Key_F10);
+  QTest::keyClick(&view, Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(Doc().keyTexts[index], "");
+  EXPECT_TRUE(view.State().escPrefix);
 }
 
 }  // namespace
