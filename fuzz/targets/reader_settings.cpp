@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "KeyboardModels.h"
-#include "KeyboardProperties.h"
-#include "ReaderProperties.h"
+#include "KeyboardSettings.h"
+#include "ReaderSettings.h"
 #include "ReaderStringField.h"
 #include "SettingsPaths.h"
 
@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zarvo::KeyboardImage image{};
   const std::size_t settingsBytes = std::min(rest.size(), image.size() - zarvo::kReaderSettingsBegin);
   std::copy_n(rest.begin(), settingsBytes, image.begin() + zarvo::kReaderSettingsBegin);
-  const zarvo::KeyboardProperties keyboard = zarvo::ReadKeyboardProperties(image, modelCode, portType);
-  const zarvo::ReaderProperties reader = zarvo::ReadReaderProperties(image);
+  const zarvo::KeyboardSettings keyboard = zarvo::ReadKeyboardSettings(image, modelCode, portType);
+  const zarvo::ReaderSettings reader = zarvo::ReadReaderSettings(image);
   zarvo::KeyboardImage written = image;
-  zarvo::WriteKeyboardProperties(written, modelCode, keyboard);
-  zarvo::WriteReaderProperties(written, reader);
-  if (!(zarvo::ReadKeyboardProperties(written, modelCode, portType) == keyboard)) __builtin_trap();
-  if (!(zarvo::ReadReaderProperties(written) == reader)) __builtin_trap();
+  zarvo::WriteKeyboardSettings(written, modelCode, keyboard);
+  zarvo::WriteReaderSettings(written, reader);
+  if (!(zarvo::ReadKeyboardSettings(written, modelCode, portType) == keyboard)) __builtin_trap();
+  if (!(zarvo::ReadReaderSettings(written) == reader)) __builtin_trap();
 
   // One string field of exactly its size, so that a byte written past it is seen.
   const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());

@@ -14,9 +14,9 @@
 #include "AtomicFileWriter.h"
 #include "CZarvoDoc.h"
 #include "CliCommands.h"
-#include "KeyboardProperties.h"
+#include "KeyboardSettings.h"
 #include "MemoryProfileSettings.h"
-#include "ReaderProperties.h"
+#include "ReaderSettings.h"
 #include "ReaderStringField.h"
 #include "SettingsPaths.h"
 
@@ -62,8 +62,8 @@ int RunSettings(const Options& options) {
   if (loaded != LoadResult::Loaded) return kExitFailure;
 
   // There is no keyboard link here, so the serial port group shows as it does on PS/2: as the image holds it.
-  SettingsValues values{ReadKeyboardProperties(document.image, model->code, kPortTypePs2),
-                        ReadReaderProperties(document.image)};
+  SettingsValues values{ReadKeyboardSettings(document.image, model->code, kPortTypePs2),
+                        ReadReaderSettings(document.image)};
   const SettingsChange change = ApplyAssignments(values, *model, options.assignments);
   if (!change.refusal.empty()) {
     PrintLine(stderr, change.refusal);
@@ -72,8 +72,8 @@ int RunSettings(const Options& options) {
   }
 
   KeyboardImage image = document.image;
-  if (change.keyboardChanged) WriteKeyboardProperties(image, model->code, values.keyboard);
-  if (change.readerChanged) WriteReaderProperties(image, values.reader);
+  if (change.keyboardChanged) WriteKeyboardSettings(image, model->code, values.keyboard);
+  if (change.readerChanged) WriteReaderSettings(image, values.reader);
   if (!options.output.empty()) {
     const WriteResult written = WriteFileAtomically(options.output, image);
     if (!written.Ok()) {
@@ -85,7 +85,7 @@ int RunSettings(const Options& options) {
   }
 
   // What is shown is what the written template holds, read as the dialogs would read it.
-  const SettingsValues shown{ReadKeyboardProperties(image, model->code, kPortTypePs2), ReadReaderProperties(image)};
+  const SettingsValues shown{ReadKeyboardSettings(image, model->code, kPortTypePs2), ReadReaderSettings(image)};
   const std::string text = options.json ? SettingsJson(shown, *model) : SettingsLines(shown, *model);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;

@@ -15,19 +15,19 @@ namespace {
 struct KeyboardFlag {
   std::string_view name;
   std::string_view label;  // the check box's text
-  bool KeyboardProperties::*member;
+  bool KeyboardSettings::*member;
 };
 
 // In the order of the dialog's check boxes.
 constexpr KeyboardFlag kKeyboardFlags[] = {
-    {"opos_jpos", "OPOS/JPOS", &KeyboardProperties::oposJpos},
-    {"send_break_code", "Send break-code for scan code mode key", &KeyboardProperties::sendBreakCode},
-    {"beep_on_key", "Enable beeping when a key typed", &KeyboardProperties::beepOnKey},
-    {"no_beep_when_undefined", "No beeping if a key is not defined", &KeyboardProperties::noBeepWhenUndefined},
-    {"translate_set2", "Translate scan code set#2 for PC/AT", &KeyboardProperties::translateSet2},
-    {"alt_number_entry", "Use <Alt>+number key to make ASCII code", &KeyboardProperties::altNumberEntry},
-    {"typematic_scan_code", "Enable typematic for scan code", &KeyboardProperties::typematicScanCode},
-    {"typematic_ascii", "Enable typematic for ASCII code", &KeyboardProperties::typematicAscii},
+    {"opos_jpos", "OPOS/JPOS", &KeyboardSettings::oposJpos},
+    {"send_break_code", "Send break-code for scan code mode key", &KeyboardSettings::sendBreakCode},
+    {"beep_on_key", "Enable beeping when a key typed", &KeyboardSettings::beepOnKey},
+    {"no_beep_when_undefined", "No beeping if a key is not defined", &KeyboardSettings::noBeepWhenUndefined},
+    {"translate_set2", "Translate scan code set#2 for PC/AT", &KeyboardSettings::translateSet2},
+    {"alt_number_entry", "Use <Alt>+number key to make ASCII code", &KeyboardSettings::altNumberEntry},
+    {"typematic_scan_code", "Enable typematic for scan code", &KeyboardSettings::typematicScanCode},
+    {"typematic_ascii", "Enable typematic for ASCII code", &KeyboardSettings::typematicAscii},
 };
 constexpr std::string_view kDelayName = "inter_character_delay";
 constexpr std::string_view kDelayLabel = "Inter-character delay(mS)";
@@ -35,15 +35,15 @@ constexpr std::string_view kDelayLabel = "Inter-character delay(mS)";
 struct TrackFlag {
   std::string_view name;
   std::string_view label;
-  bool TrackProperties::*member;
+  bool TrackSettings::*member;
 };
 
 constexpr TrackFlag kTrackFlags[] = {
-    {"data", "Enable data", &TrackProperties::data},
-    {"start_sentinel", "Enable start sentinel", &TrackProperties::startSentinel},
-    {"end_sentinel", "Enable end sentinel", &TrackProperties::endSentinel},
-    {"separator", "Enable separator", &TrackProperties::separator},
-    {"lrc", "Enable LRC output", &TrackProperties::lrcOutput},
+    {"data", "Enable data", &TrackSettings::data},
+    {"start_sentinel", "Enable start sentinel", &TrackSettings::startSentinel},
+    {"end_sentinel", "Enable end sentinel", &TrackSettings::endSentinel},
+    {"separator", "Enable separator", &TrackSettings::separator},
+    {"lrc", "Enable LRC output", &TrackSettings::lrcOutput},
 };
 
 struct TrackText {
@@ -174,7 +174,7 @@ std::optional<Refusal> UnknownName(std::string_view name) {
 
 std::optional<Refusal> ApplyKeyboard(SettingsValues& values, const KeyboardModel& model, std::string_view name,
                                      std::string_view key, std::string_view value) {
-  KeyboardProperties& keyboard = values.keyboard;
+  KeyboardSettings& keyboard = values.keyboard;
   for (const KeyboardFlag& flag : kKeyboardFlags) {
     if (key == flag.name) return TakeBool(name, value, keyboard.*flag.member);
   }
@@ -195,7 +195,7 @@ std::optional<Refusal> ApplyKeyboard(SettingsValues& values, const KeyboardModel
 
 std::optional<Refusal> ApplyReader(SettingsValues& values, std::string_view name, std::string_view key,
                                    std::string_view value) {
-  ReaderProperties& reader = values.reader;
+  ReaderSettings& reader = values.reader;
   if (key == "card_prefix") return TakeText(name, value, TextField(ReaderTextKind::CardPrefix, 0), reader.cardPrefix);
   if (key == "card_suffix") return TakeText(name, value, TextField(ReaderTextKind::CardSuffix, 0), reader.cardSuffix);
   if (key == "beep_good_read") return TakeBool(name, value, reader.beepGoodRead);
@@ -209,7 +209,7 @@ std::optional<Refusal> ApplyReader(SettingsValues& values, std::string_view name
   if (dot != 1 || rest[0] < '0' || rest[0] > '2') return UnknownName(name);
   const int track = rest[0] - '0';
   const std::string_view member = rest.substr(2);
-  TrackProperties& properties = reader.tracks[static_cast<std::size_t>(track)];
+  TrackSettings& properties = reader.tracks[static_cast<std::size_t>(track)];
   for (const TrackFlag& flag : kTrackFlags) {
     if (member == flag.name) return TakeBool(name, value, properties.*flag.member);
   }
@@ -307,7 +307,7 @@ SettingsChange ApplyAssignments(SettingsValues& values, const KeyboardModel& mod
 }
 
 std::string SettingsJson(const SettingsValues& values, const KeyboardModel& model) {
-  const KeyboardProperties& keyboard = values.keyboard;
+  const KeyboardSettings& keyboard = values.keyboard;
   std::vector<std::string> keyboardMembers;
   for (const KeyboardFlag& flag : kKeyboardFlags) keyboardMembers.push_back(Field(flag.name, Bool(keyboard.*flag.member)));
   keyboardMembers.push_back("\"" + std::string(kDelayName) + "\": " + std::to_string(keyboard.interCharacterDelay));
@@ -321,10 +321,10 @@ std::string SettingsJson(const SettingsValues& values, const KeyboardModel& mode
   std::vector<std::string> members = {Quoted("model", model.name), "\"keyboard\": " + Object(keyboardMembers, 2)};
 
   if (model.magneticReader) {
-    const ReaderProperties& reader = values.reader;
+    const ReaderSettings& reader = values.reader;
     std::string tracks = "[\n";
     for (std::size_t t = 0; t < kTrackCount; ++t) {
-      const TrackProperties& track = reader.tracks[t];
+      const TrackSettings& track = reader.tracks[t];
       std::vector<std::string> trackMembers;
       for (const TrackFlag& flag : kTrackFlags) trackMembers.push_back(Field(flag.name, Bool(track.*flag.member)));
       for (const TrackText& text : kTrackTexts) {
@@ -345,7 +345,7 @@ std::string SettingsJson(const SettingsValues& values, const KeyboardModel& mode
 }
 
 std::string SettingsLines(const SettingsValues& values, const KeyboardModel& model) {
-  const KeyboardProperties& keyboard = values.keyboard;
+  const KeyboardSettings& keyboard = values.keyboard;
   std::string text = "Keyboard: " + std::string(model.name) + "\n";
   auto line = [&text](std::string_view label, std::string_view value) {
     text += std::string(label) + ": " + std::string(value) + "\n";
@@ -360,7 +360,7 @@ std::string SettingsLines(const SettingsValues& values, const KeyboardModel& mod
   }
   if (!model.magneticReader) return text;
 
-  const ReaderProperties& reader = values.reader;
+  const ReaderSettings& reader = values.reader;
   line("Card Data Prefix", JsonString(reader.cardPrefix));
   line("Card Data Suffix", JsonString(reader.cardSuffix));
   for (std::size_t mode = 0; mode < kErrorModeTexts.size(); ++mode) {
@@ -370,7 +370,7 @@ std::string SettingsLines(const SettingsValues& values, const KeyboardModel& mod
   line("Enable 3 beepsat card read error", OnOff(reader.threeBeepsError));
   for (std::size_t t = 0; t < kTrackCount; ++t) {
     const std::string track = "Track" + std::to_string(t + 1) + " ";
-    const TrackProperties& properties = reader.tracks[t];
+    const TrackSettings& properties = reader.tracks[t];
     for (const TrackFlag& flag : kTrackFlags) line(track + std::string(flag.label), OnOff(properties.*flag.member));
     for (const TrackText& field : kTrackTexts) {
       line(track + std::string(field.label),

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "KeyboardModels.h"
-#include "KeyboardProperties.h"
-#include "ReaderProperties.h"
+#include "KeyboardSettings.h"
+#include "ReaderSettings.h"
 
 namespace zarvo {
 
 struct SettingsValues {
-  KeyboardProperties keyboard;
-  ReaderProperties reader;
+  KeyboardSettings keyboard;
+  ReaderSettings reader;
 };
 
 // What a list of NAME=VALUE assignments did. On a refusal nothing may be written.

@@ -18,6 +18,7 @@
 #include "KeyEditCommands.h"
 #include "LockKeys.h"
 #include "QtUserInterfaceServices.h"
+#include "SettingsCommands.h"
 #include "ToolbarIcons.h"
 #include "UpdateRules.h"
 
@@ -68,6 +69,7 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
   view_->SetModelChangeConfirmation([&dialogs] { return dialogs.ConfirmModelChange(); });
   view_->SetLockKeys(&lockKeys);
   InstallKeyEditCommands(*view_, dialogs, services);
+  InstallSettingsCommands(*view_, dialogs);
   setCentralWidget(view_);
   view_->setFocus();
 

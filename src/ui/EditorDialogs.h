@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "KeyboardSettings.h"
+#include "ReaderSettings.h"
+
 namespace zarvo {
 
 // The editor's own modal dialogs that are not questions of the document: behind this interface so the commands
@@ -30,6 +33,11 @@ class EditorDialogs {
   virtual std::optional<int> AskAsciiCode() = 0;
   // `CInputSCanCode`: the key word picked or typed, unchecked (possibly empty).
   virtual std::optional<std::string> AskScanCode() = 0;
+
+  // `CProperty` and `CMREdit` over copies of the settings: true when the user ends the dialog with OK, and `values`
+  // then holds the choices; on Cancel `values` is left as it was.
+  virtual bool EditKeyboardProperties(KeyboardSettings& values) = 0;
+  virtual bool EditReaderProperties(ReaderSettings& values) = 0;
 };
 
 }  // namespace zarvo

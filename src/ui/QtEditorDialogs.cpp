@@ -3,9 +3,12 @@
 #include "CAboutDlg.h"
 #include "CInputASCIICode.h"
 #include "CInputSCanCode.h"
+#include "CMREdit.h"
+#include "CProperty.h"
 #include "CSelectKeyboard.h"
 #include "CSelectPort.h"
 #include "NumberDialog.h"
+#include "QtUserInterfaceServices.h"
 
 namespace zarvo {
 
@@ -49,6 +52,23 @@ std::optional<std::string> QtEditorDialogs::AskScanCode() {
   CInputSCanCode dialog(parent_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Word();
+}
+
+bool QtEditorDialogs::EditKeyboardProperties(KeyboardSettings& values) {
+  CProperty dialog(values, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.Values();
+  return true;
+}
+
+bool QtEditorDialogs::EditReaderProperties(ReaderSettings& values) {
+  QtUserInterfaceServices messages;
+  CMREdit dialog(values, messages, parent_);
+  // The field check's messages stand over the dialog.
+  messages.SetParentWindow(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.Values();
+  return true;
 }
 
 }  // namespace zarvo

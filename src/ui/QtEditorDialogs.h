@@ -23,6 +23,8 @@ class QtEditorDialogs final : public EditorDialogs {
   std::optional<int> AskShiftLevel() override;
   std::optional<int> AskAsciiCode() override;
   std::optional<std::string> AskScanCode() override;
+  bool EditKeyboardProperties(KeyboardSettings& values) override;
+  bool EditReaderProperties(ReaderSettings& values) override;
 
  private:
   QPointer<QWidget> parent_;

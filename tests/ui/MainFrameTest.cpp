@@ -111,7 +111,10 @@ TEST_F(MainFrameTest, ToolbarHasSixGroupsOfSmallButtonsWithTheirTooltips) {
   QToolTip::hideText();
   Frame().UpdateIdleState();
   EXPECT_FALSE(Frame().Action(Rs232Protocol)->isEnabled());
-  EXPECT_FALSE(Frame().Action(KeyboardProperties)->isEnabled()) << "no handler plugged in yet";
+  EXPECT_TRUE(Frame().Action(KeyboardProperties)->isEnabled());
+  Frame().View().SetCommandHandler(KeyboardProperties, {});
+  Frame().UpdateIdleState();
+  EXPECT_FALSE(Frame().Action(KeyboardProperties)->isEnabled()) << "a view command without a handler";
   Frame().View().SetCommandHandler(KeyboardProperties, [] {});
   Frame().UpdateIdleState();
   EXPECT_TRUE(Frame().Action(KeyboardProperties)->isEnabled());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "EditorDialogs.h"
 
@@ -40,6 +42,20 @@ class ScriptedEditorDialogs final : public EditorDialogs {
     return choice;
   }
 
+  // The settings dialogs: each scripted answer may change the values shown and returns true for OK. An unscripted
+  // dialog is cancelled. The values each dialog was opened with are kept.
+  std::deque<std::function<bool(KeyboardSettings&)>> keyboardPropertiesAnswers;
+  std::deque<std::function<bool(ReaderSettings&)>> readerPropertiesAnswers;
+  std::vector<KeyboardSettings> keyboardPropertiesShown;
+  std::vector<ReaderSettings> readerPropertiesShown;
+
+  bool EditKeyboardProperties(KeyboardSettings& values) override {
+    return Answer(keyboardPropertiesAnswers, keyboardPropertiesShown, values);
+  }
+  bool EditReaderProperties(ReaderSettings& values) override {
+    return Answer(readerPropertiesAnswers, readerPropertiesShown, values);
+  }
+
   int confirmationsShown = 0;
   int aboutShown = 0;
   int portQuestionsShown = 0;
@@ -69,6 +85,18 @@ class ScriptedEditorDialogs final : public EditorDialogs {
     std::optional<T> answer = answers.front();
     answers.pop_front();
     return answer;
+  }
+
+  template <typename Values>
+  static bool Answer(std::deque<std::function<bool(Values&)>>& answers, std::vector<Values>& shown, Values& values) {
+    shown.push_back(values);
+    if (answers.empty()) return false;
+    std::function<bool(Values&)> answer = std::move(answers.front());
+    answers.pop_front();
+    Values edited = values;
+    if (!answer(edited)) return false;
+    values = edited;
+    return true;
   }
 
   std::deque<bool> confirmations_;

@@ -1,4 +1,4 @@
-#include "ReaderProperties.h"
+#include "ReaderSettings.h"
 
 #include <span>
 
@@ -9,17 +9,17 @@ namespace {
 
 struct TrackFlagBit {
   int bit;
-  bool TrackProperties::*flag;
+  bool TrackSettings::*flag;
   bool inverted;
 };
 
 // Bits 4 to 6 of a track's flags byte are not the dialog's.
 constexpr TrackFlagBit kTrackFlagBits[] = {
-    {0, &TrackProperties::data, false},
-    {1, &TrackProperties::startSentinel, false},
-    {2, &TrackProperties::endSentinel, false},
-    {3, &TrackProperties::separator, false},
-    {7, &TrackProperties::lrcOutput, true},  // the keyboard's bit says "no LRC"
+    {0, &TrackSettings::data, false},
+    {1, &TrackSettings::startSentinel, false},
+    {2, &TrackSettings::endSentinel, false},
+    {3, &TrackSettings::separator, false},
+    {7, &TrackSettings::lrcOutput, true},  // the keyboard's bit says "no LRC"
 };
 
 constexpr int kErrorModeBit = 1;        // of byte 2043
@@ -39,8 +39,8 @@ std::span<const std::uint8_t> FieldBytes(const KeyboardImage& image, const Reade
 
 }  // namespace
 
-std::string& TextOf(ReaderProperties& values, const ReaderTextField& field) {
-  TrackProperties& track = values.tracks[static_cast<std::size_t>(field.track)];
+std::string& TextOf(ReaderSettings& values, const ReaderTextField& field) {
+  TrackSettings& track = values.tracks[static_cast<std::size_t>(field.track)];
   switch (field.kind) {
     case ReaderTextKind::CardPrefix:
       return values.cardPrefix;
@@ -56,12 +56,12 @@ std::string& TextOf(ReaderProperties& values, const ReaderTextField& field) {
   return track.fieldTerminator;
 }
 
-const std::string& TextOf(const ReaderProperties& values, const ReaderTextField& field) {
-  return TextOf(const_cast<ReaderProperties&>(values), field);
+const std::string& TextOf(const ReaderSettings& values, const ReaderTextField& field) {
+  return TextOf(const_cast<ReaderSettings&>(values), field);
 }
 
-ReaderProperties ReadReaderProperties(const KeyboardImage& image) {
-  ReaderProperties values;
+ReaderSettings ReadReaderSettings(const KeyboardImage& image) {
+  ReaderSettings values;
   for (std::size_t t = 0; t < kTrackCount; ++t) {
     const std::uint8_t flags = image[kTrackFlagsBegin + t];
     for (const TrackFlagBit& entry : kTrackFlagBits) {
@@ -77,7 +77,7 @@ ReaderProperties ReadReaderProperties(const KeyboardImage& image) {
   return values;
 }
 
-void WriteReaderProperties(KeyboardImage& image, const ReaderProperties& values) {
+void WriteReaderSettings(KeyboardImage& image, const ReaderSettings& values) {
   for (std::size_t t = 0; t < kTrackCount; ++t) {
     std::uint8_t& flags = image[kTrackFlagsBegin + t];
     for (const TrackFlagBit& entry : kTrackFlagBits) {

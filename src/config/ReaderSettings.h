@@ -19,7 +19,7 @@ inline constexpr int kErrorModeNoData = 1;     // bit 1 of 2043 clear
 inline constexpr std::array<std::string_view, 2> kErrorModeTexts{"Skip output of track with error",
                                                                  "No data output with any error"};
 
-struct TrackProperties {
+struct TrackSettings {
   bool data = false;
   bool startSentinel = false;
   bool endSentinel = false;
@@ -29,20 +29,20 @@ struct TrackProperties {
   std::string suffix;
   std::string fieldTerminator;
 
-  friend bool operator==(const TrackProperties&, const TrackProperties&) = default;
+  friend bool operator==(const TrackSettings&, const TrackSettings&) = default;
 };
 
 // Texts are edit-box texts: the field read through the escapes, up to its first 0x00 (bytes 0x80 to 0xFF as the
 // Latin-1 characters).
-struct ReaderProperties {
-  std::array<TrackProperties, kTrackCount> tracks;
+struct ReaderSettings {
+  std::array<TrackSettings, kTrackCount> tracks;
   bool beepGoodRead = false;
   bool threeBeepsError = false;
   int errorMode = kErrorModeSkipTrack;
   std::string cardPrefix;
   std::string cardSuffix;
 
-  friend bool operator==(const ReaderProperties&, const ReaderProperties&) = default;
+  friend bool operator==(const ReaderSettings&, const ReaderSettings&) = default;
 };
 
 // The eleven text fields: where they lie, how many bytes they hold, their edit box and the message of the field
@@ -76,15 +76,15 @@ inline constexpr std::array<ReaderTextField, 11> kReaderTextFields{{
 inline constexpr std::size_t kTrackFlagsBegin = 2019;
 
 // The member of the values that a text field edits.
-std::string& TextOf(ReaderProperties& values, const ReaderTextField& field);
-const std::string& TextOf(const ReaderProperties& values, const ReaderTextField& field);
+std::string& TextOf(ReaderSettings& values, const ReaderTextField& field);
+const std::string& TextOf(const ReaderSettings& values, const ReaderTextField& field);
 
 // The values the dialog opens with.
-ReaderProperties ReadReaderProperties(const KeyboardImage& image);
+ReaderSettings ReadReaderSettings(const KeyboardImage& image);
 
 // OK: every field, flags byte and bit written from the values. Bits 4 to 6 of the flags bytes and every bit of
 // 2043 and 2044 but the reader's three keep their values. Texts that fail the field check are written all the
 // same, by the writing rule.
-void WriteReaderProperties(KeyboardImage& image, const ReaderProperties& values);
+void WriteReaderSettings(KeyboardImage& image, const ReaderSettings& values);
 
 }  // namespace zarvo

@@ -6,7 +6,7 @@
 
 #include "KeyboardImage.h"
 #include "KeyboardModels.h"
-#include "KeyboardProperties.h"
+#include "KeyboardSettings.h"
 
 namespace zarvo {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::int32_t kGroupAModels[] = {kModelMV110, kModelMV130};
 constexpr std::int32_t kGroupBModels[] = {kModelTQ480, kModelTQ210, kModelTQ230, kModelMV150};
 
 // Names of the values that differ, so a failure says which flag a bit landed on.
-std::vector<std::string> Differences(const KeyboardProperties& a, const KeyboardProperties& b) {
+std::vector<std::string> Differences(const KeyboardSettings& a, const KeyboardSettings& b) {
   std::vector<std::string> names;
   auto check = [&](const char* name, auto x, auto y) {
     if (x != y) names.emplace_back(name);
@@ -43,14 +43,14 @@ KeyboardImage FreshImage(std::int32_t modelCode) {
   return image;
 }
 
-TEST(KeyboardPropertiesTest, ModelGroupsFollowTheSerialPort) {
+TEST(KeyboardSettingsTest, ModelGroupsFollowTheSerialPort) {
   for (std::int32_t code : kGroupAModels) EXPECT_EQ(GroupOfModel(code), KeyboardGroup::A) << code;
   for (std::int32_t code : kGroupBModels) EXPECT_EQ(GroupOfModel(code), KeyboardGroup::B) << code;
   EXPECT_EQ(GroupOfModel(2019), KeyboardGroup::B);  // an unknown code is read like the TQ480 it is shown as
 }
 
-TEST(KeyboardPropertiesTest, NewTemplateShowsTheSettingsOfItsGroup) {
-  KeyboardProperties groupB;
+TEST(KeyboardSettingsTest, NewTemplateShowsTheSettingsOfItsGroup) {
+  KeyboardSettings groupB;
   groupB.sendBreakCode = true;
   groupB.beepOnKey = true;
   groupB.noBeepWhenUndefined = true;
@@ -58,7 +58,7 @@ TEST(KeyboardPropertiesTest, NewTemplateShowsTheSettingsOfItsGroup) {
   groupB.typematicScanCode = true;
   groupB.interCharacterDelay = 2;
 
-  KeyboardProperties groupA;
+  KeyboardSettings groupA;
   groupA.sendBreakCode = true;
   groupA.beepOnKey = true;
   groupA.translateSet2 = true;
@@ -72,13 +72,13 @@ TEST(KeyboardPropertiesTest, NewTemplateShowsTheSettingsOfItsGroup) {
   for (std::int32_t code : kGroupBModels) {
     SCOPED_TRACE(code);
     for (int port : {kPortTypePs2, kPortTypeUsb}) {
-      const KeyboardProperties read = ReadKeyboardProperties(FreshImage(code), code, port);
+      const KeyboardSettings read = ReadKeyboardSettings(FreshImage(code), code, port);
       EXPECT_EQ(Differences(read, groupB), std::vector<std::string>{}) << "port " << port;
     }
   }
   for (std::int32_t code : kGroupAModels) {
     SCOPED_TRACE(code);
-    const KeyboardProperties read = ReadKeyboardProperties(FreshImage(code), code, kPortTypePs2);
+    const KeyboardSettings read = ReadKeyboardSettings(FreshImage(code), code, kPortTypePs2);
     EXPECT_EQ(Differences(read, groupA), std::vector<std::string>{});
   }
 }
@@ -91,7 +91,7 @@ struct BitCase {
   const char* value;  // empty: no value of the dialog reads this bit
 };
 
-TEST(KeyboardPropertiesTest, EachBitIsReadAsItsOwnValue) {
+TEST(KeyboardSettingsTest, EachBitIsReadAsItsOwnValue) {
   const BitCase cases[] = {
       {KeyboardGroup::A, 2043, 0, "altNumberEntry"},      {KeyboardGroup::A, 2043, 1, ""},
       {KeyboardGroup::A, 2043, 2, "sendBreakCode"},       {KeyboardGroup::A, 2043, 3, "noBeepWhenUndefined"},
@@ -117,38 +117,38 @@ TEST(KeyboardPropertiesTest, EachBitIsReadAsItsOwnValue) {
     SCOPED_TRACE(std::to_string(code) + " byte " + std::to_string(c.byte) + " bit " + std::to_string(c.bit));
     KeyboardImage image{};
     image[kInterCharacterDelay] = 5;
-    const KeyboardProperties before = ReadKeyboardProperties(image, code, kPortTypePs2);
+    const KeyboardSettings before = ReadKeyboardSettings(image, code, kPortTypePs2);
     image[c.byte] = static_cast<std::uint8_t>(1U << c.bit);
-    const KeyboardProperties after = ReadKeyboardProperties(image, code, kPortTypePs2);
+    const KeyboardSettings after = ReadKeyboardSettings(image, code, kPortTypePs2);
     const std::vector<std::string> expected =
         std::string(c.value).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.value};
     EXPECT_EQ(Differences(before, after), expected);
   }
 }
 
-TEST(KeyboardPropertiesTest, InvertedFlagsAreOnWhileTheirBitIsClear) {
+TEST(KeyboardSettingsTest, InvertedFlagsAreOnWhileTheirBitIsClear) {
   for (std::int32_t code : {kModelMV110, kModelTQ480}) {
     SCOPED_TRACE(code);
     KeyboardImage image{};
     image[kInterCharacterDelay] = 2;
-    KeyboardProperties values = ReadKeyboardProperties(image, code, kPortTypePs2);
+    KeyboardSettings values = ReadKeyboardSettings(image, code, kPortTypePs2);
     EXPECT_TRUE(values.sendBreakCode);
     EXPECT_TRUE(values.oposJpos);
 
     // Unchecking "Send break-code for scan code mode key" sets bit 2 of 2043; checking "OPOS/JPOS" clears bit 5
     // of 2022.
     image[kKeyboardFlagsByte] = 0xFF;
-    values = ReadKeyboardProperties(image, code, kPortTypePs2);
+    values = ReadKeyboardSettings(image, code, kPortTypePs2);
     EXPECT_FALSE(values.oposJpos);
     values.sendBreakCode = false;
     values.oposJpos = true;
-    WriteKeyboardProperties(image, code, values);
+    WriteKeyboardSettings(image, code, values);
     EXPECT_EQ(image[kFirstFeatureByte] & 0x04, 0x04);
     EXPECT_EQ(image[kKeyboardFlagsByte], 0xDF);
   }
 }
 
-TEST(KeyboardPropertiesTest, ParityIsReadFromBitTwoFirst) {
+TEST(KeyboardSettingsTest, ParityIsReadFromBitTwoFirst) {
   struct Case {
     std::uint8_t byte2044;
     int parity;
@@ -159,11 +159,11 @@ TEST(KeyboardPropertiesTest, ParityIsReadFromBitTwoFirst) {
     SCOPED_TRACE(static_cast<int>(c.byte2044));
     KeyboardImage image{};
     image[kSecondFeatureByte] = c.byte2044;
-    EXPECT_EQ(ReadKeyboardProperties(image, kModelMV110, kPortTypePs2).parityIndex, c.parity);
+    EXPECT_EQ(ReadKeyboardSettings(image, kModelMV110, kPortTypePs2).parityIndex, c.parity);
   }
 }
 
-TEST(KeyboardPropertiesTest, ParityIsWrittenSoNoneKeepsBitThree) {
+TEST(KeyboardSettingsTest, ParityIsWrittenSoNoneKeepsBitThree) {
   struct Case {
     std::uint8_t before;
     int parity;
@@ -179,14 +179,14 @@ TEST(KeyboardPropertiesTest, ParityIsWrittenSoNoneKeepsBitThree) {
     KeyboardImage image{};
     image[kInterCharacterDelay] = 2;
     image[kSecondFeatureByte] = c.before;
-    KeyboardProperties values = ReadKeyboardProperties(image, kModelMV130, kPortTypePs2);
+    KeyboardSettings values = ReadKeyboardSettings(image, kModelMV130, kPortTypePs2);
     values.parityIndex = c.parity;
-    WriteKeyboardProperties(image, kModelMV130, values);
+    WriteKeyboardSettings(image, kModelMV130, values);
     EXPECT_EQ(image[kSecondFeatureByte], c.after);
   }
 }
 
-TEST(KeyboardPropertiesTest, BaudAndBitsReplaceTheirBitsOnly) {
+TEST(KeyboardSettingsTest, BaudAndBitsReplaceTheirBitsOnly) {
   struct Case {
     int baud;
     int bits;
@@ -198,16 +198,16 @@ TEST(KeyboardPropertiesTest, BaudAndBitsReplaceTheirBitsOnly) {
     KeyboardImage image{};
     image[kInterCharacterDelay] = 2;
     image[kSecondFeatureByte] = 0xE7;
-    KeyboardProperties values = ReadKeyboardProperties(image, kModelMV110, kPortTypePs2);
+    KeyboardSettings values = ReadKeyboardSettings(image, kModelMV110, kPortTypePs2);
     EXPECT_EQ(values.baudIndex, 3);
     values.baudIndex = c.baud;
     values.bitsIndex = c.bits;
-    WriteKeyboardProperties(image, kModelMV110, values);
+    WriteKeyboardSettings(image, kModelMV110, values);
     EXPECT_EQ(image[kSecondFeatureByte], c.after);
   }
 }
 
-TEST(KeyboardPropertiesTest, DelayOutsideItsRangeIsShownAndSavedAsTheNearestBound) {
+TEST(KeyboardSettingsTest, DelayOutsideItsRangeIsShownAndSavedAsTheNearestBound) {
   struct Case {
     std::uint8_t stored;
     int shown;
@@ -217,45 +217,45 @@ TEST(KeyboardPropertiesTest, DelayOutsideItsRangeIsShownAndSavedAsTheNearestBoun
     SCOPED_TRACE(static_cast<int>(c.stored));
     KeyboardImage image = FreshImage(kModelTQ480);
     image[kInterCharacterDelay] = c.stored;
-    const KeyboardProperties values = ReadKeyboardProperties(image, kModelTQ480, kPortTypePs2);
+    const KeyboardSettings values = ReadKeyboardSettings(image, kModelTQ480, kPortTypePs2);
     EXPECT_EQ(values.interCharacterDelay, c.shown);
-    WriteKeyboardProperties(image, kModelTQ480, values);
+    WriteKeyboardSettings(image, kModelTQ480, values);
     EXPECT_EQ(image[kInterCharacterDelay], c.shown);
   }
   EXPECT_EQ(ClampDelay(-3), 1);
   EXPECT_EQ(ClampDelay(300), 250);
 }
 
-TEST(KeyboardPropertiesTest, GroupAOnUsbHidesThePortAndOkClearsOnlyTheUsePortBit) {
+TEST(KeyboardSettingsTest, GroupAOnUsbHidesThePortAndOkClearsOnlyTheUsePortBit) {
   KeyboardImage image = FreshImage(kModelMV110);
   image[kFirstFeatureByte] = 0xFF;
   image[kSecondFeatureByte] = 0x8D;  // 4800, NONE with bit 3 set, 7 bits
   const KeyboardImage before = image;
 
-  KeyboardProperties values = ReadKeyboardProperties(image, kModelMV110, kPortTypeUsb);
+  KeyboardSettings values = ReadKeyboardSettings(image, kModelMV110, kPortTypeUsb);
   EXPECT_FALSE(values.portGroupShown);
   EXPECT_FALSE(values.usePort);
   EXPECT_EQ(values.baudIndex, 1);
   EXPECT_EQ(values.parityIndex, kParityNone);
   EXPECT_EQ(values.bitsIndex, 0);
 
-  WriteKeyboardProperties(image, kModelMV110, values);
+  WriteKeyboardSettings(image, kModelMV110, values);
   EXPECT_EQ(image[kFirstFeatureByte], 0xEF);
   EXPECT_EQ(image[kSecondFeatureByte], 0x8D);
   image[kFirstFeatureByte] = before[kFirstFeatureByte];
   EXPECT_EQ(image, before);
 
   // On PS/2 the same image shows the port in use.
-  values = ReadKeyboardProperties(before, kModelMV110, kPortTypePs2);
+  values = ReadKeyboardSettings(before, kModelMV110, kPortTypePs2);
   EXPECT_TRUE(values.portGroupShown);
   EXPECT_TRUE(values.usePort);
 }
 
-TEST(KeyboardPropertiesTest, GroupBOkWithoutChangesClearsOnlyBitFiveOf2044) {
+TEST(KeyboardSettingsTest, GroupBOkWithoutChangesClearsOnlyBitFiveOf2044) {
   KeyboardImage image = FreshImage(kModelTQ230);
   image[kFirstFeatureByte] = 0xEA;  // bit 1: the card reader's error mode
   image[kSecondFeatureByte] = 0xFF;
-  WriteKeyboardProperties(image, kModelTQ230, ReadKeyboardProperties(image, kModelTQ230, kPortTypePs2));
+  WriteKeyboardSettings(image, kModelTQ230, ReadKeyboardSettings(image, kModelTQ230, kPortTypePs2));
   EXPECT_EQ(image[kSecondFeatureByte], 0xDF);
   EXPECT_EQ(image[kFirstFeatureByte], 0xEA);
 }
@@ -268,7 +268,7 @@ KeyboardImage PatternImage() {
 }
 
 // Reading and writing back without a change alters exactly these bits, for every value of every settings byte.
-TEST(KeyboardPropertiesTest, OkWithoutChangesAltersOnlyTheBitsItMust) {
+TEST(KeyboardSettingsTest, OkWithoutChangesAltersOnlyTheBitsItMust) {
   struct Case {
     std::int32_t code;
     int port;
@@ -295,7 +295,7 @@ TEST(KeyboardPropertiesTest, OkWithoutChangesAltersOnlyTheBitsItMust) {
       const int delay = expected[kInterCharacterDelay];
       expected[kInterCharacterDelay] = static_cast<std::uint8_t>(delay < 1 ? 1 : (delay > 250 ? 250 : delay));
 
-      WriteKeyboardProperties(image, c.code, ReadKeyboardProperties(image, c.code, c.port));
+      WriteKeyboardSettings(image, c.code, ReadKeyboardSettings(image, c.code, c.port));
       if (image != expected) {
         ++failures;
         ADD_FAILURE() << "2043=" << (feature & 0xFF) << " 2044=" << (feature >> 8);

@@ -1,4 +1,4 @@
-#include "KeyboardProperties.h"
+#include "KeyboardSettings.h"
 
 #include <algorithm>
 #include <span>
@@ -12,11 +12,11 @@ namespace {
 struct FlagBit {
   std::size_t byte;
   int bit;
-  bool KeyboardProperties::*flag;
+  bool KeyboardSettings::*flag;
   bool inverted;
 };
 
-using P = KeyboardProperties;
+using P = KeyboardSettings;
 
 constexpr FlagBit kGroupAFlags[] = {
     {kFirstFeatureByte, 0, &P::altNumberEntry, false},
@@ -71,8 +71,8 @@ KeyboardGroup GroupOfModel(std::int32_t modelCode) {
 
 int ClampDelay(int delay) { return std::clamp(delay, kMinimumDelay, kMaximumDelay); }
 
-KeyboardProperties ReadKeyboardProperties(const KeyboardImage& image, std::int32_t modelCode, int portType) {
-  KeyboardProperties values;
+KeyboardSettings ReadKeyboardSettings(const KeyboardImage& image, std::int32_t modelCode, int portType) {
+  KeyboardSettings values;
   const KeyboardGroup group = GroupOfModel(modelCode);
   for (const FlagBit& entry : FlagsOf(group)) {
     values.*entry.flag = BitSet(image[entry.byte], entry.bit) != entry.inverted;
@@ -97,7 +97,7 @@ KeyboardProperties ReadKeyboardProperties(const KeyboardImage& image, std::int32
   return values;
 }
 
-void WriteKeyboardProperties(KeyboardImage& image, std::int32_t modelCode, const KeyboardProperties& values) {
+void WriteKeyboardSettings(KeyboardImage& image, std::int32_t modelCode, const KeyboardSettings& values) {
   const KeyboardGroup group = GroupOfModel(modelCode);
   for (const FlagBit& entry : FlagsOf(group)) {
     SetBit(image[entry.byte], entry.bit, (values.*entry.flag) != entry.inverted);

@@ -34,7 +34,7 @@ inline constexpr int kParityOdd = 2;
 
 // The dialog's values. The baud, parity and bits indexes mean something in group A only; group B neither reads
 // nor writes them.
-struct KeyboardProperties {
+struct KeyboardSettings {
   bool sendBreakCode = false;
   bool beepOnKey = false;
   bool noBeepWhenUndefined = false;
@@ -50,7 +50,7 @@ struct KeyboardProperties {
   bool portGroupShown = false;  // the "RS232 port" group: group A on PS/2 only
   int interCharacterDelay = kMinimumDelay;  // 1..250, milliseconds
 
-  friend bool operator==(const KeyboardProperties&, const KeyboardProperties&) = default;
+  friend bool operator==(const KeyboardSettings&, const KeyboardSettings&) = default;
 };
 
 // A delay byte outside 1..250 (a damaged template) is shown and saved as the nearest bound.
@@ -58,10 +58,10 @@ int ClampDelay(int delay);
 
 // The values the dialog opens with. On USB the RS232 port is not the keyboard's link to the PC, so the port group
 // is hidden and the use-port flag starts off (and is written off).
-KeyboardProperties ReadKeyboardProperties(const KeyboardImage& image, std::int32_t modelCode, int portType);
+KeyboardSettings ReadKeyboardSettings(const KeyboardImage& image, std::int32_t modelCode, int portType);
 
 // OK: the values written back by the table of the model's group. Bits the group does not name keep their values;
 // group B always clears bit 5 of byte 2044 (its use-port bit, never on in that group); the delay is clamped.
-void WriteKeyboardProperties(KeyboardImage& image, std::int32_t modelCode, const KeyboardProperties& values);
+void WriteKeyboardSettings(KeyboardImage& image, std::int32_t modelCode, const KeyboardSettings& values);
 
 }  // namespace zarvo
