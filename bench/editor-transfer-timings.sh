@@ -3,11 +3,14 @@
 # are given with key presses, and the editor's transcript tells how long each command took, from the start of its
 # handler to its end (progress display, messages and the final repaint request included). The keyboard's fixed
 # pauses make the floor (USB write 64 x 250 ms, USB read 64 x 200 ms, PS/2 64 x 100 ms).
-# Usage: bench/editor-transfer-timings.sh [BUILD_DIR] [RUNS]     (defaults: build/plain, 3)
+# Usage: bench/editor-transfer-timings.sh [BUILD_DIR] [RUNS] [TRANSFER...]
+#        (defaults: build/plain, 3, all four; a TRANSFER is usb-write, usb-read, ps2-write or ps2-read)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/plain}
 runs=${2:-3}
+shift $(($# < 2 ? $# : 2))
+wanted=${*:-usb-write usb-read ps2-write ps2-read}
 editor=$(realpath "$build/src/ui/Zarvo")
 kbsim=$(realpath "$build/src/sim/zarvo-kbsim")
 cli=$(realpath "$build/src/cli/zarvo-cli")
@@ -23,6 +26,7 @@ start_kbsim "$kbsim"
 printf '%-10s %8s %8s %8s %8s %10s\n' transfer floor median min max "over floor"
 for transfer in "usb write 16.0" "usb read 12.8" "ps2 write 6.4" "ps2 read 6.4"; do
   read -r port direction floor <<<"$transfer"
+  [[ " $wanted " == *" $port-$direction "* ]] || continue
   : >"$work/transcript"
   ZARVO_PORT=$port start_editor "$editor" "$work/template.tpl"
   key=r
