@@ -48,8 +48,8 @@ case $scenario in
   cancel)
     start_editor "$editor"
     press "$port_dialog" Escape
-    status=$(wait_for_exit)
-    [ "$status" = 0 ] || fail "Cancel at the port question ended the editor with status $status"
+    wait_for_exit
+    [ "$exit_status" = 0 ] || fail "Cancel at the port question ended the editor with status $exit_status"
     [ ! -s "$work/transcript" ] || fail "Cancel showed something"
     ;;
 
@@ -59,8 +59,8 @@ case $scenario in
     choose_port ps2
     wait_for_line "^stop message: Can't open the KB driver\$"
     press Zarvo Return
-    status=$(wait_for_exit)
-    [ "$status" = 0 ] || fail "the missing driver ended the editor with status $status"
+    wait_for_exit
+    [ "$exit_status" = 0 ] || fail "the missing driver ended the editor with status $exit_status"
     ;;
 
   usb-no-keyboard)

@@ -91,15 +91,16 @@ wait_for_lines() {
   fail "fewer than $count transcript lines matching \"$pattern\""
 }
 
-# wait_for_exit [SECONDS]: waits for the editor to end and prints its exit status.
+# wait_for_exit [SECONDS]: waits for the editor to end and sets $exit_status. Not to be run in a subshell: only
+# this shell can collect the editor's status.
+exit_status=""
 wait_for_exit() {
-  local seconds=${1:-20} i status
+  local seconds=${1:-20} i
   for ((i = 0; i < seconds * 10; i++)); do
     if ! kill -0 "$editor_pid" 2>/dev/null; then
-      status=0
-      wait "$editor_pid" || status=$?
+      exit_status=0
+      wait "$editor_pid" || exit_status=$?
       editor_pid=""
-      echo "$status"
       return 0
     fi
     sleep 0.1
