@@ -110,7 +110,7 @@ TEST(ReaderSettingsTest, TrackFlagsByBitWithLrcInverted) {
       SCOPED_TRACE("track " + std::to_string(t) + " flags " + std::to_string(c.flags));
       KeyboardImage image = FreshImage(kModelMV150);
       image[2019 + t] = c.flags;
-      const TrackSettings& track = ReadReaderSettings(image).tracks[t];
+      const TrackSettings track = ReadReaderSettings(image).tracks[t];
       EXPECT_EQ(track.data, c.data);
       EXPECT_EQ(track.startSentinel, c.start);
       EXPECT_EQ(track.endSentinel, c.end);
