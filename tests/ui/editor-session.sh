@@ -43,7 +43,8 @@ start_editor() {
   local editor=$1
   shift
   mkdir -p "$work/config"
-  (cd "$work" && exec env XDG_CONFIG_HOME="$work/config" ZARVO_TRANSCRIPT=1 "$editor" "$@" \
+  # The editor must show real windows on the private X server, also when ctest runs with the offscreen platform.
+  (cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" ZARVO_TRANSCRIPT=1 "$editor" "$@" \
      >"$work/transcript" 2>"$work/editor.log") &
   editor_pid=$!
 }
