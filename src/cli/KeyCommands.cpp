@@ -1,4 +1,4 @@
-// zarvo-cli key ... and zarvo-cli words: what a key text becomes in the keyboard image, for people who
+// zarvo-cli key ... and zarvo-cli words [--reference]: what a key text becomes in the keyboard image, for people who
 // author templates. Texts travel as raw 8-bit bytes in both directions.
 #include <CLI/CLI.hpp>
 
@@ -14,6 +14,7 @@
 #include "CliCommands.h"
 #include "HexBytes.h"
 #include "KeyCodec.h"
+#include "KeyWordReference.h"
 #include "KeyWords.h"
 
 namespace zarvo::cli {
@@ -138,9 +139,29 @@ void PrintWords() {
   }
 }
 
+// The same text as the editor's key word table, tabs and all, so scripts can compare it or page through it.
+void PrintReference() {
+  const std::string& text = KeyWordReferenceText();
+  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void AddWordsCommand(CLI::App& app) {
+  auto reference = std::make_shared<bool>(false);
+  CLI::App* words = app.add_subcommand("words", "List every key word with its bytes, family by family");
+  words->add_flag("--reference", *reference,
+                  "Print the key word table of the editor's Help menu instead: scan-code words with descriptions");
+  words->callback([reference] {
+    if (*reference) {
+      PrintReference();
+    } else {
+      PrintWords();
+    }
+  });
+}
+
 const bool registered = RegisterCommandGroup(10, [](CLI::App& app, CommandResult& result) {
   AddKeyCommands(app, result);
-  app.add_subcommand("words", "List every key word with its bytes, family by family")->callback(PrintWords);
+  AddWordsCommand(app);
 });
 
 }  // namespace

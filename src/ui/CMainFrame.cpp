@@ -77,6 +77,7 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
   router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);
   router_.SetTarget(CommandRouter::Stage::Frame, this);
   router_.SetTarget(CommandRouter::Stage::Application, application);
+  SetCommandHandler(command::KeyWordList, [&dialogs] { dialogs.ShowKeyWordTable(); });
 
   CreateMenus();
   CreateToolBar();

@@ -18,6 +18,9 @@ class EditorDialogs {
   // answers "No" or closes the dialog.
   virtual bool ConfirmModelChange() = 0;
 
+  // `CKeyWordTable`, modal: the scan-code key words with their descriptions; changes nothing.
+  virtual void ShowKeyWordTable() = 0;
+
   // `CAboutDlg`, modal.
   virtual void ShowAbout() = 0;
 

@@ -3,6 +3,7 @@
 #include "CAboutDlg.h"
 #include "CInputASCIICode.h"
 #include "CInputSCanCode.h"
+#include "CKeyWordTable.h"
 #include "CMREdit.h"
 #include "CProperty.h"
 #include "CSelectKeyboard.h"
@@ -19,6 +20,11 @@ bool QtEditorDialogs::ConfirmModelChange() {
 
 void QtEditorDialogs::ShowAbout() {
   CAboutDlg dialog(parent_);
+  dialog.exec();
+}
+
+void QtEditorDialogs::ShowKeyWordTable() {
+  CKeyWordTable dialog(parent_);
   dialog.exec();
 }
 

@@ -14,6 +14,7 @@ class QtEditorDialogs final : public EditorDialogs {
 
   bool ConfirmModelChange() override;
   void ShowAbout() override;
+  void ShowKeyWordTable() override;
   std::optional<int> SelectPort(int preselected) override;
 
   // Scripts and screenshot runs answer the port question in advance (0 PS/2, 1 USB); it is then not shown.

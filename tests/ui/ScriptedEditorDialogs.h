@@ -27,6 +27,7 @@ class ScriptedEditorDialogs final : public EditorDialogs {
     return yes;
   }
   void ShowAbout() override { ++aboutShown; }
+  void ShowKeyWordTable() override { ++keyWordTableShown; }
 
   // Answer of the next port question: 0 PS/2, 1 USB, nullopt Cancel. An unscripted question is cancelled.
   ScriptedEditorDialogs& AnswerPort(std::optional<int> choice) {
@@ -58,6 +59,7 @@ class ScriptedEditorDialogs final : public EditorDialogs {
 
   int confirmationsShown = 0;
   int aboutShown = 0;
+  int keyWordTableShown = 0;
   int portQuestionsShown = 0;
   int portPreselected = -1;
 

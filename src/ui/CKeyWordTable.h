@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextEdit;
+
+namespace zarvo {
+
+// "Special Function Key Word Table" of the Help menu: the scan-code key words with what each stands for, in one
+// read-only text box that the user can select in and scroll. It ends with Escape or the close box.
+class CKeyWordTable : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kCaption = "Special Function Key Word Table";
+  static constexpr int kTextId = 111;
+
+  explicit CKeyWordTable(QWidget* parent = nullptr);
+
+  QTextEdit* TextControl() const { return text_; }
+
+ private:
+  QTextEdit* text_;
+};
+
+}  // namespace zarvo
