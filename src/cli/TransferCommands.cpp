@@ -1,7 +1,11 @@
 // zarvo-cli read, zarvo-cli write: copy a template from or into a keyboard on USB or on the PS/2 port, for
-// roll-out scripts. The exit status is 0 only when all 64 packages went through.
+// roll-out scripts: one keyboard (the first found, or the one --device names), or with --all every keyboard at
+// once. The exit status is 0 only when all 64 packages went through, on every keyboard.
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -10,15 +14,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AtomicFileWriter.h"
 #include "CZarvoDoc.h"
 #include "CliCommands.h"
 #include "ImageAssembly.h"
+#include "KeyboardBatch.h"
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
 #include "LinkMessages.h"
+#include "LockedHidSystem.h"
 #include "SystemLinkBackends.h"
+#include "UsbKeyboardList.h"
 #include "WindowsVersion.h"
 
 namespace zarvo::cli {
@@ -29,8 +37,12 @@ constexpr int kBarWidth = 32;
 
 struct TransferOptions {
   std::string port;
+  std::string device;  // USB: the keyboard at this path (from zarvo-cli list) instead of the first one found
   std::string templatePath;
   bool force = false;
+  bool all = false;
+  bool verify = false;
+  std::string backupFolder;
 };
 
 void PrintMessage(std::string_view text) { std::cerr << text << '\n'; }
@@ -57,8 +69,8 @@ TransferCallbacks MakeCallbacks() {
 }
 
 // Opens the chosen link the way the editor does at start-up; false (after printing why) when it cannot be used.
-bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const std::string& port) {
-  if (port == "ps2") {
+bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const TransferOptions& options) {
+  if (options.port == "ps2") {
     switch (link.ChoosePs2()) {
       case KBDriverOpenResult::Opened:
       case KBDriverOpenResult::NoDeviceOpened:
@@ -77,11 +89,95 @@ bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const std::str
     PrintMessage(kWrongOsVersionMessage);
     return false;
   }
-  if (!link.ChooseUsb(*version)) {
+  const bool found = options.device.empty() ? link.ChooseUsb(*version) : link.ChooseUsbDevice(*version, options.device);
+  if (!found) {
     PrintMessage(kNoUsbKeyboardMessage);
     return false;
   }
   return true;
+}
+
+// Usage that the option parser cannot see; printed as it prints its own complaints.
+std::optional<std::string> UsageError(const TransferOptions& options) {
+  if (options.all && options.port == "ps2") {
+    return "--all is for keyboards on USB only: the PS/2 port has one keyboard";
+  }
+  if (!options.device.empty() && options.port == "ps2") return "--device names a USB keyboard; it needs --port usb";
+  if (options.port.empty() && !options.all && options.device.empty()) return "--port is required";
+  return std::nullopt;
+}
+
+bool UsageOk(const char* command, const TransferOptions& options) {
+  const std::optional<std::string> error = UsageError(options);
+  if (!error) return true;
+  std::cerr << "zarvo-cli " << command << ": " << *error << "\nRun with --help for more information.\n";
+  return false;
+}
+
+// Backups go into an existing folder, or one made for them; checked before any keyboard is touched.
+bool PrepareBackupFolder(const std::string& folder) {
+  if (folder.empty()) return true;
+  struct stat info{};
+  if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  if (::mkdir(folder.c_str(), 0777) == 0) return true;
+  std::cerr << "zarvo-cli write: cannot use the backup folder " << folder << ": " << std::strerror(errno) << '\n';
+  return false;
+}
+
+std::vector<BatchKeyboard> UsbBatch(const std::vector<UsbKeyboardInfo>& found, int windowsVersion) {
+  std::vector<BatchKeyboard> keyboards;
+  for (const UsbKeyboardInfo& keyboard : found) {
+    const auto sameSerial = std::count_if(found.begin(), found.end(), [&keyboard](const UsbKeyboardInfo& other) {
+      return other.serialNumber == keyboard.serialNumber;
+    });
+    BatchKeyboard entry;
+    entry.name = keyboard.path;
+    entry.backupName = BackupFileName(keyboard.serialNumber, keyboard.path, sameSerial == 1);
+    entry.choose = [path = keyboard.path, windowsVersion](KeyboardLink& link, std::string& message) {
+      if (link.ChooseUsbDevice(windowsVersion, path)) return true;
+      message = std::string(kNoUsbKeyboardMessage);
+      return false;
+    };
+    keyboards.push_back(std::move(entry));
+  }
+  return keyboards;
+}
+
+// Every keyboard --all means, or the one keyboard of --port/--device as a batch of one.
+int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
+  if (!PrepareBackupFolder(options.backupFolder)) return kExitFailure;
+  SystemLinkBackends backends;
+  LinkServices system = backends.Services();
+  LockedHidSystem sharedHid(system.hid);
+  const LinkServices services{system.clock, sharedHid, system.portDriver, system.platform};
+  std::vector<BatchKeyboard> keyboards;
+  if (options.port == "ps2") {
+    KeyboardLink probe(services);
+    if (!ChoosePort(probe, backends, options)) return kExitFailure;
+    keyboards.push_back({"PS/2", "ps2.tpl", [&backends, &options](KeyboardLink& link, std::string&) {
+                           return ChoosePort(link, backends, options);
+                         }});
+  } else {
+    const std::optional<int> version = GetWindowsVersion(backends.Platform());
+    if (!version) {
+      PrintMessage(kWrongOsVersionMessage);
+      return kExitFailure;
+    }
+    std::vector<UsbKeyboardInfo> found = ListUsbKeyboards(sharedHid);
+    if (!options.all) {
+      KeyboardLink probe(services);
+      if (!ChoosePort(probe, backends, options)) return kExitFailure;
+      const std::string path = probe.Usb()->DevicePath();
+      std::erase_if(found, [&path](const UsbKeyboardInfo& keyboard) { return keyboard.path != path; });
+      if (found.empty()) found.push_back({path, {}, {}, 0, 0});
+    }
+    if (found.empty()) {
+      PrintMessage(kNoUsbKeyboardMessage);
+      return kExitFailure;
+    }
+    keyboards = UsbBatch(found, *version);
+  }
+  return RunKeyboardBatch(keyboards, image, BatchOptions{options.verify, options.backupFolder}, services);
 }
 
 std::optional<KeyboardImage> LoadTemplate(const std::string& path) {
@@ -101,9 +197,10 @@ std::optional<KeyboardImage> LoadTemplate(const std::string& path) {
 }
 
 int RunRead(const TransferOptions& options, const std::string& outputPath) {
+  if (!UsageOk("read", options)) return kExitUsage;
   SystemLinkBackends backends;
   KeyboardLink link(backends.Services());
-  if (!ChoosePort(link, backends, options.port)) return kExitFailure;
+  if (!ChoosePort(link, backends, options)) return kExitFailure;
   KeyboardImage image{};
   ResetImage(image, kBlankImageModel);
   const TransferResult result = link.Read(image, kBlankImageModel, MakeCallbacks());
@@ -119,6 +216,7 @@ int RunRead(const TransferOptions& options, const std::string& outputPath) {
 }
 
 int RunWrite(const TransferOptions& options) {
+  if (!UsageOk("write", options)) return kExitUsage;
   const std::optional<KeyboardImage> image = LoadTemplate(options.templatePath);
   if (!image) return kExitFailure;
   StderrReporter reporter;
@@ -126,9 +224,10 @@ int RunWrite(const TransferOptions& options) {
     std::cerr << "zarvo-cli write: not written; give --force to write this template anyway\n";
     return kExitFailure;
   }
+  if (options.all || options.verify || !options.backupFolder.empty()) return WriteBatch(options, *image);
   SystemLinkBackends backends;
   KeyboardLink link(backends.Services());
-  if (!ChoosePort(link, backends, options.port)) return kExitFailure;
+  if (!ChoosePort(link, backends, options)) return kExitFailure;
   const ImageAssembler assemble = [&image](KeyboardImage& transferImage) {
     transferImage = *image;
     return true;
@@ -137,9 +236,9 @@ int RunWrite(const TransferOptions& options) {
 }
 
 CLI::Option* AddPortOption(CLI::App* command, TransferOptions& options) {
+  command->add_option("--device", options.device, "USB: the keyboard at this path (see zarvo-cli list)");
   return command
       ->add_option("--port", options.port, "Where the keyboard is: usb, or ps2 (through the keyboard port driver)")
-      ->required()
       ->check(CLI::IsMember({"usb", "ps2"}));
 }
 
@@ -156,6 +255,11 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   write->add_option("TEMPLATE", writeOptions->templatePath, "Template file to write into the keyboard")->required();
   AddPortOption(write, *writeOptions);
   write->add_flag("--force", writeOptions->force, "Write even a template that fails the template checks");
+  write->add_flag("--all", writeOptions->all, "Every attached USB keyboard at once (one worker per keyboard)")
+      ->excludes("--device");
+  write->add_flag("--verify", writeOptions->verify, "Read each keyboard back and compare it with the template");
+  write->add_option("--backup", writeOptions->backupFolder,
+                    "Read each keyboard into a template file in this folder first; no backup, no write");
   write->callback([&result, writeOptions] { result.exitCode = RunWrite(*writeOptions); });
 }
 

@@ -6,9 +6,7 @@
 #include "WindowsVersion.h"
 
 namespace zarvo {
-namespace {
 
-// Device strings are compared as 8-bit text: the low byte of each UTF-16 unit, up to the terminator.
 std::string NarrowDeviceString(const std::optional<std::u16string>& text) {
   std::string narrow;
   if (!text) return narrow;
@@ -18,6 +16,16 @@ std::string NarrowDeviceString(const std::optional<std::u16string>& text) {
   }
   return narrow;
 }
+
+bool IsExpectedKeyboard(std::string_view product, const HidAttributes& attributes, std::string_view productName,
+                        std::uint16_t vendorId, std::uint16_t productId) {
+  // The product string only has to begin with the expected name; keyboards append their variant.
+  const bool nameMatches =
+      product.size() >= productName.size() && product.compare(0, productName.size(), productName) == 0;
+  return nameMatches && attributes.vendorId == vendorId && attributes.productId == productId;
+}
+
+namespace {
 
 void AddGuidLine(DiagnosticLines& lines, const InterfaceClassGuid& guid) {
   const auto& d = guid.data4;
@@ -35,6 +43,13 @@ void CUSBport::SetExpectedDevice(std::string productName, std::uint16_t vendorId
   productName_ = std::move(productName);
   vendorId_ = vendorId;
   productId_ = productId;
+}
+
+bool CUSBport::SetDevicePath(std::string path) {
+  if (path.size() > kMaxDevicePath) return false;
+  CloseHIDDevice();
+  devicePath_ = std::move(path);
+  return true;
 }
 
 bool CUSBport::FindHIDDevice() {
@@ -116,10 +131,7 @@ bool CUSBport::CheckHIDParam() {
   lines.Add("CheckHIDParam: VendorID = 0%2X\n", attributes->vendorId);
   lines.Add("CheckHIDParam: ProductID = %2X\n", attributes->productId);
   lines.Add("CheckHIDParam: VersionNumber = %2X\n", attributes->versionNumber);
-  // The product string only has to begin with the expected name; keyboards append their variant.
-  const bool nameMatches = product.compare(0, productName_.size(), productName_) == 0 &&
-                           product.size() >= productName_.size();
-  return nameMatches && attributes->vendorId == vendorId_ && attributes->productId == productId_;
+  return IsExpectedKeyboard(product, *attributes, productName_, vendorId_, productId_);
 }
 
 bool CUSBport::SendHIDCmdAddr(std::uint8_t nCmd, std::uint8_t nPackageNo) {

@@ -4,13 +4,22 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Clock.h"
 #include "HidSystem.h"
 #include "TransferProtocol.h"
 
 namespace zarvo {
+
+// Device strings are compared as 8-bit text: the low byte of each UTF-16 unit, up to the terminator, at most
+// CUSBport::kMaxStringChars characters.
+std::string NarrowDeviceString(const std::optional<std::u16string>& text);
+// The keyboard's own answer to "is this me": the product string begins with the expected name and both ids match.
+bool IsExpectedKeyboard(std::string_view product, const HidAttributes& attributes, std::string_view productName,
+                        std::uint16_t vendorId, std::uint16_t productId);
 
 class CUSBport {
  public:
@@ -30,6 +39,8 @@ class CUSBport {
   int WindowsVersion() const { return windowsVersion_; }
   void SetExpectedDevice(std::string productName, std::uint16_t vendorId, std::uint16_t productId);
   const std::string& DevicePath() const { return devicePath_; }
+  // Aims the link at one keyboard named by its path, without a search; false when the path is too long to hold.
+  bool SetDevicePath(std::string path);
   bool IsOpen() const { return device_ != nullptr; }
   // 32 package bytes and the check byte.
   CheckedPackage& PackageBuffer() { return package_; }

@@ -24,6 +24,25 @@ std::optional<HidSocketMessage> ReceiveHidSocketMessage(UnixSocket& socket) {
   return message;
 }
 
+std::string HidSocketDevicePath(const std::string& socketPath, int keyboard) {
+  return keyboard <= 1 ? socketPath : socketPath + "#" + std::to_string(keyboard);
+}
+
+int HidSocketKeyboardOf(const std::string& devicePath, std::string& socketPath) {
+  socketPath = devicePath;
+  const std::size_t mark = devicePath.rfind('#');
+  if (mark == std::string::npos || mark + 1 == devicePath.size() || devicePath.size() - mark > 4) return 1;
+  int keyboard = 0;
+  for (std::size_t i = mark + 1; i < devicePath.size(); ++i) {
+    const char c = devicePath[i];
+    if (c < '0' || c > '9') return 1;
+    keyboard = keyboard * 10 + (c - '0');
+  }
+  if (keyboard < 1 || keyboard > 255) return 1;
+  socketPath = devicePath.substr(0, mark);
+  return keyboard;
+}
+
 std::vector<std::uint8_t> EncodeUtf16Le(const std::u16string& text) {
   std::vector<std::uint8_t> bytes;
   const std::size_t units = std::min(text.size(), kHidSocketMaxPayload / 2);

@@ -1,6 +1,8 @@
 #pragma once
 // How the keyboard simulator offers its USB side on a Unix-domain socket. One connection is one open device.
 // Request: operation byte, payload length byte, payload. Reply: success byte, payload length byte, payload.
+// Several keyboards can sit behind one socket: keyboard 1 is reached at the socket's own path, keyboard K at
+// "PATH#K"; a connection is bound to its keyboard by the first Present request.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,13 +14,19 @@
 namespace zarvo {
 
 enum class HidSocketOp : std::uint8_t {
-  Present = 1,       // is a keyboard attached?
+  Present = 1,       // is a keyboard attached? Payload: the keyboard's number (from 1), or none for keyboard 1
   Manufacturer = 2,  // reply: UTF-16LE code units
   Product = 3,       // reply: UTF-16LE code units
   Attributes = 4,    // reply: vendor id, product id, version number, each 16-bit little-endian
   SetFeature = 5,    // payload: the 9-byte report
   GetFeature = 6,    // payload: the 9-byte buffer, report ID first; reply: the 9-byte report
+  List = 7,          // reply: the numbers of the attached keyboards, one byte each, ascending
+  SerialNumber = 8,  // reply: UTF-16LE code units
 };
+
+// "PATH" is keyboard 1, "PATH#K" keyboard K; `socketPath` gets the part before the number.
+std::string HidSocketDevicePath(const std::string& socketPath, int keyboard);
+int HidSocketKeyboardOf(const std::string& devicePath, std::string& socketPath);
 
 struct HidSocketMessage {
   std::uint8_t head = 0;  // the operation in a request, the success flag in a reply

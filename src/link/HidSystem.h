@@ -55,6 +55,8 @@ class HidDevice {
   // Device strings as UTF-16 code units; nullopt when the device does not give them.
   virtual std::optional<std::u16string> ManufacturerString() = 0;
   virtual std::optional<std::u16string> ProductString() = 0;
+  // Tells keyboards of one kind apart (backup file names); a device that has none gives nullopt.
+  virtual std::optional<std::u16string> SerialNumberString() { return std::nullopt; }
   virtual std::optional<HidAttributes> Attributes() = 0;
   virtual bool SetFeature(const HidReport& report) = 0;
   // `report[0]` holds the report ID on entry.

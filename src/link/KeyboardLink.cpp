@@ -29,6 +29,20 @@ bool KeyboardLink::ChooseUsb(int windowsVersion) {
   return ChooseUsb(windowsVersion, std::string(kUsbProductName), kUsbVendorId, kUsbProductId);
 }
 
+bool KeyboardLink::ChooseUsbDevice(int windowsVersion, std::string path, std::string productName,
+                                   std::uint16_t vendorId, std::uint16_t productId) {
+  kbio_.reset();
+  usb_ = std::make_unique<CUSBport>(services_.hid, services_.clock);
+  usb_->SetWindowsVersion(windowsVersion);
+  usb_->SetExpectedDevice(std::move(productName), vendorId, productId);
+  noUsbKeyboard_ = !usb_->SetDevicePath(std::move(path)) || !usb_->TryHIDDevice();
+  return !noUsbKeyboard_;
+}
+
+bool KeyboardLink::ChooseUsbDevice(int windowsVersion, std::string path) {
+  return ChooseUsbDevice(windowsVersion, std::move(path), std::string(kUsbProductName), kUsbVendorId, kUsbProductId);
+}
+
 TransferResult KeyboardLink::Read(KeyboardImage& documentImage, std::int32_t modelCode,
                                   const TransferCallbacks& callbacks) {
   if (kbio_) {

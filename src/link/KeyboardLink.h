@@ -37,6 +37,11 @@ class KeyboardLink {
   bool ChooseUsb(int windowsVersion, std::string productName, std::uint16_t vendorId, std::uint16_t productId);
   // The same with the build's product name and ids.
   bool ChooseUsb(int windowsVersion);
+  // USB, one keyboard named by its path (from the keyboard list) instead of the search: false, with the same
+  // consequences as above, when what is at that path is not the build's keyboard.
+  bool ChooseUsbDevice(int windowsVersion, std::string path, std::string productName, std::uint16_t vendorId,
+                       std::uint16_t productId);
+  bool ChooseUsbDevice(int windowsVersion, std::string path);
 
   bool PortChosen() const { return kbio_ || usb_; }
   PortType Port() const { return usb_ ? PortType::Usb : PortType::Ps2; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "HidSocketWire.h"
 
@@ -15,6 +16,7 @@ class SocketHidDevice final : public HidDevice {
 
   std::optional<std::u16string> ManufacturerString() override { return StringOf(HidSocketOp::Manufacturer); }
   std::optional<std::u16string> ProductString() override { return StringOf(HidSocketOp::Product); }
+  std::optional<std::u16string> SerialNumberString() override { return StringOf(HidSocketOp::SerialNumber); }
 
   std::optional<HidAttributes> Attributes() override {
     auto reply = Exchange(HidSocketOp::Attributes, {});
@@ -65,14 +67,27 @@ class SocketHidDevice final : public HidDevice {
   int lastError_ = 0;
 };
 
-// A connection on which the simulator says a keyboard is attached.
-std::optional<UnixSocket> ConnectToAttachedKeyboard(const std::string& path, int timeoutMs) {
-  auto socket = UnixSocket::Connect(path, timeoutMs);
+// A connection bound to the keyboard a device path names, on which the simulator says that keyboard is attached.
+std::optional<UnixSocket> ConnectToAttachedKeyboard(const std::string& devicePath, int timeoutMs) {
+  std::string socketPath;
+  const int keyboard = HidSocketKeyboardOf(devicePath, socketPath);
+  auto socket = UnixSocket::Connect(socketPath, timeoutMs);
   if (!socket) return std::nullopt;
-  if (!SendHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::Present), {})) return std::nullopt;
+  const std::uint8_t number = static_cast<std::uint8_t>(keyboard);
+  if (!SendHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::Present), {&number, 1})) {
+    return std::nullopt;
+  }
   auto reply = ReceiveHidSocketMessage(*socket);
   if (!reply || reply->head == 0) return std::nullopt;
   return socket;
+}
+
+std::vector<std::uint8_t> AttachedKeyboards(const std::string& socketPath, int timeoutMs) {
+  auto socket = UnixSocket::Connect(socketPath, timeoutMs);
+  if (!socket || !SendHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::List), {})) return {};
+  auto reply = ReceiveHidSocketMessage(*socket);
+  if (!reply || reply->head == 0) return {};
+  return std::move(reply->payload);
 }
 
 }  // namespace
@@ -81,8 +96,10 @@ SocketHidSystem::SocketHidSystem(std::string socketPath, int timeoutMs)
     : socketPath_(std::move(socketPath)), timeoutMs_(timeoutMs) {}
 
 InterfaceLookup SocketHidSystem::InterfaceAt(HidInterfaceClass, int index) {
-  if (index == 0 && ConnectToAttachedKeyboard(socketPath_, timeoutMs_)) {
-    return {InterfaceLookupStatus::Found, socketPath_, 0};
+  const std::vector<std::uint8_t> keyboards = AttachedKeyboards(socketPath_, timeoutMs_);
+  if (index >= 0 && static_cast<std::size_t>(index) < keyboards.size()) {
+    return {InterfaceLookupStatus::Found, HidSocketDevicePath(socketPath_, keyboards[static_cast<std::size_t>(index)]),
+            0};
   }
   return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
 }

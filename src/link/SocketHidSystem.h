@@ -5,8 +5,8 @@
 
 namespace zarvo {
 
-// The keyboard simulator's USB side, reached over its HID socket (HidSocketWire.h). It shows at most one device,
-// at interface index 0 of either class, and only while the simulated keyboard is attached.
+// The keyboard simulator's USB side, reached over its HID socket (HidSocketWire.h). Its attached keyboards are the
+// interfaces of either class, in the order of their numbers.
 class SocketHidSystem final : public HidSystem {
  public:
   explicit SocketHidSystem(std::string socketPath, int timeoutMs = 5000);

@@ -33,6 +33,11 @@ std::optional<std::u16string> KeyboardSimulator::UsbProduct() const {
   return identity_.product;
 }
 
+std::optional<std::u16string> KeyboardSimulator::UsbSerialNumber() const {
+  if (!Attached() || identity_.serialNumber.empty()) return std::nullopt;
+  return identity_.serialNumber;
+}
+
 std::optional<HidAttributes> KeyboardSimulator::UsbAttributes() const {
   if (!Attached()) return std::nullopt;
   return HidAttributes{identity_.vendorId, identity_.productId, identity_.versionNumber};

@@ -42,6 +42,7 @@ struct SimulatorIdentity {
   std::uint16_t versionNumber = 0x0100;
   std::u16string manufacturer = u"Zarvo keyboard simulator";
   std::u16string product = u"TQ480U";
+  std::u16string serialNumber;  // empty: the keyboard reports none
 };
 
 // How long the keyboard is busy; the link's fixed pauses (200 ms after a read command, 250 ms after written data)
@@ -68,6 +69,7 @@ class KeyboardSimulator {
   // ---- USB side
   std::optional<std::u16string> UsbManufacturer() const;
   std::optional<std::u16string> UsbProduct() const;
+  std::optional<std::u16string> UsbSerialNumber() const;
   std::optional<HidAttributes> UsbAttributes() const;
   bool UsbSetFeature(const HidReport& report);
   bool UsbGetFeature(HidReport& report);

@@ -12,6 +12,7 @@ class SimulatedHidDevice final : public HidDevice {
 
   std::optional<std::u16string> ManufacturerString() override { return simulator_.UsbManufacturer(); }
   std::optional<std::u16string> ProductString() override { return simulator_.UsbProduct(); }
+  std::optional<std::u16string> SerialNumberString() override { return simulator_.UsbSerialNumber(); }
   std::optional<HidAttributes> Attributes() override { return simulator_.UsbAttributes(); }
   bool SetFeature(const HidReport& report) override {
     const CommandReport command = ParseCommandReport(report);

@@ -64,26 +64,42 @@ void SimulatorServer::Accept(UnixSocket& listener, ClientKind kind) {
   clients_.push_back(Client{std::move(socket), kind});
 }
 
-bool SimulatorServer::ServeHid(UnixSocket& socket) {
+bool SimulatorServer::ServeHid(Client& client) {
+  UnixSocket& socket = client.socket;
   const auto request = ReceiveHidSocketMessage(socket);
   if (!request) return false;
   bool ok = false;
   std::vector<std::uint8_t> payload;
+  if (request->head == static_cast<std::uint8_t>(HidSocketOp::Present) && !request->payload.empty()) {
+    const std::size_t number = request->payload[0];
+    // A number no keyboard has leaves the connection on no keyboard at all.
+    client.keyboard = number >= 1 && number <= keyboards_.size() ? number - 1 : keyboards_.size();
+  }
+  if (client.keyboard >= keyboards_.size()) return SendHidSocketMessage(socket, 0, {});
+  KeyboardSimulator& simulator = *keyboards_[client.keyboard];
   switch (static_cast<HidSocketOp>(request->head)) {
     case HidSocketOp::Present:
-      ok = simulator_.Attached();
+      ok = simulator.Attached();
+      break;
+    case HidSocketOp::List:
+      ok = true;
+      for (std::size_t i = 0; i < keyboards_.size() && payload.size() < kHidSocketMaxPayload; ++i) {
+        if (keyboards_[i]->Attached()) payload.push_back(static_cast<std::uint8_t>(i + 1));
+      }
       break;
     case HidSocketOp::Manufacturer:
-    case HidSocketOp::Product: {
-      const auto text = request->head == static_cast<std::uint8_t>(HidSocketOp::Manufacturer)
-                            ? simulator_.UsbManufacturer()
-                            : simulator_.UsbProduct();
+    case HidSocketOp::Product:
+    case HidSocketOp::SerialNumber: {
+      const auto op = static_cast<HidSocketOp>(request->head);
+      const auto text = op == HidSocketOp::Manufacturer ? simulator.UsbManufacturer()
+                        : op == HidSocketOp::Product    ? simulator.UsbProduct()
+                                                        : simulator.UsbSerialNumber();
       ok = text.has_value();
       if (ok) payload = EncodeUtf16Le(*text);
       break;
     }
     case HidSocketOp::Attributes: {
-      const auto attributes = simulator_.UsbAttributes();
+      const auto attributes = simulator.UsbAttributes();
       ok = attributes.has_value();
       if (ok) payload = AttributesPayload(*attributes);
       break;
@@ -94,9 +110,9 @@ bool SimulatorServer::ServeHid(UnixSocket& socket) {
       HidReport report{};
       std::copy(request->payload.begin(), request->payload.end(), report.begin());
       if (request->head == static_cast<std::uint8_t>(HidSocketOp::SetFeature)) {
-        ok = simulator_.UsbSetFeature(report);
+        ok = simulator.UsbSetFeature(report);
       } else {
-        ok = simulator_.UsbGetFeature(report);
+        ok = simulator.UsbGetFeature(report);
         if (ok) payload.assign(report.begin(), report.end());
       }
       break;
@@ -108,7 +124,7 @@ bool SimulatorServer::ServeHid(UnixSocket& socket) {
 bool SimulatorServer::ServeKbport(UnixSocket& socket) {
   PortBuffer input{};
   if (!socket.ReceiveAll(input)) return false;
-  return socket.SendAll(EncodePortReply(simulator_.PortRequest(input)));
+  return socket.SendAll(EncodePortReply(keyboards_.front()->PortRequest(input)));
 }
 
 bool SimulatorServer::ServeOnce(int timeoutMs) {
@@ -128,7 +144,7 @@ bool SimulatorServer::ServeOnce(int timeoutMs) {
     if (events == 0) continue;
     Client& client = clients_[i];
     if (events & POLLIN) {
-      keep[i] = client.kind == ClientKind::Hid ? ServeHid(client.socket) : ServeKbport(client.socket);
+      keep[i] = client.kind == ClientKind::Hid ? ServeHid(client) : ServeKbport(client.socket);
     } else {
       keep[i] = false;
     }

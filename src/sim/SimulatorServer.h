@@ -1,9 +1,11 @@
 #pragma once
-// Serves one simulated keyboard on the two sockets the link's backends connect to: the HID socket (one connection
-// per open device) and the port driver service. Single-threaded: requests are answered one at a time, in order,
-// as a keyboard on its cable would.
+// Serves simulated keyboards on the two sockets the link's backends connect to: the HID socket (one connection per
+// open device; several keyboards, each with its own memory, can sit behind it) and the port driver service (the
+// first keyboard). Single-threaded: requests are answered one at a time, in order, as a keyboard on its cable
+// would; every answer is immediate, so keyboards served side by side do not hold each other up.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KeyboardSimulator.h"
@@ -13,7 +15,9 @@ namespace zarvo {
 
 class SimulatorServer {
  public:
-  explicit SimulatorServer(KeyboardSimulator& simulator) : simulator_(simulator) {}
+  explicit SimulatorServer(KeyboardSimulator& simulator) : keyboards_{&simulator} {}
+  // Keyboard K on the HID socket is keyboards[K - 1]; the port driver reaches keyboards[0]. None may be null.
+  explicit SimulatorServer(std::vector<KeyboardSimulator*> keyboards) : keyboards_(std::move(keyboards)) {}
   ~SimulatorServer();
   SimulatorServer(const SimulatorServer&) = delete;
   SimulatorServer& operator=(const SimulatorServer&) = delete;
@@ -34,14 +38,15 @@ class SimulatorServer {
   struct Client {
     UnixSocket socket;
     ClientKind kind;
+    std::size_t keyboard = 0;  // index into keyboards_
   };
 
   bool Listen(const std::string& path, UnixSocket& listener, std::string& boundPath);
   void Accept(UnixSocket& listener, ClientKind kind);
-  bool ServeHid(UnixSocket& socket);
+  bool ServeHid(Client& client);
   bool ServeKbport(UnixSocket& socket);
 
-  KeyboardSimulator& simulator_;
+  std::vector<KeyboardSimulator*> keyboards_;
   UnixSocket hidListener_;
   UnixSocket kbportListener_;
   std::string hidPath_;

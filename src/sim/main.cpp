@@ -5,7 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ImageFile.h"
 #include "KeyboardSimulator.h"
@@ -63,11 +66,19 @@ int main(int argc, char** argv) {
   std::string productIdText = Hex(zarvo::kUsbProductId);
   std::string productName(zarvo::kUsbProductName);
   zarvo::SimulatorFaults faults;
+  int usbDevices = 1;
+  int faultDevice = 0;
   app.add_option("--hid", hidPath, "Serve the USB side on this Unix socket (point ZARVO_HID_SIM at it)");
   app.add_option("--kbport", kbportPath, "Serve the port driver on this Unix socket (point ZARVO_KBPORT at it)");
   app.add_option("--image", imagePath, "Template file to start the keyboard memory from (default: blank TQ480)")
       ->check(CLI::ExistingFile);
-  app.add_option("--save", savePath, "Write the memory to this file after every completed write transfer");
+  app.add_option("--save", savePath,
+                 "Write the memory to this file after every completed write transfer (several keyboards: FILE.K)");
+  app.add_option("--usb-devices", usbDevices,
+                 "Keyboards behind the HID socket, each with its own memory; keyboard K is at PATH#K (1: PATH)")
+      ->check(CLI::Range(1, 64));
+  app.add_option("--fault-device", faultDevice, "Apply the fault options to keyboard K only (from 1)")
+      ->check(CLI::PositiveNumber);
   app.add_option("--vid", vendorText, "USB vendor id")->capture_default_str();
   app.add_option("--pid", productIdText, "USB product id")->capture_default_str();
   app.add_option("--product", productName, "USB product string")->capture_default_str();
@@ -103,32 +114,51 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  zarvo::SteadyClock clock;
-  zarvo::SimulatorIdentity identity;
-  identity.vendorId = *vendorId;
-  identity.productId = *productId;
-  identity.product = Widen(productName);
-  zarvo::KeyboardSimulator simulator(clock, identity, faults);
+  if (faultDevice > usbDevices) {
+    std::fprintf(stderr, "zarvo-kbsim: --fault-device %d: there are only %d keyboards\n", faultDevice, usbDevices);
+    return 2;
+  }
+
+  std::optional<zarvo::KeyboardImage> startImage;
   std::string error;
   if (!imagePath.empty()) {
-    const auto image = zarvo::LoadImageFile(imagePath, error);
-    if (!image) {
+    startImage = zarvo::LoadImageFile(imagePath, error);
+    if (!startImage) {
       std::fprintf(stderr, "zarvo-kbsim: %s\n", error.c_str());
       return 1;
     }
-    simulator.Memory() = *image;
   }
-  if (!savePath.empty()) {
-    simulator.OnWriteCompleted([&savePath](const zarvo::KeyboardImage& memory) {
+  zarvo::SteadyClock clock;
+  std::vector<std::unique_ptr<zarvo::KeyboardSimulator>> keyboards;
+  std::vector<zarvo::KeyboardSimulator*> served;
+  std::vector<std::string> savePaths;
+  for (int number = 1; number <= usbDevices; ++number) {
+    zarvo::SimulatorIdentity identity;
+    identity.vendorId = *vendorId;
+    identity.productId = *productId;
+    identity.product = Widen(productName);
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "SIM%04d", number);
+    identity.serialNumber = Widen(serial);
+    const bool faulty = faultDevice == 0 || faultDevice == number;
+    keyboards.push_back(std::make_unique<zarvo::KeyboardSimulator>(clock, identity,
+                                                                     faulty ? faults : zarvo::SimulatorFaults{}));
+    if (startImage) keyboards.back()->Memory() = *startImage;
+    served.push_back(keyboards.back().get());
+    savePaths.push_back(usbDevices == 1 || savePath.empty() ? savePath : savePath + "." + std::to_string(number));
+  }
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    if (savePaths[i].empty()) continue;
+    keyboards[i]->OnWriteCompleted([target = savePaths[i]](const zarvo::KeyboardImage& memory) {
       std::string saveError;
-      if (!zarvo::SaveImageFile(savePath, memory, saveError)) {
+      if (!zarvo::SaveImageFile(target, memory, saveError)) {
         std::fprintf(stderr, "zarvo-kbsim: cannot save: %s\n", saveError.c_str());
       }
     });
   }
 
   InstallStopHandlers();
-  zarvo::SimulatorServer server(simulator);
+  zarvo::SimulatorServer server(served);
   if (!hidPath.empty() && !server.ListenHid(hidPath)) {
     std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: %s\n", hidPath.c_str(), std::strerror(errno));
     return 1;

@@ -1,0 +1,28 @@
+#pragma once
+// Every attached keyboard of the build's kind, for programming a bench of keyboards at once. A keyboard is what the
+// editor's own search would accept at that path; unlike that search, the walk has no limit of 20 interfaces and
+// passes over an interface it cannot use instead of ending there.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "HidSystem.h"
+
+namespace zarvo {
+
+struct UsbKeyboardInfo {
+  std::string path;
+  std::string product;       // as the search compares it: 8-bit, cut to CUSBport::kMaxStringChars
+  std::string serialNumber;  // the same 8-bit form; empty when the keyboard gives none
+  std::uint16_t vendorId = 0;
+  std::uint16_t productId = 0;
+};
+
+// In interface order.
+std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
+                                              std::uint16_t productId);
+// With the build's product name and ids.
+std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid);
+
+}  // namespace zarvo
