@@ -9,6 +9,7 @@ class ScriptedHidDevice final : public HidDevice {
 
   std::optional<std::u16string> ManufacturerString() override { return state_.manufacturer; }
   std::optional<std::u16string> ProductString() override { return state_.product; }
+  std::optional<std::u16string> SerialNumberString() override { return state_.serialNumber; }
   std::optional<HidAttributes> Attributes() override {
     ++state_.attributeQueries;
     return state_.attributes;

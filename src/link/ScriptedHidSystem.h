@@ -14,6 +14,7 @@ struct ScriptedHidDeviceState {
   bool openable = true;
   std::optional<std::u16string> manufacturer = u"Scripted";
   std::optional<std::u16string> product;
+  std::optional<std::u16string> serialNumber;
   std::optional<HidAttributes> attributes;
   bool setFeatureSucceeds = true;
   // Answers to get-feature calls, in order; a call finding the queue empty fails.

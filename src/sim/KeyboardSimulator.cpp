@@ -34,8 +34,8 @@ std::optional<std::u16string> KeyboardSimulator::UsbProduct() const {
 }
 
 std::optional<std::u16string> KeyboardSimulator::UsbSerialNumber() const {
-  if (!Attached() || identity_.serialNumber.empty()) return std::nullopt;
-  return identity_.serialNumber;
+  if (!Attached() || serialNumber_.empty()) return std::nullopt;
+  return serialNumber_;
 }
 
 std::optional<HidAttributes> KeyboardSimulator::UsbAttributes() const {

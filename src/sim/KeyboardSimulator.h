@@ -42,7 +42,6 @@ struct SimulatorIdentity {
   std::uint16_t versionNumber = 0x0100;
   std::u16string manufacturer = u"Zarvo keyboard simulator";
   std::u16string product = u"TQ480U";
-  std::u16string serialNumber;  // empty: the keyboard reports none
 };
 
 // How long the keyboard is busy; the link's fixed pauses (200 ms after a read command, 250 ms after written data)
@@ -70,6 +69,8 @@ class KeyboardSimulator {
   std::optional<std::u16string> UsbManufacturer() const;
   std::optional<std::u16string> UsbProduct() const;
   std::optional<std::u16string> UsbSerialNumber() const;
+  // Keyboards of one bench tell themselves apart by it; empty (the default) reports none.
+  void SetSerialNumber(std::u16string serialNumber) { serialNumber_ = std::move(serialNumber); }
   std::optional<HidAttributes> UsbAttributes() const;
   bool UsbSetFeature(const HidReport& report);
   bool UsbGetFeature(HidReport& report);
@@ -94,6 +95,7 @@ class KeyboardSimulator {
 
   Clock& clock_;
   SimulatorIdentity identity_;
+  std::u16string serialNumber_;
   SimulatorFaults faults_;
   SimulatorTiming timing_;
   KeyboardImage memory_{};

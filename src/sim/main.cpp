@@ -137,12 +137,12 @@ int main(int argc, char** argv) {
     identity.vendorId = *vendorId;
     identity.productId = *productId;
     identity.product = Widen(productName);
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "SIM%04d", number);
-    identity.serialNumber = Widen(serial);
     const bool faulty = faultDevice == 0 || faultDevice == number;
     keyboards.push_back(std::make_unique<zarvo::KeyboardSimulator>(clock, identity,
                                                                      faulty ? faults : zarvo::SimulatorFaults{}));
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "SIM%04d", number);
+    keyboards.back()->SetSerialNumber(Widen(serial));
     if (startImage) keyboards.back()->Memory() = *startImage;
     served.push_back(keyboards.back().get());
     savePaths.push_back(usbDevices == 1 || savePath.empty() ? savePath : savePath + "." + std::to_string(number));

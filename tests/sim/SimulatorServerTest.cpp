@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "CKBIO.h"
 #include "CUSBport.h"
@@ -18,6 +19,7 @@
 #include "SocketHidSystem.h"
 #include "SteadyClock.h"
 #include "UnixSocketPortDriver.h"
+#include "UsbKeyboardList.h"
 #include "VirtualClock.h"
 
 namespace zarvo {
@@ -153,6 +155,72 @@ TEST_F(SimulatorServerTest, StaleSocketIsReplacedButOtherFilesAreLeftAlone) {
   SimulatorServer server(keyboard);
   EXPECT_FALSE(server.ListenKbport(other));
   EXPECT_TRUE(Exists(other));
+}
+
+// A bench of keyboards behind the one HID socket: each its own path, serial number and memory.
+TEST(SimulatorServerBenchTest, KeyboardsBehindOneSocketAreListedAndKeptApart) {
+  char pattern[] = "/tmp/zarvo-sim-test.XXXXXX";
+  const std::string directory = ::mkdtemp(pattern);
+  const std::string hidPath = directory + "/hid";
+  SteadyClock serverClock;
+  std::vector<std::unique_ptr<KeyboardSimulator>> keyboards;
+  std::vector<KeyboardSimulator*> served;
+  for (int number = 1; number <= 3; ++number) {
+    SimulatorIdentity identity{kVendor, kProduct, 0x0200, u"Test maker", u"TQ480U-T"};
+    keyboards.push_back(std::make_unique<KeyboardSimulator>(serverClock, identity, SimulatorFaults{},
+                                                            SimulatorTiming{0, 0}));
+    keyboards.back()->SetSerialNumber(u"S" + std::u16string(1, static_cast<char16_t>(u'0' + number)));
+    served.push_back(keyboards.back().get());
+  }
+  SimulatorServer server(served);
+  ASSERT_TRUE(server.ListenHid(hidPath));
+  std::atomic<bool> running{true};
+  std::thread thread([&] { server.Run([&running] { return running.load(); }, 10); });
+
+  SocketHidSystem hid(hidPath);
+  std::vector<UsbKeyboardInfo> listed = ListUsbKeyboards(hid, "TQ480U", kVendor, kProduct);
+  ASSERT_EQ(listed.size(), 3u);
+  // Keyboard 1 keeps the socket's own path, so a single keyboard is where it always was.
+  EXPECT_EQ(listed[0].path, hidPath);
+  EXPECT_EQ(listed[1].path, hidPath + "#2");
+  EXPECT_EQ(listed[2].path, hidPath + "#3");
+  EXPECT_EQ(listed[0].serialNumber, "S1");
+  EXPECT_EQ(listed[2].serialNumber, "S3");
+
+  // A package written into keyboard 2 lands in keyboard 2 only.
+  VirtualClock clientClock;
+  CUSBport usb(hid, clientClock);
+  usb.SetExpectedDevice("TQ480U", kVendor, kProduct);
+  ASSERT_TRUE(usb.SetDevicePath(hidPath + "#2"));
+  ASSERT_TRUE(usb.OpenHIDDevice());
+  usb.PackageBuffer().fill(0x5A);
+  ASSERT_TRUE(usb.SetHIDBlockData(7));
+  ASSERT_TRUE(usb.GetHIDAck());
+  usb.CloseHIDDevice();
+
+  // Paths of no keyboard open nothing.
+  for (const std::string& nothing : {hidPath + "#4", hidPath + "#0", hidPath + "#"}) {
+    SCOPED_TRACE(nothing);
+    EXPECT_EQ(hid.Open(nothing), nullptr);
+  }
+
+  // A keyboard pulled out leaves the list; the others keep their paths.
+  keyboards[0]->Unplug();
+  listed = ListUsbKeyboards(hid, "TQ480U", kVendor, kProduct);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].path, hidPath + "#2");
+  EXPECT_EQ(listed[1].path, hidPath + "#3");
+  EXPECT_EQ(hid.Open(hidPath), nullptr);
+
+  running = false;
+  thread.join();
+  server.Shutdown();
+  ::rmdir(directory.c_str());
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_EQ(keyboards[static_cast<std::size_t>(n)]->WriteAttempts(7), n == 1 ? 1 : 0);
+    EXPECT_EQ(keyboards[static_cast<std::size_t>(n)]->Memory()[7 * 32], n == 1 ? 0x5A : 0x00);
+  }
 }
 
 }  // namespace
