@@ -97,10 +97,15 @@ std::string BackupPath(const BatchOptions& options, const BatchKeyboard& keyboar
 }
 
 // A backup already in the folder may be the only copy of what a keyboard held before an earlier run; it is never
-// replaced.
-std::optional<std::string> SaveBackup(const std::string& path, const KeyboardImage& image) {
+// replaced. Asked before the keyboard is read, so the answer comes at once, and again before saving.
+std::optional<std::string> BackupInTheWay(const std::string& path) {
   struct stat existing{};
   if (::lstat(path.c_str(), &existing) == 0) return "backup " + path + " exists already; not replaced";
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveBackup(const std::string& path, const KeyboardImage& image) {
+  if (std::optional<std::string> inTheWay = BackupInTheWay(path)) return inTheWay;
   const WriteResult saved = WriteFileAtomically(path, image);
   if (saved.Ok()) return std::nullopt;
   return "cannot save backup " + path + ": " + std::string(DescribeWriteStep(saved.failedStep)) + ": " +
@@ -126,6 +131,11 @@ KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options
 
 KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const KeyboardImage& image,
                       const BatchOptions& options, LinkServices services, ProgressLines& progress) {
+  if (!options.backupFolder.empty()) {
+    if (std::optional<std::string> inTheWay = BackupInTheWay(BackupPath(options, keyboard))) {
+      return Describe({RolloutOutcome::BackupFailed, *inTheWay}, options, keyboard);
+    }
+  }
   KeyboardLink link(services);
   std::string message;
   if (!keyboard.choose(link, message)) return {"failed", message, false};

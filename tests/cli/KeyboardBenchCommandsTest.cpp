@@ -1,0 +1,150 @@
+// zarvo-cli list, --device and write --all against zarvo-kbsim with several keyboards: the paths that end within a
+// second or two. Whole transfers of a bench are the "e2e" tests in KeyboardBenchE2e.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace zarvo {
+namespace {
+
+using clitest::Exists;
+using clitest::ReadFile;
+using clitest::RunResult;
+using clitest::WriteFile;
+
+std::string SoundTemplate() {
+  std::string bytes(2048, '\0');
+  bytes[2042] = 2;
+  bytes[2045] = '\x55';
+  bytes[2046] = '\xAA';
+  bytes[2047] = '\xD6';
+  return bytes;
+}
+
+class KeyboardBenchCommandsTest : public ::testing::Test {
+ protected:
+  KeyboardBenchCommandsTest() { WriteFile(folder.At("template.bin"), SoundTemplate()); }
+
+  RunResult Cli(const std::vector<std::string>& args) {
+    clitest::RunOptions options;
+    options.environment = simulator.Environment();
+    return clitest::RunCli(args, options);
+  }
+
+  clitest::TestFolder folder;
+  clitest::Simulator simulator{folder};
+};
+
+TEST_F(KeyboardBenchCommandsTest, UsageThatCannotWorkExitsWithTwoBeforeAnyKeyboardIsTouched) {
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "2"}));
+  const std::string templatePath = folder.At("template.bin");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"write", templatePath, "--all", "--port", "ps2"}, "USB only"},
+      {{"write", templatePath, "--all", "--device", simulator.HidPath()}, "--device"},
+      {{"write", templatePath, "--port", "ps2", "--device", simulator.HidPath()}, "--port usb"},
+      {{"read", "--port", "ps2", "--device", simulator.HidPath(), "-o", folder.At("read.bin")}, "--port usb"},
+      {{"list", "--port", "usb"}, "--port"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(clitest::Joined(c.args));
+    const RunResult result = Cli(c.args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+  simulator.Stop();
+  EXPECT_FALSE(Exists(simulator.SavedPath() + ".1"));
+  EXPECT_FALSE(Exists(simulator.SavedPath() + ".2"));
+  EXPECT_FALSE(Exists(folder.At("read.bin")));
+}
+
+TEST_F(KeyboardBenchCommandsTest, ListShowsTheAttachedKeyboardsAsTextAndJson) {
+  // Keyboard 2 of three is unplugged; a lone mouse-like device with other ids is not on the socket at all.
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "3", "--fault-device", "2", "--no-keyboard"}));
+  const std::string hid = simulator.HidPath();
+  RunResult result = Cli({"list"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, hid + "\tTQ480U\tf055:4b42\n" + hid + "#3\tTQ480U\tf055:4b42\n");
+  EXPECT_EQ(result.err, "");
+
+  result = Cli({"list", "--json"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "[\n {\"path\": \"" + hid + "\", \"product\": \"TQ480U\", \"vendor_id\": 61525, "
+                        "\"product_id\": 19266},\n {\"path\": \"" + hid + "#3\", \"product\": \"TQ480U\", "
+                        "\"vendor_id\": 61525, \"product_id\": 19266}\n]\n");
+
+  // A product string with quotes and a backslash after the name stays one JSON string.
+  ASSERT_TRUE(simulator.Start({"--product", "TQ480U \"B\\2\""}));
+  result = Cli({"list", "--json"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "[\n {\"path\": \"" + hid + "\", \"product\": \"TQ480U \\\"B\\\\2\\\"\", \"vendor_id\": "
+                        "61525, \"product_id\": 19266}\n]\n");
+
+  // Other ids are not ours, whatever the product string says.
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "2", "--pid", "0x4B43"}));
+  result = Cli({"list", "--json"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "[]\n");
+}
+
+TEST_F(KeyboardBenchCommandsTest, NoKeyboardIsAnEmptyListButNothingToWrite) {
+  // No simulator at all behind the socket path.
+  RunResult result = Cli({"list"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "");
+  result = Cli({"list", "--json"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "[]\n");
+  result = Cli({"write", folder.At("template.bin"), "--all", "--verify"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(KeyboardBenchCommandsTest, DeviceThatIsNotThereIsNoKeyboard) {
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "2"}));
+  const std::string output = folder.At("read.bin");
+  for (const std::string& device : {simulator.HidPath() + "#3", folder.At("nothing")}) {
+    SCOPED_TRACE(device);
+    RunResult result = Cli({"read", "--port", "usb", "--device", device, "-o", output});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
+    EXPECT_FALSE(Exists(output));
+    result = Cli({"write", folder.At("template.bin"), "--device", device});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
+  }
+}
+
+TEST_F(KeyboardBenchCommandsTest, AnEarlierBackupIsNeverReplacedAndStopsThatKeyboard) {
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "1"}));
+  const std::string backups = folder.At("backups");
+  RunResult result = Cli({"write", folder.At("template.bin"), "--all", "--backup", backups + "/not/there"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("cannot use the backup folder " + backups + "/not/there"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.out, "");
+
+  // What the keyboard held before an earlier roll-out, kept by that run.
+  clitest::RunProgram("/bin/mkdir", {backups});
+  const std::string earlier = backups + "/SIM0001.tpl";
+  WriteFile(earlier, "the only copy");
+  result = Cli({"write", folder.At("template.bin"), "--all", "--backup", backups});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "KEYBOARD" + std::string(simulator.HidPath().size() - 8, ' ') + "  RESULT    MESSAGE\n" +
+                            simulator.HidPath() + "  failed    not written, no backup: backup " + earlier +
+                            " exists already; not replaced\n");
+  EXPECT_EQ(ReadFile(earlier), "the only copy");
+  simulator.Stop();
+  EXPECT_FALSE(Exists(simulator.SavedPath()));  // nothing was written into the keyboard
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,145 @@
+// Whole roll-outs across processes: zarvo-cli writing benches of keyboards served by zarvo-kbsim --usb-devices,
+// with the keyboards' real pauses. The benches run side by side, each on its own simulator, so the whole test takes
+// about as long as its longest bench (a backup, a write and a read-back: about 42 s).
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace zarvo {
+namespace {
+
+using clitest::Exists;
+using clitest::ReadFile;
+using clitest::RunResult;
+using clitest::WriteFile;
+
+// Templates that differ in every package and pass the template checks: every 11th byte of the key area ends a key,
+// delay 2, the signature.
+std::string Template(int step) {
+  std::string bytes(2048, '\0');
+  for (std::size_t i = 0; i < 1968; ++i) {
+    bytes[i] = i % 11 == 0 ? '\0' : static_cast<char>(1 + (i * static_cast<std::size_t>(step)) % 250);
+  }
+  bytes[2042] = 2;
+  bytes[2045] = '\x55';
+  bytes[2046] = '\xAA';
+  bytes[2047] = '\xD6';
+  return bytes;
+}
+
+// The table's rows split into their columns (two or more spaces apart), after the heading.
+std::vector<std::vector<std::string>> TableRows(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? out.size() : end + 1;
+    std::vector<std::string> columns;
+    std::size_t at = 0;
+    while (at < line.size()) {
+      const std::size_t gap = line.find("  ", at);
+      columns.push_back(line.substr(at, gap == std::string::npos ? std::string::npos : gap - at));
+      if (gap == std::string::npos) break;
+      at = line.find_first_not_of(' ', gap);
+    }
+    rows.push_back(columns);
+  }
+  if (!rows.empty()) rows.erase(rows.begin());
+  return rows;
+}
+
+using Row = std::vector<std::string>;
+
+struct Bench {
+  clitest::TestFolder folder;
+  clitest::Simulator simulator{folder};
+  clitest::RunOptions Options() const {
+    clitest::RunOptions options;
+    options.environment = simulator.Environment();
+    return options;
+  }
+  std::string Keyboard(int number) const {
+    return number == 1 ? simulator.HidPath() : simulator.HidPath() + "#" + std::to_string(number);
+  }
+  std::string Memory(int number) const { return simulator.SavedPath() + "." + std::to_string(number); }
+};
+
+TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboardsAreReported) {
+  const std::string previous = Template(7);
+  const std::string next = Template(13);
+
+  // Bench A: backup, write, verify; keyboard 2 cannot even be read, so it keeps what it had.
+  Bench a;
+  WriteFile(a.folder.At("previous.bin"), previous);
+  WriteFile(a.folder.At("next.bin"), next);
+  ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder.At("previous.bin"), "--fault-device", "2",
+                                 "--fail-package", "3"}));
+  const std::string backups = a.folder.At("backups");
+  auto benchA = std::async(std::launch::async, [&] {
+    return clitest::RunCli({"write", a.folder.At("next.bin"), "--all", "--verify", "--backup", backups}, a.Options());
+  });
+
+  // Bench B: a plain write; keyboard 2 is pulled out after package 10.
+  Bench b;
+  WriteFile(b.folder.At("next.bin"), next);
+  ASSERT_TRUE(b.simulator.Start({"--usb-devices", "3", "--fault-device", "2", "--unplug-after", "10"}));
+  auto benchB = std::async(std::launch::async,
+                           [&] { return clitest::RunCli({"write", b.folder.At("next.bin"), "--all"}, b.Options()); });
+
+  // Bench C: one keyboard picked from the list is written while another one is read.
+  Bench c;
+  WriteFile(c.folder.At("previous.bin"), previous);
+  WriteFile(c.folder.At("next.bin"), next);
+  ASSERT_TRUE(c.simulator.Start({"--usb-devices", "3", "--image", c.folder.At("previous.bin")}));
+  const RunResult listed = clitest::RunCli({"list"}, c.Options());
+  ASSERT_EQ(listed.exitCode, 0);
+  ASSERT_NE(listed.out.find(c.Keyboard(2) + "\t"), std::string::npos) << listed.out;
+  auto writeOne = std::async(std::launch::async, [&] {
+    return clitest::RunCli({"write", c.folder.At("next.bin"), "--port", "usb", "--device", c.Keyboard(2)},
+                           c.Options());
+  });
+  auto readOne = std::async(std::launch::async, [&] {
+    return clitest::RunCli({"read", "--device", c.Keyboard(3), "-o", c.folder.At("read.bin")}, c.Options());
+  });
+
+  const RunResult resultA = benchA.get();
+  EXPECT_EQ(resultA.exitCode, 1) << resultA.err;
+  EXPECT_EQ(TableRows(resultA.out),
+            (std::vector<Row>{{a.Keyboard(1), "verified", "backup in " + backups + "/SIM0001.tpl"},
+                              {a.Keyboard(2), "failed", "not written, no backup: Data Read Error, Count=3"},
+                              {a.Keyboard(3), "verified", "backup in " + backups + "/SIM0003.tpl"}}))
+      << resultA.out;
+  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), previous);
+  EXPECT_EQ(ReadFile(backups + "/SIM0003.tpl"), previous);
+  EXPECT_FALSE(Exists(backups + "/SIM0002.tpl"));
+  EXPECT_EQ(ReadFile(a.Memory(1)), next);
+  EXPECT_FALSE(Exists(a.Memory(2)));
+  EXPECT_EQ(ReadFile(a.Memory(3)), next);
+
+  const RunResult resultB = benchB.get();
+  EXPECT_EQ(resultB.exitCode, 1) << resultB.err;
+  EXPECT_EQ(TableRows(resultB.out), (std::vector<Row>{{b.Keyboard(1), "written"},
+                                                      {b.Keyboard(2), "failed", "Data Written Error, Count=11"},
+                                                      {b.Keyboard(3), "written"}}))
+      << resultB.out;
+  EXPECT_EQ(ReadFile(b.Memory(1)), next);
+  EXPECT_FALSE(Exists(b.Memory(2)));
+  EXPECT_EQ(ReadFile(b.Memory(3)), next);
+
+  const RunResult wrote = writeOne.get();
+  const RunResult read = readOne.get();
+  EXPECT_EQ(wrote.exitCode, 0) << wrote.err;
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(ReadFile(c.folder.At("read.bin")), previous);
+  EXPECT_FALSE(Exists(c.Memory(1)));
+  EXPECT_EQ(ReadFile(c.Memory(2)), next);
+  EXPECT_FALSE(Exists(c.Memory(3)));
+}
+
+}  // namespace
+}  // namespace zarvo
