@@ -16,26 +16,24 @@ for program in "$kbsim" "$cli"; do
 done
 
 work=$(mktemp -d /tmp/zarvo-rollout.XXXXXX)
-sim=""
-stop_sim() {
-  if [ -n "$sim" ]; then
-    kill -TERM "$sim" 2>/dev/null || true
-    wait "$sim" 2>/dev/null || true
-    sim=""
-  fi
+sims=()
+stop_sims() {
+  local pid
+  for pid in "${sims[@]}"; do
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
-trap 'stop_sim; rm -rf "$work"' EXIT
+trap 'stop_sims; rm -rf "$work"' EXIT
 
-start_sim() {  # start_sim KEYBOARDS: a fresh simulator with that many keyboards on $work/hid.sock
+start_sim() {  # start_sim NAME KEYBOARDS: a simulator with that many keyboards on $work/NAME.sock
   local i
-  stop_sim
-  "$kbsim" --hid "$work/hid.sock" --usb-devices "$1" 2>>"$work/kbsim.log" &
-  sim=$!
+  "$kbsim" --hid "$work/$1.sock" --usb-devices "$2" 2>>"$work/kbsim.log" &
+  sims+=($!)
   for ((i = 0; i < 100; i++)); do
-    [ -S "$work/hid.sock" ] && break
+    [ -S "$work/$1.sock" ] && break
     sleep 0.05
   done
-  export ZARVO_HID_SIM="$work/hid.sock"
 }
 
 median() { sort -n | awk '{ t[NR] = $1 } END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
@@ -48,28 +46,34 @@ seconds() {  # runs a command, prints its wall time in seconds; a failed run fai
   awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
+# Both benches serve all the time; the runs alternate between them, so a machine that gets busier or quieter
+# meanwhile weighs on both figures alike.
+start_sim one 1
+start_sim many "$bench"
 # The simulator's blank template, read once, is what every run writes.
-start_sim 1
-"$cli" read --port usb -o "$work/template.bin" 2>/dev/null
+ZARVO_HID_SIM="$work/one.sock" "$cli" read --port usb -o "$work/template.bin" 2>/dev/null
 
 printf '%-24s %9s %9s %9s %7s\n' "roll-out" floor "1 kb" "$bench kb" ratio
 for variant in "write 16.0" "write+verify+backup 41.6"; do
   read -r name floor <<<"$variant"
-  declare -A result=()
-  for keyboards in 1 "$bench"; do
-    start_sim "$keyboards"
-    times=()
-    for ((r = 0; r < runs; r++)); do
+  one=()
+  many=()
+  for ((r = 0; r < runs; r++)); do
+    for sock in one many; do
       args=(write "$work/template.bin" --all)
       if [ "$name" != write ]; then
         rm -rf "$work/backups"
         args+=(--verify --backup "$work/backups")
       fi
-      times+=("$(seconds "$cli" "${args[@]}")")
+      t=$(ZARVO_HID_SIM="$work/$sock.sock" seconds "$cli" "${args[@]}")
+      if [ "$sock" = one ]; then one+=("$t"); else many+=("$t"); fi
     done
-    result[$keyboards]=$(printf '%s\n' "${times[@]}" | median)
   done
-  awk -v name="$name" -v floor="$floor" -v one="${result[1]}" -v many="${result[$bench]}" \
+  m1=$(printf '%s\n' "${one[@]}" | median)
+  m8=$(printf '%s\n' "${many[@]}" | median)
+  awk -v name="$name" -v floor="$floor" -v one="$m1" -v many="$m8" \
     'BEGIN { printf "%-24s %9.3f %9.3f %9.3f %7.3f\n", name, floor, one, many, many / one }'
+  echo "  runs, 1 keyboard: ${one[*]}"
+  echo "  runs, $bench keyboards: ${many[*]}"
 done
 echo "medians of $runs runs; machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -204,7 +204,15 @@ bool CZarvoDoc::ChangeModel(std::int32_t modelCode) {
 int CZarvoDoc::SpaceLeft() { return zarvo::SpaceLeft(keyTexts, blankMarks); }
 
 std::string CZarvoDoc::DefaultTextTemplatePath() const {
-  return startDirectory_ + "/" + std::string(ModelTables().defaultTextTemplate);
+  const std::string name(ModelTables().defaultTextTemplate);
+  const std::string inStartDirectory = startDirectory_ + "/" + name;
+  std::error_code unreadable;  // a file that cannot even be looked at counts as missing
+  if (installedTemplateFolder_.empty() || std::filesystem::exists(inStartDirectory, unreadable)) {
+    return inStartDirectory;
+  }
+  const std::string installed = installedTemplateFolder_ + "/" + name;
+  // With neither file the message names the start directory, where a user's own copy is looked for first.
+  return std::filesystem::exists(installed, unreadable) ? installed : inStartDirectory;
 }
 
 TextTemplateReadResult CZarvoDoc::ReadTextTemplate(const std::string& path) {

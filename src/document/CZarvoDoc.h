@@ -87,6 +87,9 @@ class CZarvoDoc {
   void SetTitle(std::string title);
   const std::string& PathName() const { return pathName_; }  // empty while the template has no file
   const std::string& StartDirectory() const { return startDirectory_; }
+  // Where an installed copy keeps the default text templates; Load Default reads a model's file from there when
+  // the start directory has none (an editor started from the desktop starts in the user's home folder).
+  void SetInstalledTemplateFolder(std::string folder) { installedTemplateFolder_ = std::move(folder); }
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
@@ -140,6 +143,7 @@ class CZarvoDoc {
   UserInterfaceServices& ui_;
   FileOperations& files_;
   std::string startDirectory_;
+  std::string installedTemplateFolder_;
   std::int32_t modelCode_;
   int keyCount_ = 0;
   bool magneticReader_ = true;

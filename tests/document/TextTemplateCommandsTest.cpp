@@ -246,5 +246,56 @@ TEST_F(TextTemplateCommandsTest, LoadDefaultWithoutTheFileShowsItsFullPath) {
   }
 }
 
+// An installed editor started from the desktop starts in the home folder; the installed templates stand in for
+// the start directory's, but never in front of a file the user keeps there.
+TEST_F(TextTemplateCommandsTest, LoadDefaultFallsBackToTheInstalledTemplates) {
+  const std::string installed = folder / "share";
+  std::filesystem::create_directory(installed);
+  const std::string start = folder / "home";
+  std::filesystem::create_directory(start);
+  std::string installedFile;
+  std::string ownFile;
+  for (int position = 0; position < 17; ++position) {
+    installedFile += "K" + std::to_string(position) + ",installed\r\n";
+    ownFile += "K" + std::to_string(position) + ",own\r\n";
+  }
+  struct Case {
+    const char* what;
+    bool ownCopy;
+    bool installedCopy;
+    std::string keyText;  // of the first key after Load Default
+    std::string message;
+  };
+  const Case cases[] = {
+      {"only installed", false, true, "installed", ""},
+      {"both: the start directory's wins", true, true, "own", ""},
+      {"only the start directory's", true, false, "own", ""},
+      {"neither: the start directory is named", false, false, "kept",
+       "The text file: <" + start + "/MV110.txt> is NOT in the directory !! Error code = 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(start + "/MV110.txt");
+    std::filesystem::remove(installed + "/MV110.txt");
+    if (c.ownCopy) WriteBytes(start + "/MV110.txt", ownFile);
+    if (c.installedCopy) WriteBytes(installed + "/MV110.txt", installedFile);
+    profile.WriteModelCode(kModelMV110);
+    CZarvoDoc doc(profile, ui, start, files);
+    doc.SetInstalledTemplateFolder(installed);
+    doc.OnNewDocument();
+    doc.keyTexts[doc.KeyNumberAt(0) - 1] = "kept";
+    ui.ClearRecord();
+
+    doc.OnLoadDefault();
+
+    EXPECT_EQ(doc.keyTexts[doc.KeyNumberAt(0) - 1], c.keyText);
+    if (c.message.empty()) {
+      EXPECT_THAT(ui.Messages(), IsEmpty());
+    } else {
+      EXPECT_THAT(ui.Messages(), ElementsAre(c.message));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zarvo

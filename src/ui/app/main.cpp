@@ -1,5 +1,6 @@
 // The editor program: real platform services around CZarvoApp.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
 
   zarvo::CZarvoApp editor({profile, services, dialogs, *lockKeys, link}, zarvo::CurrentDirectory());
   shownServices.SetParentWindow(&editor.MainFrame());
+  // Installed, the default text templates live in share/zarvo/templates beside the bin folder of the program.
+  editor.Document().SetInstalledTemplateFolder(zarvo::ToBytes(
+      QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zarvo/templates"))));
   dialogs.SetParentWindow(&editor.MainFrame());
   if (transcript && editor.Transfers() != nullptr) zarvo::TranscribeTransfers(*editor.Transfers());
 
