@@ -172,14 +172,19 @@ int main(int argc, char** argv) {
   server.Run([] { return stopRequested == 0; });
   server.Shutdown();
   // What the host asked for, so whoever tries a program against the simulator can see that a refused write sent
-  // nothing.
-  int reads = 0, writes = 0;
-  for (int package = 0; package < zarvo::kPackageCount; ++package) {
-    reads += simulator.ReadAttempts(package);
-    writes += simulator.WriteAttempts(package);
+  // nothing. Several keyboards: one line each.
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    const zarvo::KeyboardSimulator& simulator = *keyboards[i];
+    int reads = 0, writes = 0;
+    for (int package = 0; package < zarvo::kPackageCount; ++package) {
+      reads += simulator.ReadAttempts(package);
+      writes += simulator.WriteAttempts(package);
+    }
+    const std::string which = keyboards.size() == 1 ? "" : " keyboard " + std::to_string(i + 1);
+    std::fprintf(stderr,
+                 "zarvo-kbsim:%s stopped after %d package read attempts, %d package write attempts, %d completed "
+                 "writes\n",
+                 which.c_str(), reads, writes, simulator.CompletedWrites());
   }
-  std::fprintf(stderr,
-               "zarvo-kbsim: stopped after %d package read attempts, %d package write attempts, %d completed writes\n",
-               reads, writes, simulator.CompletedWrites());
   return 0;
 }

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` from the build folder into a private folder: one package named zarvo, the same files as
+# `cmake --install` under /usr, dependencies computed from the programs' shared libraries, and the script that
+# applies the udev rule to a keyboard already plugged in.
+# Usage: debian-package.sh BUILD_DIR SOURCE_DIR gui|nogui
+set -euo pipefail
+build=$1
+gui=$3
+. "$(dirname "$0")/expected-files.sh"
+work=$(mktemp -d /tmp/zarvo-deb-test.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2
+  fail "cpack -G DEB failed"
+}
+debs=("$work"/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = zarvo ] || fail "package name is $(dpkg-deb -f "$deb" Package)"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version), project $version"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+needed=(libc6 libstdc++6 libhidapi-hidraw0)
+[ "$gui" = gui ] && needed+=(libqt6core6 libqt6gui6 libqt6widgets6)
+for package in "${needed[@]}"; do
+  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+
+content=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' | LC_ALL=C sort)
+diff <(expected_files "$gui") <(echo "$content") || fail "package files differ from the expected layout (< expected, > packaged)"
+# Nothing in the package may be writable by anyone but root.
+if dpkg-deb -c "$deb" | awk '$1 !~ /^l/ { print $1 }' | grep -q '^.\{8\}w'; then fail "a world-writable entry in the package"; fi
+
+dpkg-deb -I "$deb" postinst >"$work/postinst" 2>/dev/null || fail "no postinst in the package"
+grep -q 'udevadm trigger' "$work/postinst" || fail "postinst does not apply the rule to keyboards already plugged in"
+echo "package $(basename "$deb"): Depends: $depends"
