@@ -26,8 +26,9 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 depends=$(dpkg-deb -f "$deb" Depends)
 needed=(libc6 libstdc++6 libhidapi-hidraw0)
 [ "$gui" = gui ] && needed+=(libqt6core6 libqt6gui6 libqt6widgets6)
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for package in "${needed[@]}"; do
-  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+  grep -Fxq "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 
 content=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' | LC_ALL=C sort)
