@@ -46,8 +46,12 @@ class ClientArea final : public QWidget {
 
 }  // namespace
 
-CKeyCodeOutView::CKeyCodeOutView(QWidget& keyboardView, const KeyTranslation& translation, const LockKeys& lockKeys)
-    : QWidget(&keyboardView), keyboardView_(keyboardView), translation_(translation), lockKeys_(lockKeys) {
+CKeyCodeOutView::CKeyCodeOutView(QWidget& keyboardView, const LockKeys& lockKeys,
+                                 std::unique_ptr<KeyTranslation> translation)
+    : QWidget(&keyboardView),
+      keyboardView_(keyboardView),
+      translation_(translation ? std::move(translation) : CreateSystemKeyTranslation()),
+      lockKeys_(lockKeys) {
   setObjectName(QStringLiteral("KeyCodeTest"));
   setWindowTitle(QString::fromLatin1(kTitle));
   setGeometry(kLeft, kTop, kRight - kLeft, kBottom - kTop);
@@ -76,6 +80,20 @@ void CKeyCodeOutView::Start() {
   active_ = true;
 }
 
+bool CKeyCodeOutView::OnKeyboardViewKey(const KeyMessage& key) {
+  if (!active_) return false;
+  Dispatch(key);
+  return true;
+}
+
+void CKeyCodeOutView::Dispatch(const KeyMessage& key) {
+  if (key.IsRelease()) {
+    OnTestKeyUp(key);
+  } else {
+    OnTestKeyDown(key);
+  }
+}
+
 void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key) {
   output_.OnKeyDown(key, lockKeys_.State().capsLock);
   Refresh();
@@ -84,14 +102,10 @@ void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key) {
 void CKeyCodeOutView::OnTestKeyUp(const KeyMessage& key) { output_.OnKeyUp(key); }
 
 bool CKeyCodeOutView::OnKeyEvent(const QKeyEvent& event) {
-  const std::optional<KeyMessage> key = translation_.Translate(FactsOf(event), lockKeys_.State());
+  const std::optional<KeyMessage> key = translation_->Translate(FactsOf(event), lockKeys_.State());
   // F10 and keys pressed with Alt come as system keys, which the test does not receive.
   if (!key || key->systemKey) return false;
-  if (key->IsRelease()) {
-    OnTestKeyUp(*key);
-  } else {
-    OnTestKeyDown(*key);
-  }
+  Dispatch(*key);
   return true;
 }
 

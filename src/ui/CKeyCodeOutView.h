@@ -3,6 +3,7 @@
 // technician can press the keys of a programmed keyboard and read what it really sends.
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "Canvas.h"
 #include "CommandRouting.h"
@@ -30,8 +31,9 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   static constexpr int kBorder = 1;
   static constexpr Rgb kFill{220, 220, 220};
 
-  // Made hidden; `keyboardView` is the view the test runs over and hands the input back to when it ends.
-  CKeyCodeOutView(QWidget& keyboardView, const KeyTranslation& translation, const LockKeys& lockKeys);
+  // Made hidden; `keyboardView` is the view the test runs over and hands the input back to when it ends. Keys that
+  // reach the window itself are read with `translation`, the running platform's unless a test gives another.
+  CKeyCodeOutView(QWidget& keyboardView, const LockKeys& lockKeys, std::unique_ptr<KeyTranslation> translation = {});
   ~CKeyCodeOutView() override;
 
   // Told which view becomes active: this window when it is clicked, the keyboard view when the test ends.
@@ -43,6 +45,9 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   void Start();
   bool IsActive() const { return active_; }
 
+  // A key message that reached the keyboard view: while the test runs it is written down and goes no further (the
+  // selected key is not edited), so true; otherwise false and the view types it as usual.
+  bool OnKeyboardViewKey(const KeyMessage& key);
   // Key messages from the keyboard view, the window or its text box while the test runs.
   void OnTestKeyDown(const KeyMessage& key);
   void OnTestKeyUp(const KeyMessage& key);
@@ -70,10 +75,11 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void Dispatch(const KeyMessage& key);
   void Refresh();
 
   QWidget& keyboardView_;
-  const KeyTranslation& translation_;
+  std::unique_ptr<KeyTranslation> translation_;
   const LockKeys& lockKeys_;
   ViewFont font_;
   KeyCodeOutput output_;

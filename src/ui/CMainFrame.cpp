@@ -15,6 +15,7 @@
 #include "CZarvoView.h"
 #include "CommandTable.h"
 #include "EditorDialogs.h"
+#include "CKeyCodeOutView.h"
 #include "KeyEditCommands.h"
 #include "LockKeys.h"
 #include "QtUserInterfaceServices.h"
@@ -70,6 +71,7 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
   view_->SetLockKeys(&lockKeys);
   InstallKeyEditCommands(*view_, dialogs, services);
   InstallSettingsCommands(*view_, dialogs);
+  InstallOutputTest(lockKeys);
   setCentralWidget(view_);
   view_->setFocus();
 
@@ -93,6 +95,16 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
 CMainFrame::~CMainFrame() {
   // The menus go with the frame's widgets, after its members: they must not keep the menu style until then.
   for (QMenu* menu : menus_) menu->setStyle(nullptr);
+}
+
+void CMainFrame::InstallOutputTest(LockKeys& lockKeys) {
+  // Made once, hidden, over the keyboard view, and reused by every later test.
+  outputTest_ = new CKeyCodeOutView(*view_, lockKeys);
+  outputTest_->SetKeyboardViewTarget(view_);
+  outputTest_->SetActivationListener([this](CommandTarget* view) { SetActiveView(view); });
+  CKeyCodeOutView* test = outputTest_;
+  view_->SetKeyInterceptor([test](const KeyMessage& key) { return test->OnKeyboardViewKey(key); });
+  view_->SetCommandHandler(command::KeyboardOutput, [test] { test->Start(); });
 }
 
 QAction* CMainFrame::MakeAction(CommandId id) {
@@ -335,6 +347,8 @@ bool CMainFrame::event(QEvent* event) {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == noTooltipButton_ && event->type() == QEvent::ToolTip) return true;
+  // A click into the keyboard view makes it the active view again after the output test window was.
+  if (watched == view_ && event->type() == QEvent::MouseButtonPress) SetActiveView(view_);
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -17,6 +17,7 @@ class QToolBar;
 
 namespace zarvo {
 
+class CKeyCodeOutView;
 class CZarvoDoc;
 class CZarvoView;
 class EditorDialogs;
@@ -40,6 +41,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   ~CMainFrame() override;
 
   CZarvoView& View() const { return *view_; }
+  CKeyCodeOutView& OutputTest() const { return *outputTest_; }
   CommandRouter& Router() { return router_; }
 
   // The action behind a command's menu item or toolbar button; null when the command has neither.
@@ -83,6 +85,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
  private:
   QAction* MakeAction(CommandId id);
+  void InstallOutputTest(LockKeys& lockKeys);
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
@@ -95,6 +98,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   DocumentCommands documentCommands_;
   CommandRouter router_;
   CZarvoView* view_ = nullptr;
+  CKeyCodeOutView* outputTest_ = nullptr;
   std::map<CommandId, QAction*> actions_;
   std::map<CommandId, std::function<void()>> handlers_;
   std::vector<QMenu*> menus_;

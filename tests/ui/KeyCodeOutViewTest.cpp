@@ -15,7 +15,7 @@ namespace {
 
 class KeyCodeOutViewTest : public ::testing::Test {
  protected:
-  KeyCodeOutViewTest() : window_(keyboardView_, translation_, lockKeys_) {
+  KeyCodeOutViewTest() : window_(keyboardView_, lockKeys_, std::make_unique<QtKeyFallbackTranslation>()) {
     keyboardView_.resize(800, 500);
     window_.SetKeyboardViewTarget(&keyboardViewTarget_);
     window_.SetActivationListener([this](CommandTarget* target) { activeView_ = target; });
@@ -28,7 +28,6 @@ class KeyCodeOutViewTest : public ::testing::Test {
   };
 
   QWidget keyboardView_;
-  QtKeyFallbackTranslation translation_;
   testing::FakeLockKeys lockKeys_;
   NoCommands keyboardViewTarget_;
   CKeyCodeOutView window_;
