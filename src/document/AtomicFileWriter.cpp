@@ -20,6 +20,7 @@ class PosixFileOperations final : public FileOperations {
   int Rename(const std::string& from, const std::string& to) override { return ::rename(from.c_str(), to.c_str()); }
   int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
   int SetMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  int Truncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
 };
 
 std::string FolderOf(const std::string& path) {
@@ -38,7 +39,7 @@ std::string ResolveTarget(const std::string& path) {
   return resolved;
 }
 
-WriteResult Failed(WriteStep step, int error) { return {step, error}; }
+WriteResult Failed(WriteStep step, int error, bool inPlace = false) { return {step, error, inPlace}; }
 
 // Removes the temporary file while keeping the errno of the step that failed.
 WriteResult Abandon(FileOperations& operations, int fd, const std::string& temporary, WriteStep step) {
@@ -54,6 +55,98 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// A folder the user may not write to, or one that lets nobody but a file's owner replace it (the sticky bit).
+bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
+
+// What is known of the target before anything is written.
+struct TargetCheck {
+  WriteResult result;  // a failed CheckTarget when the target can never be written
+  std::string path;    // the file itself, behind a symbolic link
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// An existing file must be one we could write in place: a read-only file stays protected even though the rename
+// would not need its permission, and a folder or a device is never replaced by a file.
+TargetCheck CheckTarget(const std::string& path, FileOperations& operations) {
+  TargetCheck check;
+  if (path.empty()) {
+    check.result = Failed(WriteStep::CheckTarget, ENOENT);
+    return check;
+  }
+  check.path = ResolveTarget(path);
+  struct stat status {};
+  if (::stat(check.path.c_str(), &status) != 0) {
+    // A missing file is made; a name too long for the folder or a folder that cannot be searched is not.
+    if (errno != ENOENT) check.result = Failed(WriteStep::CheckTarget, errno);
+    return check;
+  }
+  check.exists = true;
+  check.mode = status.st_mode & 07777;
+  if (S_ISDIR(status.st_mode)) {
+    check.result = Failed(WriteStep::CheckTarget, EISDIR);
+  } else if (!S_ISREG(status.st_mode)) {
+    check.result = Failed(WriteStep::CheckTarget, EINVAL);
+  } else {
+    const int probe = operations.Open(check.path, O_WRONLY | O_CLOEXEC, 0);
+    if (probe < 0) {
+      check.result = Failed(WriteStep::CheckTarget, errno);
+    } else {
+      operations.Close(probe);
+    }
+  }
+  return check;
+}
+
+// A name of our own next to the target, so the rename stays within one file system. It is short whatever the
+// target's name, so a name near the file system's limit can be saved, and hidden, so it stays out of file lists.
+int CreateTemporary(FileOperations& operations, const std::string& folder, std::string& temporary) {
+  const std::string stem = (folder == "/" ? std::string() : folder) + "/.zarvo-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = stem + std::to_string(attempt) + ".tmp";
+    const int fd = operations.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes all bytes, through short writes and interrupted calls; false with errno set when the disk refuses.
+bool WriteAll(FileOperations& operations, int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = operations.Write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+WriteResult RewriteInPlace(FileOperations& operations, const std::string& target, std::span<const std::uint8_t> bytes) {
+  // Not truncated on opening: a write that fails at once then leaves the old bytes where they were.
+  const int fd = operations.Open(target, O_WRONLY | O_CLOEXEC, 0);
+  if (fd < 0) return Failed(WriteStep::CheckTarget, errno);
+  WriteStep failed = WriteStep::None;
+  if (!WriteAll(operations, fd, bytes)) {
+    failed = WriteStep::Write;
+  } else if (operations.Truncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    failed = WriteStep::Truncate;
+  } else if (operations.Sync(fd) != 0) {
+    failed = WriteStep::Sync;
+  }
+  if (failed != WriteStep::None) {
+    const int error = errno;
+    operations.Close(fd);
+    return Failed(failed, error, true);
+  }
+  if (operations.Close(fd) != 0) return Failed(WriteStep::Close, errno, true);
+  return {WriteStep::None, 0, true};
 }
 
 }  // namespace
@@ -72,6 +165,7 @@ std::string_view DescribeWriteStep(WriteStep step) {
     case WriteStep::Sync: return "flushing the data to the disk";
     case WriteStep::Close: return "closing the temporary file";
     case WriteStep::Rename: return "replacing the file";
+    case WriteStep::Truncate: return "cutting the file to its new length";
   }
   return "writing the file";
 }
@@ -80,49 +174,54 @@ WriteResult WriteFileAtomically(const std::string& path, std::span<const std::ui
   return WriteFileAtomically(path, bytes, SystemFileOperations());
 }
 
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  return WriteFileAtomically(path, bytes, SystemFileOperations());
+}
+
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes, FileOperations& operations) {
+  return WriteFileAtomically(
+      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+      operations);
+}
+
 WriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 FileOperations& operations) {
-  if (path.empty()) return Failed(WriteStep::CheckTarget, ENOENT);
-  const std::string target = ResolveTarget(path);
+  const TargetCheck target = CheckTarget(path, operations);
+  if (!target.result.Ok()) return target.result;
+  const std::string folder = FolderOf(target.path);
 
-  // An existing file must be one we could write in place: a read-only file stays protected even though the
-  // rename below would not need its permission, and a folder or a device is never replaced by a file.
-  struct stat targetStatus {};
-  const bool targetExists = ::stat(target.c_str(), &targetStatus) == 0;
-  if (targetExists) {
-    if (S_ISDIR(targetStatus.st_mode)) return Failed(WriteStep::CheckTarget, EISDIR);
-    if (!S_ISREG(targetStatus.st_mode)) return Failed(WriteStep::CheckTarget, EINVAL);
-    const int probe = operations.Open(target, O_WRONLY | O_CLOEXEC, 0);
-    if (probe < 0) return Failed(WriteStep::CheckTarget, errno);
-    operations.Close(probe);
-  }
-
-  // A name of our own next to the target, so the rename stays within one file system.
   std::string temporary;
-  int fd = -1;
-  const std::string stem = target + ".saving-" + std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = stem + std::to_string(attempt);
-    fd = operations.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return Failed(WriteStep::CreateTemporary, errno);
+  const int fd = CreateTemporary(operations, folder, temporary);
+  if (fd < 0) {
+    if (target.exists && FolderRefuses(errno)) return RewriteInPlace(operations, target.path, bytes);
+    return Failed(WriteStep::CreateTemporary, errno);
   }
-  if (fd < 0) return Failed(WriteStep::CreateTemporary, EEXIST);
-  if (targetExists) operations.SetMode(fd, targetStatus.st_mode & 07777);
+  if (target.exists) operations.SetMode(fd, target.mode);
 
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = operations.Write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return Abandon(operations, fd, temporary, WriteStep::Write);
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(operations, fd, bytes)) return Abandon(operations, fd, temporary, WriteStep::Write);
   if (operations.Sync(fd) != 0) return Abandon(operations, fd, temporary, WriteStep::Sync);
   if (operations.Close(fd) != 0) return Abandon(operations, -1, temporary, WriteStep::Close);
-  if (operations.Rename(temporary, target) != 0) return Abandon(operations, -1, temporary, WriteStep::Rename);
-  SyncFolder(FolderOf(target));
+  if (operations.Rename(temporary, target.path) != 0) {
+    const WriteResult failed = Abandon(operations, -1, temporary, WriteStep::Rename);
+    if (target.exists && FolderRefuses(failed.error)) return RewriteInPlace(operations, target.path, bytes);
+    return failed;
+  }
+  SyncFolder(folder);
+  return {};
+}
+
+WriteResult CheckFileWritable(const std::string& path, FileOperations& operations) {
+  const TargetCheck target = CheckTarget(path, operations);
+  if (!target.result.Ok()) return target.result;
+  std::string temporary;
+  const int fd = CreateTemporary(operations, FolderOf(target.path), temporary);
+  if (fd < 0) {
+    // The file itself was opened for writing above, so it can be rewritten in place.
+    if (target.exists && FolderRefuses(errno)) return {WriteStep::None, 0, true};
+    return Failed(WriteStep::CreateTemporary, errno);
+  }
+  operations.Close(fd);
+  operations.Unlink(temporary);
   return {};
 }
 

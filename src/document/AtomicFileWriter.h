@@ -1,8 +1,14 @@
 #pragma once
 // Crash-safe replacement of a whole file. A template file is the keyboard image byte for byte and a half-written
-// one cannot be told apart from a damaged keyboard, so a file is never written in place: the bytes go to a
-// temporary file in the same folder, are flushed to the disk, and the temporary file is renamed over the target.
-// When any step fails the temporary file is removed and the old file stays exactly as it was.
+// one cannot be told apart from a damaged keyboard, so a file is not written in place where that can be avoided:
+// the bytes go to a temporary file with a short name of its own in the same folder, are flushed to the disk, and
+// the temporary file is renamed over the target. When any step fails the temporary file is removed and the old
+// file stays exactly as it was.
+//
+// A writable file in a folder that refuses new files (or refuses replacing the file, as a shared folder with the
+// sticky bit does) can only be rewritten in place. Then the bytes go straight into the file, which is cut to the
+// new length and flushed; a failure on the way can leave the file holding part of the new bytes and part of the
+// old ones, and the result says so (WriteResult::inPlace).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +30,7 @@ class FileOperations {
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
   virtual int SetMode(int fd, mode_t mode) = 0;  // fchmod
+  virtual int Truncate(int fd, off_t length) = 0;  // ftruncate
 };
 
 // The real system calls.
@@ -37,11 +44,15 @@ enum class WriteStep {
   Sync,             // flushing to the disk failed
   Close,            // closing the temporary file failed
   Rename,           // the temporary file could not replace the target
+  Truncate,         // cutting a file rewritten in place to its new length failed
 };
 
 struct WriteResult {
   WriteStep failedStep = WriteStep::None;
   int error = 0;  // errno of the failed step
+  // The folder allowed no temporary file, so the file itself was opened and rewritten. After a failure it may
+  // hold part of the new bytes: the old contents are no longer intact.
+  bool inPlace = false;
   bool Ok() const { return failedStep == WriteStep::None; }
 };
 
@@ -49,7 +60,14 @@ struct WriteResult {
 std::string_view DescribeWriteStep(WriteStep step);
 
 WriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 WriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 FileOperations& operations);
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes, FileOperations& operations);
+
+// Whether WriteFileAtomically could write the file now, without changing anything: the checks of an existing
+// target, and a temporary file made and removed again in its folder. For a long job whose result is saved at
+// the end, so a destination that cannot be written is known before the job starts.
+WriteResult CheckFileWritable(const std::string& path, FileOperations& operations = SystemFileOperations());
 
 }  // namespace zarvo

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,7 @@ TEST_P(AtomicFileWriterFaultTest, LeavesTheOldFileIntactAndNoTemporaryFile) {
   EXPECT_FALSE(result.Ok());
   EXPECT_EQ(result.failedStep, fault.expectedStep);
   EXPECT_EQ(result.error, fault.error);
+  EXPECT_FALSE(result.inPlace);
   EXPECT_EQ(ReadBytes(target), oldContent);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
 }
@@ -92,7 +96,7 @@ TEST_P(AtomicFileWriterFaultTest, LeavesTheOldFileIntactAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, AtomicFileWriterFaultTest,
     ::testing::Values(FaultCase{"ReadOnlyFile", Call::OpenExisting, EACCES, 0, WriteStep::CheckTarget},
-                      FaultCase{"ReadOnlyFolder", Call::OpenNew, EACCES, 0, WriteStep::CreateTemporary},
+                      FaultCase{"NoRoomForATemporaryFile", Call::OpenNew, ENOSPC, 0, WriteStep::CreateTemporary},
                       FaultCase{"DiskFullAtOnce", Call::Write, ENOSPC, 0, WriteStep::Write},
                       FaultCase{"DiskFullMidway", Call::Write, ENOSPC, 1000, WriteStep::Write},
                       FaultCase{"SyncFails", Call::Sync, EIO, 0, WriteStep::Sync},
@@ -114,9 +118,14 @@ TEST_F(AtomicFileWriterTest, RealPermissionsStopTheWriteForOrdinaryUsers) {
   EXPECT_EQ(WriteFileAtomically(target, newContent).failedStep, WriteStep::CheckTarget);
   ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
   ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-  EXPECT_EQ(WriteFileAtomically(target, newContent).failedStep, WriteStep::CreateTemporary);
+  // A new file cannot be made in a read-only folder; the writable file in it is rewritten in place.
+  EXPECT_EQ(WriteFileAtomically(folder / "new.tpl", newContent).failedStep, WriteStep::CreateTemporary);
+  const WriteResult inPlace = WriteFileAtomically(target, newContent);
   ::chmod(folder.Path().c_str(), 0755);
-  EXPECT_EQ(ReadBytes(target), oldContent);
+  EXPECT_TRUE(inPlace.Ok()) << DescribeWriteStep(inPlace.failedStep) << " errno " << inPlace.error;
+  EXPECT_TRUE(inPlace.inPlace);
+  EXPECT_EQ(ReadBytes(target), AsString(newContent));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
 }
 
 TEST_F(AtomicFileWriterTest, RefusesToReplaceAFolderOrAMissingFolder) {
@@ -130,6 +139,160 @@ TEST_F(AtomicFileWriterTest, RefusesToReplaceAFolderOrAMissingFolder) {
   const WriteResult missing = WriteFileAtomically(folder / "no/such/file", newContent);
   EXPECT_EQ(missing.failedStep, WriteStep::CreateTemporary);
   EXPECT_EQ(missing.error, ENOENT);
+}
+
+TEST_F(AtomicFileWriterTest, NamesUpToTheFileSystemLimitAreSaved) {
+  // The temporary name must not grow with the target's: 250 characters failed when it was the target's name plus
+  // a suffix. 255 is the limit of the usual file systems, so 256 is refused before anything is made.
+  for (const std::size_t length : {250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'k') + ".tpl";
+    const std::string path = folder / name;
+    ASSERT_TRUE(WriteFileAtomically(path, newContent).Ok());  // a new file
+    EXPECT_EQ(ReadBytes(path), AsString(newContent));
+    const std::vector<std::uint8_t> again = Pattern(100);
+    const WriteResult replaced = WriteFileAtomically(path, again);  // and replacing it
+    ASSERT_TRUE(replaced.Ok()) << DescribeWriteStep(replaced.failedStep) << " errno " << replaced.error;
+    EXPECT_FALSE(replaced.inPlace);
+    EXPECT_EQ(ReadBytes(path), AsString(again));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+    std::filesystem::remove(path);
+  }
+  const WriteResult tooLong = WriteFileAtomically(folder / std::string(256, 'k'), newContent);
+  EXPECT_EQ(tooLong.failedStep, WriteStep::CheckTarget);
+  EXPECT_EQ(tooLong.error, ENAMETOOLONG);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+// The folder refuses a temporary file (no write permission) or refuses replacing the target (a shared folder with
+// the sticky bit and a file of another user): the writable file itself is rewritten.
+struct RefusingFolderCase {
+  const char* name;
+  Call call;
+  int error;
+};
+
+class AtomicFileWriterInPlaceTest : public AtomicFileWriterTest,
+                                    public ::testing::WithParamInterface<RefusingFolderCase> {};
+
+TEST_P(AtomicFileWriterInPlaceTest, RewritesTheFileItselfAndCutsItToTheNewLength) {
+  const RefusingFolderCase& refusal = GetParam();
+  for (const std::size_t oldLength : {std::size_t{10}, std::size_t{2048}, std::size_t{4096}}) {
+    SCOPED_TRACE(oldLength);
+    WriteBytes(target, std::string(oldLength, 'o'));
+    ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    FaultInjectingFileOperations operations;
+    operations.FailOn(refusal.call, refusal.error);
+
+    const WriteResult result = WriteFileAtomically(target, newContent, operations);
+
+    ASSERT_TRUE(result.Ok()) << DescribeWriteStep(result.failedStep) << " errno " << result.error;
+    EXPECT_TRUE(result.inPlace);
+    EXPECT_EQ(ReadBytes(target), AsString(newContent));
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a replacement
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
+  }
+}
+
+TEST_P(AtomicFileWriterInPlaceTest, ANewFileIsNotMadeWhereTheFolderRefuses) {
+  const RefusingFolderCase& refusal = GetParam();
+  FaultInjectingFileOperations operations;
+  operations.FailOn(refusal.call, refusal.error);
+  const WriteResult result = WriteFileAtomically(target, newContent, operations);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.error, refusal.error);
+  EXPECT_FALSE(result.inPlace);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, AtomicFileWriterInPlaceTest,
+                         ::testing::Values(RefusingFolderCase{"ReadOnlyFolder", Call::OpenNew, EACCES},
+                                           RefusingFolderCase{"NotPermitted", Call::OpenNew, EPERM},
+                                           RefusingFolderCase{"StickyFolder", Call::Rename, EPERM},
+                                           RefusingFolderCase{"RenameDenied", Call::Rename, EACCES}),
+                         [](const ::testing::TestParamInfo<RefusingFolderCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(AtomicFileWriterTest, AFailedRewriteInPlaceSaysTheOldContentsAreGone) {
+  // What a failure leaves behind: the bytes written so far over the old ones, the rest of the old file after them.
+  const std::string old(3000, 'o');
+  struct Case {
+    const char* name;
+    Call call;
+    int error;
+    std::size_t bytesAccepted;
+    WriteStep expectedStep;
+    std::string expectedFile;
+  };
+  const Case cases[] = {
+      {"DiskFullAtOnce", Call::Write, ENOSPC, 0, WriteStep::Write, old},
+      {"DiskFullMidway", Call::Write, ENOSPC, 1000, WriteStep::Write,
+       AsString(Pattern(1000)) + old.substr(1000)},
+      {"TruncateFails", Call::Truncate, EIO, 0, WriteStep::Truncate, AsString(newContent) + old.substr(2048)},
+      {"SyncFails", Call::Sync, EIO, 0, WriteStep::Sync, AsString(newContent)},
+      {"CloseFails", Call::Close, EIO, 0, WriteStep::Close, AsString(newContent)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(target, old);
+    FaultInjectingFileOperations operations;
+    operations.FailOn(Call::OpenNew, EACCES);
+    operations.AlsoFailOn(c.call, c.error, c.bytesAccepted);
+
+    const WriteResult result = WriteFileAtomically(target, newContent, operations);
+
+    EXPECT_EQ(result.failedStep, c.expectedStep);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_TRUE(result.inPlace);
+    EXPECT_EQ(ReadBytes(target), c.expectedFile);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
+  }
+}
+
+TEST_F(AtomicFileWriterTest, TheWritableCheckChangesNothingAndFindsWhatTheWriteWouldMeet) {
+  const std::string existing = folder / "old.tpl";
+  WriteBytes(existing, oldContent);
+  std::filesystem::create_directory(folder / "sub");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::optional<std::pair<Call, int>> fault;
+    WriteStep expectedStep;
+    int expectedError;
+    bool expectedInPlace;
+  };
+  const Case cases[] = {
+      {"NewFile", folder / "new.tpl", std::nullopt, WriteStep::None, 0, false},
+      {"ExistingFile", existing, std::nullopt, WriteStep::None, 0, false},
+      {"ExistingFileInARefusingFolder", existing, std::pair{Call::OpenNew, EACCES}, WriteStep::None, 0, true},
+      {"NewFileInARefusingFolder", folder / "new.tpl", std::pair{Call::OpenNew, EACCES}, WriteStep::CreateTemporary,
+       EACCES, false},
+      {"ReadOnlyFile", existing, std::pair{Call::OpenExisting, EACCES}, WriteStep::CheckTarget, EACCES, false},
+      {"FullDisk", folder / "new.tpl", std::pair{Call::OpenNew, ENOSPC}, WriteStep::CreateTemporary, ENOSPC, false},
+      {"MissingFolder", folder / "no/such.tpl", std::nullopt, WriteStep::CreateTemporary, ENOENT, false},
+      {"AFolder", folder / "sub", std::nullopt, WriteStep::CheckTarget, EISDIR, false},
+      {"NameTooLong", folder / std::string(256, 'n'), std::nullopt, WriteStep::CheckTarget, ENAMETOOLONG, false},
+      {"NoName", "", std::nullopt, WriteStep::CheckTarget, ENOENT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultInjectingFileOperations operations;
+    if (c.fault) operations.FailOn(c.fault->first, c.fault->second);
+    const WriteResult result = CheckFileWritable(c.path, operations);
+    EXPECT_EQ(result.failedStep, c.expectedStep);
+    EXPECT_EQ(result.error, c.expectedError);
+    EXPECT_EQ(result.inPlace, c.expectedInPlace);
+    EXPECT_EQ(ReadBytes(existing), oldContent);
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"old.tpl", "sub"}));
+  }
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_P(PromptingCommandTest, YesSavesToTheTiedFileFirst) {
 }
 
 TEST_P(PromptingCommandTest, AFailedSaveAbandonsTheCommandAndKeepsTheOldFileAndFlag) {
-  for (const auto& [call, error] : {std::pair{Call::OpenNew, EACCES}, std::pair{Call::Write, ENOSPC}}) {
+  // (A folder that refuses new files is no failure: the tied file is rewritten in place.)
+  for (const auto& [call, error] : {std::pair{Call::OpenNew, ENOSPC}, std::pair{Call::Write, ENOSPC}}) {
     SCOPED_TRACE(error);
     CZarvoDoc& doc = ModifiedTiedDoc();
     files.FailOn(call, error, 512);

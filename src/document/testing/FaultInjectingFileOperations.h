@@ -1,5 +1,5 @@
 #pragma once
-// Test double of FileOperations: the real system calls, except one chosen call that fails with a chosen errno.
+// Test double of FileOperations: the real system calls, except chosen calls that fail with a chosen errno.
 // Tests run as root, where permission bits stop nothing, so a read-only folder or a full disk is made here.
 #include <unistd.h>
 
@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <deque>
 #include <fcntl.h>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,16 +25,22 @@ class FaultInjectingFileOperations final : public FileOperations {
     Sync,
     Close,
     Rename,
+    Truncate,
   };
 
   // The call fails with `error`. For Write, `bytesAccepted` bytes are written first (a disk that fills up).
   void FailOn(Call call, int error, std::size_t bytesAccepted = 0) {
-    fault_ = Fault{call, error, bytesAccepted};
-    written_ = 0;
+    Reset();
+    AlsoFailOn(call, error, bytesAccepted);
+  }
+  // A further failing call besides those already set (a folder that refuses new files and then a full disk).
+  void AlsoFailOn(Call call, int error, std::size_t bytesAccepted = 0) {
+    faults_.push_back(Fault{call, error, bytesAccepted});
+    if (call == Call::Write) written_ = 0;  // the disk fills up from now on
   }
   // Back to the real calls only.
   void Reset() {
-    fault_.reset();
+    faults_.clear();
     written_ = 0;
   }
   int Unlinks() const { return unlinks_; }
@@ -92,10 +97,10 @@ class FaultInjectingFileOperations final : public FileOperations {
           break;
       }
     }
-    if (fault_ && fault_->call == Call::Write) {
-      const std::size_t room = fault_->bytesAccepted - written_;
+    if (const Fault* fault = Find(Call::Write)) {
+      const std::size_t room = fault->bytesAccepted - written_;
       if (room == 0) {
-        errno = fault_->error;
+        errno = fault->error;
         return -1;
       }
       if (size > room) size = room;
@@ -124,6 +129,7 @@ class FaultInjectingFileOperations final : public FileOperations {
     return system_.Unlink(path);
   }
   int SetMode(int fd, mode_t mode) override { return system_.SetMode(fd, mode); }
+  int Truncate(int fd, off_t length) override { return Fails(Call::Truncate) ? -1 : system_.Truncate(fd, length); }
 
  private:
   struct Fault {
@@ -131,14 +137,20 @@ class FaultInjectingFileOperations final : public FileOperations {
     int error;
     std::size_t bytesAccepted;
   };
+  const Fault* Find(Call call) const {
+    for (const Fault& fault : faults_)
+      if (fault.call == call) return &fault;
+    return nullptr;
+  }
   bool Fails(Call call) {
-    if (!fault_ || fault_->call != call) return false;
-    errno = fault_->error;
+    const Fault* fault = Find(call);
+    if (fault == nullptr) return false;
+    errno = fault->error;
     return true;
   }
 
   FileOperations& system_ = SystemFileOperations();
-  std::optional<Fault> fault_;
+  std::vector<Fault> faults_;
   std::size_t written_ = 0;
   int unlinks_ = 0;
   int renames_ = 0;
