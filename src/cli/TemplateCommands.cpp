@@ -13,6 +13,7 @@
 #include "CliCommands.h"
 #include "KeyCodec.h"
 #include "MemoryProfileSettings.h"
+#include "TemplateChecks.h"
 
 namespace zarvo::cli {
 namespace {
@@ -22,15 +23,18 @@ void Print(std::FILE* stream, std::string_view text) {
   if (text.empty() || text.back() != '\n') std::fputc('\n', stream);
 }
 
-// The document's messages become lines on a stream; nothing is ever asked on the command line.
+// The document's messages become lines on a stream; nothing is ever asked on the command line. The one question
+// that may come, whether to build key texts that do not fit, was answered beforehand by --force.
 class ConsoleUserInterface final : public UserInterfaceServices {
  public:
   explicit ConsoleUserInterface(std::FILE* stream) : stream_(stream) {}
+  void AllowCutKeys() { allowCutKeys_ = true; }
   void ShowMessage(std::string_view text, MessageIcon, std::string_view) override {
     Print(stream_, text);
     ++shown_;
   }
   QuestionAnswer AskYesNoCancel(std::string_view, std::string_view) override { return QuestionAnswer::Cancel; }
+  bool AskYesNo(std::string_view, std::string_view) override { return allowCutKeys_; }
   std::optional<std::string> AskOpenFileName(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> AskSaveFileName(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> AskTextTemplatePath(const TextTemplateDialogRequest&) override { return std::nullopt; }
@@ -39,6 +43,7 @@ class ConsoleUserInterface final : public UserInterfaceServices {
  private:
   std::FILE* stream_;
   int shown_ = 0;
+  bool allowCutKeys_ = false;
 };
 
 // A document for one model that never touches the user's profile.
@@ -57,20 +62,6 @@ bool LoadTemplate(Session& session, const std::string& path) {
   const LoadResult result = session.doc.OnOpenDocument(path);
   if (result == LoadResult::EmptyFile) session.ui.Warn("The template file \"" + path + "\" is empty.");
   return result == LoadResult::Loaded;
-}
-
-std::vector<int> InvalidKeyNumbers(const KeyTexts& texts) {
-  std::vector<int> keys;
-  for (int key = 1; key <= kKeyNumberCount; ++key)
-    if (!IsValidKeyText(texts[static_cast<std::size_t>(key - 1)])) keys.push_back(key);
-  return keys;
-}
-
-void ReportInvalidKeys(std::FILE* stream, const KeyTexts& texts, const std::vector<int>& keys) {
-  Print(stream, kWrongWordMessage);
-  for (const int key : keys)
-    Print(stream, "Key number " + std::to_string(key) + " holds an invalid key text: " +
-                      texts[static_cast<std::size_t>(key - 1)]);
 }
 
 CLI::Validator ModelValidator() {
@@ -109,7 +100,7 @@ int Export(const std::string& path, const std::string& model, const std::string&
 }
 
 int Import(const std::string& textFile, const std::string& model, const std::string& base,
-           const std::string& output) {
+           const std::string& output, bool force) {
   Session session(ModelCodeOf(model), stderr);
   CZarvoDoc& doc = session.doc;
   if (!base.empty()) {
@@ -130,10 +121,14 @@ int Import(const std::string& textFile, const std::string& model, const std::str
     ReportInvalidKeys(stderr, doc.keyTexts, invalid);
     return kExitFailure;
   }
-  // The editor shows a shortage as a negative space left before saving; here nobody would see the cut keys.
-  if (const int left = doc.SpaceLeft(); left < 0) {
-    Print(stderr, "The key texts do not fit into the keyboard: Total space left (bytes): " + std::to_string(left));
-    return kExitFailure;
+  // The editor asks before it cuts keys that do not fit; a script cannot answer, so it must have said so.
+  if (const std::optional<KeyContentOverflow> overflow = doc.FindKeyContentOverflow()) {
+    Print(stderr, DescribeKeyContentOverflow(*overflow));
+    if (!force) {
+      Print(stderr, "zarvo-cli import: nothing written; give --force to write the template with those keys cut");
+      return kExitFailure;
+    }
+    session.ui.AllowCutKeys();
   }
   return doc.OnSaveDocument(output) == SaveResult::Saved ? kExitOk : kExitFailure;
 }
@@ -141,6 +136,7 @@ int Import(const std::string& textFile, const std::string& model, const std::str
 void AddTemplateCommands(CLI::App& app, CommandResult& result) {
   struct Options {
     std::string templatePath, textFile, model{"TQ480"}, output, base;
+    bool force = false;
   };
   auto options = std::make_shared<Options>();
 
@@ -166,8 +162,10 @@ void AddTemplateCommands(CLI::App& app, CommandResult& result) {
   import->add_option("--model", options->model, "keyboard model (name or code)")->required()->check(ModelValidator());
   import->add_option("--base", options->base, "template whose settings bytes and other keys are kept");
   import->add_option("-o,--output", options->output, "template file to write")->required();
+  import->add_flag("--force", options->force,
+                   "write even when the key texts do not fit (the keys at the end are cut, as the editor would)");
   import->callback([options, &result] {
-    result.exitCode = Import(options->textFile, options->model, options->base, options->output);
+    result.exitCode = Import(options->textFile, options->model, options->base, options->output, options->force);
   });
 }
 

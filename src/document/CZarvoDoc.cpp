@@ -180,11 +180,15 @@ LoadResult CZarvoDoc::OnOpenDocument(const std::string& path) {
 SaveResult CZarvoDoc::OnSaveDocument(const std::string& path) {
   MessageBoxReporter reporter(ui_);
   if (!CheckKeyTexts(keyTexts, reporter)) return SaveResult::InvalidKeyText;
+  if (!ConfirmKeyContentFits(OverfullAction::Save)) return SaveResult::Declined;
   BuildImage(keyTexts, image, modelCode_);
   const WriteResult written = WriteFileAtomically(path, image, files_);
   if (!written.Ok()) {
     ui_.Warn("Unable to save the template file \"" + path + "\": " + std::string(DescribeWriteStep(written.failedStep)) +
-             " failed (" + SystemErrorText(written.error) + "). The file on the disk was not changed.");
+             " failed (" + SystemErrorText(written.error) + ")." +
+             (written.inPlace ? " Its folder allows no temporary file, so the file was being rewritten in place and "
+                                "may now be damaged: save the template again."
+                              : " The file on the disk was not changed."));
     return SaveResult::WriteFailed;
   }
   pathName_ = path;
@@ -202,6 +206,15 @@ bool CZarvoDoc::ChangeModel(std::int32_t modelCode) {
 }
 
 int CZarvoDoc::SpaceLeft() { return zarvo::SpaceLeft(keyTexts, blankMarks); }
+
+std::optional<KeyContentOverflow> CZarvoDoc::FindKeyContentOverflow() const {
+  return zarvo::FindKeyContentOverflow(keyTexts, modelCode_, keyNames);
+}
+
+bool CZarvoDoc::ConfirmKeyContentFits(OverfullAction action) {
+  const std::optional<KeyContentOverflow> overflow = FindKeyContentOverflow();
+  return !overflow || ui_.AskYesNo(KeyContentOverflowQuestion(*overflow, action), kEditorCaption);
+}
 
 std::string CZarvoDoc::DefaultTextTemplatePath() const {
   const std::string name(ModelTables().defaultTextTemplate);
@@ -250,19 +263,13 @@ TextTemplateReadResult CZarvoDoc::ReadTextTemplate(const std::string& path) {
 
 bool CZarvoDoc::WriteTextTemplate(const std::string& path) {
   const std::string text = FormatTextTemplate(keyNames, keyTexts, ModelTables(), keyCount_);
-  FilePointer file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    ui_.Warn(FormatPathMessage(kTextTemplateNotWrittenMessage, path, errno));
-    return false;
-  }
-  // A full disk shows only when the data is written or flushed; it must not pass as a successful export.
-  errno = 0;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  ok = std::fflush(file.get()) == 0 && ok;
-  const int error = errno;
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!ok || !closed) {
-    ui_.Warn(FormatPathMessage(kTextTemplateNotWrittenMessage, path, error != 0 ? error : errno));
+  // The same crash-safe write as a template file: a failed export (a full disk) leaves the previous text
+  // template as it was, and it may be the only copy of a damaged template's keys.
+  const WriteResult written = WriteFileAtomically(path, text, files_);
+  if (!written.Ok()) {
+    std::string message = FormatPathMessage(kTextTemplateNotWrittenMessage, path, written.error);
+    if (written.inPlace) message += "\nThe file was being rewritten in place and may now be damaged.";
+    ui_.Warn(message);
     return false;
   }
   return true;

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "AtomicFileWriter.h"
 #include "ImageAssembly.h"
 #include "KeyboardImage.h"
+#include "KeyContentFit.h"
 #include "KeyboardModels.h"
 #include "ProfileSettings.h"
 #include "TextTemplate.h"
@@ -30,6 +32,7 @@ enum class SaveResult {
   Saved,
   Cancelled,       // the user cancelled the save dialog
   InvalidKeyText,  // "Wrong function word or scan code word!!"; nothing written
+  Declined,        // the key texts do not fit and the user chose not to save them cut; nothing written
   WriteFailed,     // reported; the old file is as it was
 };
 
@@ -100,7 +103,8 @@ class CZarvoDoc {
   void OnNewDocument();
   // Loads a template file; see LoadResult. The model does not change.
   LoadResult OnOpenDocument(const std::string& path);
-  // Checks the key texts, builds the image and replaces the file crash-safely.
+  // Checks the key texts, asks before cutting texts that do not fit (ConfirmKeyContentFits), builds the image and
+  // replaces the file crash-safely.
   SaveResult OnSaveDocument(const std::string& path);
   // Loads the tables of the current model code and sets the title "Template : <model>".
   void ApplyModel();
@@ -110,6 +114,12 @@ class CZarvoDoc {
   bool ChangeModel(std::int32_t modelCode);
   // Free bytes of the key content area; refreshes the blank marks.
   int SpaceLeft();
+  // Where building the image from the key texts would cut keys; nullopt when they fit.
+  std::optional<KeyContentOverflow> FindKeyContentOverflow() const;
+  // Before key texts are built into an image that is saved or written into a keyboard: when they do not fit, the
+  // Yes/No question that names how many bytes are too many and the first key that loses content. True when the
+  // texts fit or the user answered Yes; false (No) means nothing may be saved or written.
+  bool ConfirmKeyContentFits(OverfullAction action);
   // Text templates: rows of key name and key text in list order. Both report their failures.
   TextTemplateReadResult ReadTextTemplate(const std::string& path);
   bool WriteTextTemplate(const std::string& path);

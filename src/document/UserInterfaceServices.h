@@ -59,6 +59,11 @@ class UserInterfaceServices {
   virtual void ShowMessage(std::string_view text, MessageIcon icon, std::string_view caption) = 0;
   // A modal question with Yes, No and Cancel buttons (the save-changes prompt).
   virtual QuestionAnswer AskYesNoCancel(std::string_view text, std::string_view caption) = 0;
+  // A modal question with Yes and No buttons only (going on would lose data): true for Yes. Closing it is No.
+  // Without a box of its own an implementation asks the Yes / No / Cancel question, Cancel counting as No.
+  virtual bool AskYesNo(std::string_view text, std::string_view caption) {
+    return AskYesNoCancel(text, caption) == QuestionAnswer::Yes;
+  }
   // Full path of the chosen file; nullopt when the user cancels.
   virtual std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) = 0;

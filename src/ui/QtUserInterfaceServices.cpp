@@ -70,6 +70,16 @@ std::unique_ptr<QMessageBox> QtUserInterfaceServices::BuildQuestionBox(std::stri
   return box;
 }
 
+std::unique_ptr<QMessageBox> QtUserInterfaceServices::BuildYesNoBox(std::string_view text, std::string_view caption,
+                                                                    QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, MessageText(caption), MessageText(text),
+                                           QMessageBox::Yes | QMessageBox::No, parent);
+  box->setTextFormat(Qt::PlainText);
+  box->setDefaultButton(QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
+  return box;
+}
+
 QuestionAnswer QtUserInterfaceServices::AnswerOf(int standardButton) {
   switch (standardButton) {
     case QMessageBox::Yes:
@@ -105,6 +115,10 @@ void QtUserInterfaceServices::ShowMessage(std::string_view text, MessageIcon ico
 
 QuestionAnswer QtUserInterfaceServices::AskYesNoCancel(std::string_view text, std::string_view caption) {
   return AnswerOf(BuildQuestionBox(text, caption, parent_)->exec());
+}
+
+bool QtUserInterfaceServices::AskYesNo(std::string_view text, std::string_view caption) {
+  return BuildYesNoBox(text, caption, parent_)->exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtUserInterfaceServices::AskOpenFileName(const FileDialogRequest& request) {

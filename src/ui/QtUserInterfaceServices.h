@@ -26,6 +26,7 @@ class QtUserInterfaceServices final : public UserInterfaceServices {
 
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view caption) override;
   QuestionAnswer AskYesNoCancel(std::string_view text, std::string_view caption) override;
+  bool AskYesNo(std::string_view text, std::string_view caption) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) override;
   std::optional<std::string> AskTextTemplatePath(const TextTemplateDialogRequest& request) override;
@@ -34,6 +35,8 @@ class QtUserInterfaceServices final : public UserInterfaceServices {
                                                       std::string_view caption, QWidget* parent);
   static std::unique_ptr<QMessageBox> BuildQuestionBox(std::string_view text, std::string_view caption,
                                                        QWidget* parent);
+  // Yes and No only, No by default: the question before something that loses data.
+  static std::unique_ptr<QMessageBox> BuildYesNoBox(std::string_view text, std::string_view caption, QWidget* parent);
   static QuestionAnswer AnswerOf(int standardButton);
   static std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save, QWidget* parent);
 

@@ -185,7 +185,7 @@ TEST_F(TemplateCommandsTest, ImportWritesNothingWhenTheTextTemplateIsNotRight) {
       {"invalid key text", invalidRow + rows.substr(5), "Wrong function word or scan code word!!", "in.txt",
        "out.tpl"},
       {"one row too many", rows + "K,x\r\n", "The number of rows in the text file is wrong", "in.txt", "out.tpl"},
-      {"texts that do not fit", tooLong + rows.substr(5), "Total space left (bytes): -", "in.txt", "out.tpl"},
+      {"texts that do not fit", tooLong + rows.substr(5), "bytes too many", "in.txt", "out.tpl"},
       {"text template is a folder", "", "The text file: <" + At("folder.txt") + "> is NOT in the directory !! "
        "Error code = 21", "folder.txt", "out.tpl"},
       {"output folder missing", rows,
@@ -211,6 +211,36 @@ TEST_F(TemplateCommandsTest, ImportWritesNothingWhenTheTextTemplateIsNotRight) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_THAT(missing.err, HasSubstr("is NOT in the directory !! Error code = 2"));
   EXPECT_FALSE(std::filesystem::exists(At("new.tpl")));
+}
+
+TEST_F(TemplateCommandsTest, ImportOfTextsThatDoNotFitNeedsForce) {
+  // MV110: K07 to K17 (key numbers 122 to 128 and 120 to 117) are stored before K01 (106), which holds 1800 bytes:
+  // 11 + 1800 = 1811 > 1792, so K01 is cut, and 1800 + 16 = 1816 bytes are 24 too many.
+  std::string rows = "N0," + std::string(1800, 'x') + "\r\n";
+  for (int position = 1; position < 17; ++position) rows += "N" + std::to_string(position) + ",x\r\n";
+  WriteFile(At("in.txt"), rows);
+  const std::string description =
+      "The key texts do not fit into the keyboard: 24 bytes too many. Key \"N0\" (key number 106) will lose content, "
+      "and every key stored after it will be empty.\n";
+  WriteFile(At("out.tpl"), "previous contents");
+
+  const CliRun refused = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, description +
+                             "zarvo-cli import: nothing written; give --force to write the template with those keys "
+                             "cut\n");
+  EXPECT_EQ(ReadFile(At("out.tpl")), "previous contents");
+
+  const CliRun forced = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl"), "--force"});
+  EXPECT_EQ(forced.exitCode, 0);
+  EXPECT_EQ(forced.err, description);
+  // Before K01: slot 0 empty (1 byte), slots 1 to 11 "x" (22 bytes), slots 12 to 16 empty (5): K01 starts at 28 and
+  // its terminator may stand no later than 1792 + 17.
+  const std::string out = ReadFile(At("out.tpl"));
+  ASSERT_EQ(out.size(), 2048u);
+  EXPECT_EQ(out.substr(28, 1781), std::string(1781, 'x'));
+  EXPECT_EQ(out.substr(1809, 6), std::string(6, '\0'));  // K01's terminator, K02 to K06 empty
+  EXPECT_EQ(Cli({"check", At("out.tpl"), "--model", "MV110"}).exitCode, 0);
 }
 
 TEST_F(TemplateCommandsTest, ImportRefusesADamagedBase) {

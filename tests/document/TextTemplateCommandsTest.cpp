@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "CZarvoDoc.h"
 #include "DocumentFixture.h"
@@ -17,6 +19,7 @@ using testing::DocumentFixture;
 using testing::ReadBytes;
 using testing::ShownItem;
 using testing::WriteBytes;
+using Call = testing::FaultInjectingFileOperations::Call;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -178,25 +181,62 @@ TEST_F(TextTemplateCommandsTest, AMissingFileIsReportedWithItsPathAndErrorNumber
   }
 }
 
-TEST_F(TextTemplateCommandsTest, ExportFailuresAreReportedWithTheErrorNumber) {
+TEST_F(TextTemplateCommandsTest, ExportFailuresAreReportedWithTheErrorNumberAndKeepThePreviousFile) {
   CZarvoDoc& doc = NewDoc();
+  const std::string previous = folder / "previous.txt";
+  const std::string previousText = "K24,kept\r\n";
   struct {
+    const char* name;
     std::string path;
+    std::optional<Call> fault;
     int error;
+    std::size_t bytesAccepted;
   } cases[] = {
-      {folder / "no-folder/out.txt", ENOENT},
-      {"/dev/full", ENOSPC},  // the write itself fails: a full disk must not pass as an export
+      {"missing folder", folder / "no-folder/out.txt", std::nullopt, ENOENT, 0},
+      {"a folder", folder / "sub", std::nullopt, EISDIR, 0},
+      // A full disk shows only when the data is written: it must not pass as an export, nor cost the old file.
+      {"disk full at once", previous, Call::Write, ENOSPC, 0},
+      {"disk full midway", previous, Call::Write, ENOSPC, 100},
+      {"flush fails", previous, Call::Sync, EIO, 0},
+      {"read-only file", previous, Call::OpenExisting, EACCES, 0},
   };
+  std::filesystem::create_directory(folder / "sub");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    if (c.path == "/dev/full" && !std::filesystem::exists(c.path)) continue;
+    SCOPED_TRACE(c.name);
+    WriteBytes(previous, previousText);
+    files.Reset();
+    if (c.fault) files.FailOn(*c.fault, c.error, c.bytesAccepted);
     ui.ClearRecord();
     ui.ChooseFile(c.path);
     doc.OnExportTextData();
     EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + c.path + "> can't be written !! Error code = " +
                                            std::to_string(c.error)));
     EXPECT_EQ(doc.Title(), std::filesystem::path(c.path).filename().string() + " : TQ480");
+    EXPECT_EQ(ReadBytes(previous), previousText);
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"previous.txt", "sub"}));  // no temporary file left
   }
+}
+
+TEST_F(TextTemplateCommandsTest, ExportToALongNameOrIntoAFolderThatRefusesNewFiles) {
+  CZarvoDoc& doc = NewDoc();
+  TextOf(121) = "exported";
+  const std::string longName = folder / (std::string(246, 't') + ".txt");  // 250 characters
+  ASSERT_TRUE(doc.WriteTextTemplate(longName));
+  EXPECT_THAT(ReadBytes(longName), ::testing::HasSubstr("K24,exported\r\n"));
+
+  const std::string shared = folder / "shared.txt";
+  WriteBytes(shared, std::string(20000, 'o'));  // longer than the export: cut to its length
+  files.FailOn(Call::OpenNew, EACCES);
+  ASSERT_TRUE(doc.WriteTextTemplate(shared));
+  EXPECT_EQ(ReadBytes(shared), ReadBytes(longName));
+
+  files.AlsoFailOn(Call::Write, ENOSPC, 10);
+  EXPECT_FALSE(doc.WriteTextTemplate(shared));
+  EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + shared + "> can't be written !! Error code = 28\n"
+                                         "The file was being rewritten in place and may now be damaged."));
+  EXPECT_EQ(folder.Names().size(), 2u);
 }
 
 TEST_F(TextTemplateCommandsTest, LoadDefaultReadsTheModelsFileFromTheStartDirectory) {

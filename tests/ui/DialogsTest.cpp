@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "CAboutDlg.h"
 #include "CSelectKeyboard.h"
@@ -192,6 +193,24 @@ TEST(DialogsTest, MessageBoxesCarryIconCaptionAndButtons) {
   }
   WhenModal([](QWidget* d) { d->close(); });
   EXPECT_EQ(services.AskYesNoCancel("Save changes to x?", "Zarvo"), QuestionAnswer::Cancel);
+}
+
+TEST(DialogsTest, TheQuestionBeforeLosingDataHasYesAndNoWithNoByDefault) {
+  auto box = QtUserInterfaceServices::BuildYesNoBox("Save anyway?", "Zarvo", nullptr);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+  EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+  EXPECT_EQ(box->windowTitle().toStdString(), "Zarvo");
+  EXPECT_EQ(box->text().toStdString(), "Save anyway?");
+
+  QtUserInterfaceServices services;
+  for (const auto& [button, answer] : {std::pair{QMessageBox::Yes, true}, std::pair{QMessageBox::No, false}}) {
+    SCOPED_TRACE(answer);
+    WhenModal([button](QWidget* d) { static_cast<QMessageBox*>(d)->button(button)->click(); });
+    EXPECT_EQ(services.AskYesNo("Save anyway?", "Zarvo"), answer);
+  }
+  WhenModal([](QWidget* d) { d->close(); });
+  EXPECT_FALSE(services.AskYesNo("Save anyway?", "Zarvo"));
 }
 
 TEST(DialogsTest, TemplateFileDialogsListFilesWithoutExtension) {
