@@ -13,6 +13,8 @@ namespace zarvo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// zarvo-cli read: the image was read and saved, but it fails the template checks (a keyboard sending garbage).
+inline constexpr int kExitSuspectTemplate = 3;
 
 // A subcommand stores its exit code here from its callback.
 struct CommandResult {

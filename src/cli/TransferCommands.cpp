@@ -26,6 +26,7 @@
 #include "LinkMessages.h"
 #include "LockedHidSystem.h"
 #include "SystemLinkBackends.h"
+#include "TemplateChecks.h"
 #include "UsbKeyboardList.h"
 #include "WindowsVersion.h"
 
@@ -196,8 +197,18 @@ std::optional<KeyboardImage> LoadTemplate(const std::string& path) {
   return image;
 }
 
+void ReportCannotSave(const std::string& outputPath, const WriteResult& result) {
+  std::cerr << "zarvo-cli read: cannot save " << outputPath << ": " << DescribeWriteStep(result.failedStep) << ": "
+            << std::strerror(result.error) << '\n';
+}
+
 int RunRead(const TransferOptions& options, const std::string& outputPath) {
   if (!UsageOk("read", options)) return kExitUsage;
+  // A read takes seconds; an output that cannot be written is known before the keyboard is touched.
+  if (const WriteResult writable = CheckFileWritable(outputPath); !writable.Ok()) {
+    ReportCannotSave(outputPath, writable);
+    return kExitFailure;
+  }
   SystemLinkBackends backends;
   KeyboardLink link(backends.Services());
   if (!ChoosePort(link, backends, options)) return kExitFailure;
@@ -208,9 +219,14 @@ int RunRead(const TransferOptions& options, const std::string& outputPath) {
   if (!result.Completed()) return kExitFailure;
   const WriteResult saved = WriteFileAtomically(outputPath, image);
   if (!saved.Ok()) {
-    std::cerr << "zarvo-cli read: cannot save " << outputPath << ": " << DescribeWriteStep(saved.failedStep) << ": "
-              << std::strerror(saved.error) << '\n';
+    ReportCannotSave(outputPath, saved);
     return kExitFailure;
+  }
+  // What the keyboard holds is kept either way, but an image that fails the checks must not pass for a backup.
+  if (!RunTemplateChecks(image, kBlankImageModel, stderr)) {
+    std::cerr << "zarvo-cli read: " << outputPath << " holds what the keyboard sent, but it fails the template "
+              << "checks: do not use it as a backup\n";
+    return kExitSuspectTemplate;
   }
   return kExitOk;
 }
@@ -246,6 +262,9 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   auto readOptions = std::make_shared<TransferOptions>();
   auto outputPath = std::make_shared<std::string>();
   CLI::App* read = app.add_subcommand("read", "Read the keyboard's image into a template file");
+  read->footer("Exit status: 0 read and saved; 1 nothing saved (no keyboard, a failed transfer, an output that "
+               "cannot be written); 2 bad usage; 3 read and saved, but the image fails the template checks (see "
+               "zarvo-cli check): not a good backup.");
   AddPortOption(read, *readOptions);
   read->add_option("-o,--output", *outputPath, "Template file to write")->required();
   read->callback([&result, readOptions, outputPath] { result.exitCode = RunRead(*readOptions, *outputPath); });

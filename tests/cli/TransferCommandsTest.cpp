@@ -1,5 +1,6 @@
 // zarvo-cli read / write and zarvo-kbsim, run as separate processes. Only quick paths here (failures end within a
-// second or two); the full write-and-read-back per link is the "e2e" test of tests/link.
+// second or two), except the FullRead tests, which carry the label "e2e"; the full write-and-read-back per link is
+// the "e2e" test of tests/link.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -205,6 +206,55 @@ TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
                 "stopped after 0 package read attempts, 1 package write attempts, 0 completed writes\n"),
             std::string::npos)
       << simulator.Log();
+}
+
+TEST_F(TransferCommandsTest, ReadChecksItsOutputBeforeTouchingTheKeyboard) {
+  // Every read attempt fails here: a read that had started would end with "Data Read Error, Count=0".
+  const std::string templatePath = folder.At("template.bin");
+  WriteFile(templatePath, SoundTemplate());
+  StartSimulator({"--fail-package", "0"});
+  struct Case {
+    const char* name;
+    std::string output;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing folder", folder.At("absent/read.bin"),
+       "creating a temporary file in its folder: No such file or directory"},
+      {"a file for a folder", templatePath + "/read.bin", "opening the existing file for writing: Not a directory"},
+      {"a folder", folder.Path(), "opening the existing file for writing: Is a directory"},
+      {"name too long", folder.At("") + std::string(256, 'n'),
+       "opening the existing file for writing: File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* port : {"ps2", "usb"}) {
+      SCOPED_TRACE(port);
+      const RunResult result = Cli({"read", "--port", port, "-o", c.output});
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_EQ(result.err, "zarvo-cli read: cannot save " + c.output + ": " + c.reason + "\n");
+    }
+  }
+  EXPECT_EQ(ReadFile(templatePath), SoundTemplate());
+}
+
+// A whole read with the keyboard's real pauses (about 6 s on the port driver): labelled e2e.
+TEST_F(TransferCommandsTest, FullReadOfAKeyboardHoldingGarbageSavesItAndExitsWithThree) {
+  std::string garbage(2048, '\0');
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 151 + 7) % 251);
+  const std::string templatePath = folder.At("template.bin");
+  WriteFile(templatePath, garbage);
+  StartSimulator({"--image", templatePath});
+  const std::string output = folder.At("read.bin");
+  const RunResult result = Cli({"read", "--port", "ps2", "-o", output});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.err.rfind("The template data file is corrupted !\n", 0), 0u) << result.err;
+  const std::string last = "zarvo-cli read: " + output +
+                           " holds what the keyboard sent, but it fails the template checks: do not use it as a "
+                           "backup\n";
+  ASSERT_GE(result.err.size(), last.size());
+  EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last) << result.err;
+  EXPECT_EQ(ReadFile(output), garbage);
 }
 
 }  // namespace
