@@ -138,6 +138,8 @@ void KeyboardTransferCommands::OnReadFromKB() {
 
 void KeyboardTransferCommands::OnWriteIntoKB() {
   if (running_ || !portChosen_) return;
+  // Key texts that do not fit would reach the keyboard cut; the user decides before anything is sent.
+  if (!document_.ConfirmKeyContentFits(OverfullAction::WriteIntoKeyboard)) return;
   const auto start = std::chrono::steady_clock::now();
   const TransferResult result = RunTransfer([&](const TransferCallbacks& callbacks) {
     // Assembling reads and adjusts the key texts, so it runs on this thread, at its place in the procedure.

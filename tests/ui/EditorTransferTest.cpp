@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -391,6 +392,42 @@ TEST_F(EditorTransferTest, WriteRefusesAnInvalidSelectedKeyBeforeSendingAnything
     EXPECT_EQ(driver->Requests(), requestsBefore);
     EXPECT_EQ(Doc().image, documentBefore);
     EXPECT_EQ(View().State().selectedPosition, 3);
+  }
+}
+
+TEST_F(EditorTransferTest, WriteOfKeyTextsThatDoNotFitAsksFirstAndNoSendsNothing) {
+  const std::string question =
+      "The key texts do not fit into the keyboard: 1 byte too many. Key \"K24\" (key number 121) will lose content, "
+      "and every key stored after it will be empty.\n\nWrite into the keyboard anyway?";
+  for (const LinkCase& link : kLinks) {
+    SCOPED_TRACE(link.name);
+    TearDown();
+    ui.ClearRecord();
+    Start(link.choice);
+    const KeyboardImage keyboardBefore = simulator->Memory();
+    const KeyboardImage documentBefore = Doc().image;
+    const int requestsBefore = driver->Requests();
+    const int attemptsBefore = simulator->WriteAttempts(0);  // the keyboard outlives the editor of the last link
+    Text(121) = std::string(1793, 'x');  // key number 121 is stored first; the area holds 1792 bytes of contents
+
+    ui.Answer(QuestionAnswer::No);
+    EXPECT_EQ(Run(command::WriteIntoKeyboard), Ms(0));
+    EXPECT_EQ(ui.Questions(), std::vector<std::string>{question});
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(simulator->Memory(), keyboardBefore);
+    EXPECT_EQ(simulator->WriteAttempts(0), attemptsBefore);
+    EXPECT_EQ(driver->Requests(), requestsBefore);
+    EXPECT_EQ(Doc().image, documentBefore);
+    EXPECT_EQ(Text(121).size(), 1793u);
+
+    ui.Answer(QuestionAnswer::Yes);
+    EXPECT_EQ(Run(command::WriteIntoKeyboard), link.writeFloor);
+    EXPECT_EQ(ui.Questions().size(), 2u);
+    EXPECT_EQ(simulator->WriteAttempts(0), attemptsBefore + 1);
+    const KeyboardImage& written = simulator->Memory();
+    EXPECT_TRUE(std::all_of(written.begin(), written.begin() + 1792, [](std::uint8_t b) { return b == 'x'; }));
+    EXPECT_TRUE(std::all_of(written.begin() + 1792, written.begin() + 1968, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(ui.Unanswered(), 0);
   }
 }
 
