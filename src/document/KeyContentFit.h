@@ -31,7 +31,8 @@ std::string DescribeKeyContentOverflow(const KeyContentOverflow& overflow);
 // What the question before building an over-full image is for.
 enum class OverfullAction { Save, WriteIntoKeyboard };
 
-// The Yes/No question: the description and "Save anyway?" or "Write into the keyboard anyway?".
+// The Yes/No question: the overflow as DescribeKeyContentOverflow puts it, then "Save anyway?" or "Write into the
+// keyboard anyway?".
 std::string KeyContentOverflowQuestion(const KeyContentOverflow& overflow, OverfullAction action);
 
 }  // namespace zarvo
