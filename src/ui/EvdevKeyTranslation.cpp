@@ -134,24 +134,11 @@ constexpr std::uint32_t kInputCodeOffset = 8;
 std::optional<KeyMessage> TranslateInputCode(int inputCode, const KeyEventFacts& event, bool keypadDigits) {
   const PcKey* key = FindPcKey(inputCode);
   if (key == nullptr) return std::nullopt;
-  KeyMessage message;
-  message.virtualKey = keypadDigits && key->numLockVirtualKey != 0 ? key->numLockVirtualKey : key->virtualKey;
+  const int virtualKey = keypadDigits && key->numLockVirtualKey != 0 ? key->numLockVirtualKey : key->virtualKey;
   // A PC keyboard driver gives Print Screen no key-down message, only its release.
   if (inputCode == 99 && !event.release) return std::nullopt;
-  if (message.virtualKey == 0 && key->scanCode == 0) return std::nullopt;
-  std::uint16_t data = key->scanCode;
-  const bool ctrl = event.modifiers.testFlag(Qt::ControlModifier);
-  const bool alt = event.modifiers.testFlag(Qt::AltModifier) || message.virtualKey == vk::kMenu;
-  if (alt && !ctrl) data |= keydata::kAltHeld;
-  if (event.release) {
-    data |= keydata::kWasDown | keydata::kReleased;
-  } else if (event.autoRepeat) {
-    data |= keydata::kWasDown;
-  }
-  message.keyData = data;
-  // With Ctrl held as well, Alt is the AltGr of other layouts and the keys are ordinary ones.
-  message.systemKey = message.virtualKey == vk::kF10 || (alt && !ctrl);
-  return message;
+  if (virtualKey == 0 && key->scanCode == 0) return std::nullopt;
+  return CompleteKeyMessage(virtualKey, key->scanCode, event);
 }
 
 std::optional<KeyMessage> EvdevKeyTranslation::Translate(const KeyEventFacts& event,

@@ -29,4 +29,22 @@ std::unique_ptr<KeyTranslation> CreateSystemKeyTranslation() {
   return CreateKeyTranslation(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
 }
 
+KeyMessage CompleteKeyMessage(int virtualKey, std::uint16_t scanCode, const KeyEventFacts& event) {
+  KeyMessage message;
+  message.virtualKey = virtualKey;
+  std::uint16_t data = scanCode;
+  const bool ctrl = event.modifiers.testFlag(Qt::ControlModifier);
+  const bool alt = event.modifiers.testFlag(Qt::AltModifier) || virtualKey == vk::kMenu;
+  if (alt && !ctrl) data |= keydata::kAltHeld;
+  if (event.release) {
+    data |= keydata::kWasDown | keydata::kReleased;
+  } else if (event.autoRepeat) {
+    data |= keydata::kWasDown;
+  }
+  message.keyData = data;
+  // With Ctrl held as well, Alt is the AltGr of other layouts and the keys are ordinary ones.
+  message.systemKey = virtualKey == vk::kF10 || (alt && !ctrl);
+  return message;
+}
+
 }  // namespace zarvo

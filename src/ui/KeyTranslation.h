@@ -102,6 +102,10 @@ std::unique_ptr<KeyTranslation> CreateKeyTranslation(std::string_view platformNa
 // The backend for the platform this program runs on.
 std::unique_ptr<KeyTranslation> CreateSystemKeyTranslation();
 
+// The message for a key found by its virtual-key code and scan code (with the extended flag): the event's repeat and
+// release bits and the Alt rules put in, the way a PC keyboard driver fills them. Shared by the native backends.
+KeyMessage CompleteKeyMessage(int virtualKey, std::uint16_t scanCode, const KeyEventFacts& event);
+
 // The PC key at a Linux input code position, with Num Lock deciding the keypad's virtual keys. Shared by the
 // X11/Wayland backend and the fallback; none for a code without a PC key.
 std::optional<KeyMessage> TranslateInputCode(int inputCode, const KeyEventFacts& event, bool keypadDigits);

@@ -10,20 +10,8 @@ std::optional<KeyMessage> WindowsKeyTranslation::Translate(const KeyEventFacts& 
   if (event.nativeScanCode == 0 && event.nativeVirtualKey == 0) {
     return QtKeyFallbackTranslation().Translate(event, locks);
   }
-  KeyMessage message;
-  message.virtualKey = static_cast<int>(event.nativeVirtualKey & 0xFF);
-  std::uint16_t data = static_cast<std::uint16_t>(event.nativeScanCode & (keydata::kScanCodeMask | keydata::kExtended));
-  const bool ctrl = event.modifiers.testFlag(Qt::ControlModifier);
-  const bool alt = event.modifiers.testFlag(Qt::AltModifier) || message.virtualKey == vk::kMenu;
-  if (alt && !ctrl) data |= keydata::kAltHeld;
-  if (event.release) {
-    data |= keydata::kWasDown | keydata::kReleased;
-  } else if (event.autoRepeat) {
-    data |= keydata::kWasDown;
-  }
-  message.keyData = data;
-  message.systemKey = message.virtualKey == vk::kF10 || (alt && !ctrl);
-  return message;
+  const auto scanCode = static_cast<std::uint16_t>(event.nativeScanCode & (keydata::kScanCodeMask | keydata::kExtended));
+  return CompleteKeyMessage(static_cast<int>(event.nativeVirtualKey & 0xFF), scanCode, event);
 }
 
 }  // namespace zarvo
