@@ -10,12 +10,12 @@
 
 #include "CZarvoDoc.h"
 #include "MemoryProfileSettings.h"
-#include "QtCanvas.h"
-#include "ViewFont.h"
-#include "ViewPainter.h"
-#include "ViewState.h"
 #include "testing/RecordingCanvas.h"
 #include "testing/ScriptedUserInterface.h"
+#include "view/QtCanvas.h"
+#include "view/ViewFont.h"
+#include "view/ViewPainter.h"
+#include "view/ViewState.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ for program in "$editor" "$kbsim" "$cli"; do
   [ -x "$program" ] || { echo "missing $program; build first" >&2; exit 1; }
 done
 . scripts/kbsim-session.sh
-. tests/ui/editor-session.sh
+. tests/ui/app/editor-session.sh
 start_xvfb
 start_kbsim "$kbsim"
 "$cli" import data/templates/TQ480.txt --model TQ480 -o "$work/template.tpl"

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "CMainFrame.h"
-#include "CZarvoApp.h"
 #include "CZarvoDoc.h"
 #include "FakeLockKeys.h"
 #include "MemoryProfileSettings.h"
 #include "ScriptedEditorDialogs.h"
 #include "ScriptedUserInterface.h"
+#include "app/CMainFrame.h"
+#include "app/CZarvoApp.h"
 
 namespace zarvo::testing {
 

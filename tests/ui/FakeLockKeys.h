@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LockKeys.h"
+#include "input/LockKeys.h"
 
 namespace zarvo::testing {
 

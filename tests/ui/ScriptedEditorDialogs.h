@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EditorDialogs.h"
+#include "dialogs/EditorDialogs.h"
 
 namespace zarvo::testing {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "CZarvoDoc.h"
-#include "CZarvoView.h"
 #include "KeyboardModels.h"
 #include "MemoryProfileSettings.h"
 #include "testing/ScriptedUserInterface.h"
+#include "view/CZarvoView.h"
 
 namespace zarvo::testing {
 

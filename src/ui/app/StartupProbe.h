@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "CMainFrame.h"
-#include "CZarvoView.h"
+#include "app/CMainFrame.h"
+#include "view/CZarvoView.h"
 
 namespace zarvo {
 

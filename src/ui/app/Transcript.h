@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "KeyboardTransferCommands.h"
 #include "UserInterfaceServices.h"
+#include "transfer/KeyboardTransferCommands.h"
 
 namespace zarvo {
 

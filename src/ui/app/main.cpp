@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "CMainFrame.h"
-#include "CZarvoApp.h"
 #include "CZarvoDoc.h"
-#include "KeyboardTransferCommands.h"
-#include "LockKeys.h"
-#include "QtEditorDialogs.h"
 #include "QtProfileSettings.h"
-#include "QtUserInterfaceServices.h"
-#include "StartupProbe.h"
 #include "SystemLinkBackends.h"
-#include "Transcript.h"
+#include "app/CMainFrame.h"
+#include "app/CZarvoApp.h"
+#include "app/QtEditorDialogs.h"
+#include "app/StartupProbe.h"
+#include "app/Transcript.h"
+#include "dialogs/QtUserInterfaceServices.h"
+#include "input/LockKeys.h"
+#include "transfer/KeyboardTransferCommands.h"
 
 namespace {
 

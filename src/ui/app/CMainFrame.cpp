@@ -1,0 +1,373 @@
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+#include "CZarvoDoc.h"
+#include "commands/CommandTable.h"
+#include "commands/ToolbarIcons.h"
+#include "commands/UpdateRules.h"
+#include "dialogs/EditorDialogs.h"
+#include "dialogs/QtUserInterfaceServices.h"
+#include "input/LockKeys.h"
+#include "outputtest/CKeyCodeOutView.h"
+#include "settings/SettingsCommands.h"
+#include "typing/KeyEditCommands.h"
+#include "view/CZarvoView.h"
+
+namespace zarvo {
+namespace {
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr const char* kIndicatorTexts[3] = {"CAP", "NUM", "SCRL"};
+
+// Menus highlight disabled items as well, so that the status bar can say what a disabled command would do.
+class MenuStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+std::string_view MenuLabel(CommandId id) {
+  for (const MenuDefinition& menu : MenuBarDefinition()) {
+    for (const MenuItem& item : menu.items) {
+      if (item.id == id) return item.label;
+    }
+  }
+  return {};
+}
+
+bool OnToolbar(CommandId id) {
+  for (CommandId button : ToolbarLayout()) {
+    if (button == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, EditorDialogs& dialogs,
+                       LockKeys& lockKeys, CommandTarget* application, QWidget* parent)
+    : QMainWindow(parent), document_(document), lockKeys_(lockKeys), documentCommands_(document) {
+  setWindowIcon(ProgramIcon());
+  setDockNestingEnabled(true);
+
+  view_ = new CZarvoView(document, services, this);
+  view_->SetModelChangeConfirmation([&dialogs] { return dialogs.ConfirmModelChange(); });
+  view_->SetLockKeys(&lockKeys);
+  InstallKeyEditCommands(*view_, dialogs, services);
+  InstallSettingsCommands(*view_, dialogs);
+  InstallOutputTest(lockKeys);
+  setCentralWidget(view_);
+  view_->setFocus();
+
+  router_.SetTarget(CommandRouter::Stage::View, view_);
+  router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);
+  router_.SetTarget(CommandRouter::Stage::Frame, this);
+  router_.SetTarget(CommandRouter::Stage::Application, application);
+  SetCommandHandler(command::KeyWordList, [&dialogs] { dialogs.ShowKeyWordTable(); });
+
+  CreateMenus();
+  CreateToolBar();
+  CreateStatusBar();
+  CreateShortcuts();
+  UpdateCaption();
+
+  // Toolbar and indicators follow the program's state after each handled input, the way menus do when they open.
+  qApp->installEventFilter(this);
+  UpdateIdleState();
+}
+
+CMainFrame::~CMainFrame() {
+  // The menus go with the frame's widgets, after its members: they must not keep the menu style until then.
+  for (QMenu* menu : menus_) menu->setStyle(nullptr);
+}
+
+void CMainFrame::InstallOutputTest(LockKeys& lockKeys) {
+  // Made once, hidden, over the keyboard view, and reused by every later test.
+  outputTest_ = new CKeyCodeOutView(*view_, lockKeys);
+  outputTest_->SetKeyboardViewTarget(view_);
+  outputTest_->SetActivationListener([this](CommandTarget* view) { SetActiveView(view); });
+  CKeyCodeOutView* test = outputTest_;
+  view_->SetKeyInterceptor([test](const KeyMessage& key) { return test->OnKeyboardViewKey(key); });
+  view_->SetCommandHandler(command::KeyboardOutput, [test] { test->Start(); });
+}
+
+QAction* CMainFrame::MakeAction(CommandId id) {
+  if (QAction* existing = Action(id)) return existing;
+  auto* action = new QAction(this);
+  std::string_view label = MenuLabel(id);
+  if (label.empty()) label = Tooltip(id).value_or(StatusPrompt(id));
+  action->setText(Latin1(label));
+  action->setData(static_cast<int>(id));
+  action->setStatusTip(Latin1(StatusPrompt(id)));
+  if (const std::optional<std::string_view> tip = Tooltip(id)) action->setToolTip(Latin1(*tip));
+  if (OnToolbar(id)) {
+    action->setIcon(ToolbarIcon(id));
+    action->setIconVisibleInMenu(false);
+  }
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  actions_[id] = action;
+  return action;
+}
+
+QAction* CMainFrame::Action(CommandId id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* CMainFrame::Menu(int index) const {
+  return index >= 0 && index < static_cast<int>(menus_.size()) ? menus_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CMainFrame::CreateMenus() {
+  menuStyle_ = std::make_unique<MenuStyle>();
+  for (const MenuDefinition& definition : MenuBarDefinition()) {
+    QMenu* menu = menuBar()->addMenu(Latin1(definition.title));
+    menu->setStyle(menuStyle_.get());
+    menus_.push_back(menu);
+    for (const MenuItem& item : definition.items) {
+      if (item.IsSeparator()) {
+        menu->addSeparator();
+      } else {
+        menu->addAction(MakeAction(item.id));
+      }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+      ++openMenus_;
+      UpdateMenu(menu);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      if (openMenus_ > 0) --openMenus_;
+      if (openMenus_ == 0) SetMessage(Latin1(kIdlePrompt));
+    });
+    // A command without a prompt string shows an empty prompt while highlighted.
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+      SetMessage(Latin1(StatusPrompt(static_cast<CommandId>(action->data().toInt()))));
+    });
+  }
+}
+
+void CMainFrame::CreateToolBar() {
+  toolbar_ = new QToolBar(QStringLiteral("Toolbar"), this);
+  toolbar_->setObjectName(QStringLiteral("toolbar"));
+  toolbar_->setIconSize(QSize(16, 16));
+  toolbar_->setMovable(true);
+  toolbar_->setFloatable(true);
+  toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
+  toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (CommandId id : ToolbarLayout()) {
+    if (id == 0) {
+      toolbar_->addSeparator();
+      continue;
+    }
+    QAction* action = MakeAction(id);
+    toolbar_->addAction(action);
+    if (!Tooltip(id)) {
+      // A prompt string without a tooltip part gives the button no tooltip at all.
+      noTooltipButton_ = toolbar_->widgetForAction(action);
+      noTooltipButton_->installEventFilter(this);
+    }
+  }
+  addToolBar(Qt::TopToolBarArea, toolbar_);
+}
+
+void CMainFrame::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("statusbar"));
+  messagePane_ = new QLabel(Latin1(kIdlePrompt), bar);
+  bar->addWidget(messagePane_, 1);
+  for (int i = 0; i < 3; ++i) {
+    auto* pane = new QLabel(bar);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(kIndicatorTexts[i])) + 8);
+    bar->addPermanentWidget(pane);
+    indicators_[i] = pane;
+  }
+}
+
+void CMainFrame::CreateShortcuts() {
+  for (const Shortcut& shortcut : ShortcutTable()) {
+    QAction* action = Action(shortcut.id);
+    if (action == nullptr) {
+      // Shortcut-only commands: no menu item, no button, no handler; their keys are taken and do nothing.
+      action = new QAction(this);
+      action->setData(static_cast<int>(shortcut.id));
+      const CommandId id = shortcut.id;
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+      actions_[id] = action;
+    }
+    QList<QKeySequence> keys = action->shortcuts();
+    keys.append(QKeySequence(QKeyCombination(shortcut.modifiers, shortcut.key)));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+}
+
+void CMainFrame::SetActiveView(CommandTarget* view) {
+  router_.SetTarget(CommandRouter::Stage::View, view);
+  RequestIdleUpdate();
+}
+
+void CMainFrame::RunCommand(CommandId id) {
+  // A command that has become disabled since its item or button was last updated does not run.
+  if (router_.Query(id).enabled) router_.Execute(id);
+  RequestIdleUpdate();
+}
+
+void CMainFrame::OnDocumentChange(DocumentChange change) {
+  switch (change) {
+    case DocumentChange::Replaced:
+      view_->OnInitialUpdate();
+      break;
+    case DocumentChange::ContentChanged:
+      view_->RepaintAll();
+      break;
+    case DocumentChange::TitleChanged:
+      break;
+  }
+  UpdateCaption();
+  RequestIdleUpdate();
+}
+
+void CMainFrame::UpdateCaption() {
+  QString caption = MessageText(document_.Title()) + QStringLiteral(" - ") + Latin1(kApplicationTitle);
+  // Qt reads "[*]" in a window title as its modified marker and drops it; a file may well be named so, and its
+  // caption must show the name as it is, so the marker is written doubled, which Qt shows once.
+  caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(caption);
+}
+
+void CMainFrame::ApplyState(QAction* action, CommandId id) {
+  const CommandState state = router_.Query(id);
+  action->setEnabled(state.enabled);
+  // Only a checked item is checkable, so unchecked items show no check box at all.
+  action->setCheckable(state.checked);
+  action->setChecked(state.checked);
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    ApplyState(action, static_cast<CommandId>(action->data().toInt()));
+  }
+}
+
+void CMainFrame::UpdateIdleState() {
+  for (CommandId id : ToolbarLayout()) {
+    if (id != 0) ApplyState(Action(id), id);
+  }
+  const LockKeyState locks = lockKeys_.State();
+  const bool on[3] = {locks.capsLock, locks.numLock, locks.scrollLock};
+  for (int i = 0; i < 3; ++i) indicators_[i]->setText(on[i] ? QString::fromLatin1(kIndicatorTexts[i]) : QString());
+}
+
+void CMainFrame::RequestIdleUpdate() {
+  if (idleUpdatePending_) return;
+  idleUpdatePending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        idleUpdatePending_ = false;
+        UpdateIdleState();
+      },
+      Qt::QueuedConnection);
+}
+
+QString CMainFrame::MessagePaneText() const { return messagePane_->text(); }
+
+QString CMainFrame::IndicatorText(int index) const {
+  return index >= 0 && index < 3 ? indicators_[index]->text() : QString();
+}
+
+void CMainFrame::SetMessage(const QString& text) { messagePane_->setText(text); }
+
+void CMainFrame::SetCommandHandler(CommandId id, std::function<void()> handler) {
+  if (handler) {
+    handlers_[id] = std::move(handler);
+  } else {
+    handlers_.erase(id);
+  }
+}
+
+bool CMainFrame::OnCommand(CommandId id) {
+  if (auto it = handlers_.find(id); it != handlers_.end()) {
+    it->second();
+    return true;
+  }
+  switch (id) {
+    case command::ViewToolbar:
+      toolbar_->setVisible(toolbar_->isHidden());
+      return true;
+    case command::ViewStatusBar:
+      statusBar()->setVisible(statusBar()->isHidden());
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<CommandState> CMainFrame::OnUpdateCommand(CommandId id) const {
+  if (handlers_.contains(id)) return CommandState{};
+  if (id != command::ViewToolbar && id != command::ViewStatusBar) return std::nullopt;
+  UpdateInputs inputs;
+  inputs.toolbarVisible = !toolbar_->isHidden();
+  inputs.statusBarVisible = !statusBar()->isHidden();
+  return EvaluateUpdateRule(id, inputs);
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    // While a menu is open its hovered item decides the prompt; otherwise an empty tip means idle.
+    if (openMenus_ == 0) {
+      const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+      SetMessage(tip.isEmpty() ? Latin1(kIdlePrompt) : tip);
+    }
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == noTooltipButton_ && event->type() == QEvent::ToolTip) return true;
+  // A click into the keyboard view makes it the active view again after the output test window was.
+  if (watched == view_ && event->type() == QEvent::MouseButtonPress) SetActiveView(view_);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::WindowActivate:
+      RequestIdleUpdate();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!document_.SaveModified()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace zarvo

@@ -1,0 +1,80 @@
+#include "app/QtEditorDialogs.h"
+
+#include "dialogs/CAboutDlg.h"
+#include "dialogs/CKeyWordTable.h"
+#include "dialogs/CSelectKeyboard.h"
+#include "dialogs/NumberDialog.h"
+#include "dialogs/QtUserInterfaceServices.h"
+#include "settings/CMREdit.h"
+#include "settings/CProperty.h"
+#include "transfer/CSelectPort.h"
+#include "typing/CInputASCIICode.h"
+#include "typing/CInputSCanCode.h"
+
+namespace zarvo {
+
+bool QtEditorDialogs::ConfirmModelChange() {
+  CSelectKeyboard dialog(parent_);
+  return dialog.exec() != QDialog::Rejected;
+}
+
+void QtEditorDialogs::ShowAbout() {
+  CAboutDlg dialog(parent_);
+  dialog.exec();
+}
+
+void QtEditorDialogs::ShowKeyWordTable() {
+  CKeyWordTable dialog(parent_);
+  dialog.exec();
+}
+
+std::optional<int> QtEditorDialogs::SelectPort(int preselected) {
+  if (portAnswer_) return portAnswer_;
+  CSelectPort dialog(parent_);
+  dialog.SetChoice(preselected);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
+}
+
+std::optional<int> QtEditorDialogs::AskDelayTime() {
+  CDelayTime dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Value();
+}
+
+std::optional<int> QtEditorDialogs::AskShiftLevel() {
+  CShiftLevel dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Value();
+}
+
+std::optional<int> QtEditorDialogs::AskAsciiCode() {
+  CInputASCIICode dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Code();
+}
+
+std::optional<std::string> QtEditorDialogs::AskScanCode() {
+  CInputSCanCode dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Word();
+}
+
+bool QtEditorDialogs::EditKeyboardProperties(KeyboardSettings& values) {
+  CProperty dialog(values, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.Values();
+  return true;
+}
+
+bool QtEditorDialogs::EditReaderProperties(ReaderSettings& values) {
+  QtUserInterfaceServices messages;
+  CMREdit dialog(values, messages, parent_);
+  // The field check's messages stand over the dialog.
+  messages.SetParentWindow(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.Values();
+  return true;
+}
+
+}  // namespace zarvo

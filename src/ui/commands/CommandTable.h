@@ -1,0 +1,47 @@
+#pragma once
+// The editor's command set as data: the menus with their labels, the prompt strings, the toolbar and the shortcut
+// table. The frame builds its bars from these tables, and the texts are exactly what users and their manuals know.
+#include <Qt>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "commands/CommandIds.h"
+
+namespace zarvo {
+
+struct MenuItem {
+  std::string_view label;  // empty: a separator
+  CommandId id = 0;
+  bool IsSeparator() const { return id == 0; }
+};
+
+struct MenuDefinition {
+  std::string_view title;
+  std::span<const MenuItem> items;
+};
+
+// The seven menus, left to right. A tab in a label and the hint after it ("\tCtrl+L") are label text only.
+std::span<const MenuDefinition> MenuBarDefinition();
+
+// The whole prompt string of a command: status-bar prompt, a newline, tooltip. Empty when the command has none.
+std::string_view PromptString(CommandId id);
+// The text before the first newline: shown in the status bar while the command is highlighted.
+std::string_view StatusPrompt(CommandId id);
+// The text after the first newline; none when the prompt string holds no newline.
+std::optional<std::string_view> Tooltip(CommandId id);
+
+// Toolbar buttons in six groups, left to right; 0 stands for the separator between groups.
+std::span<const CommandId> ToolbarLayout();
+
+struct Shortcut {
+  Qt::KeyboardModifiers modifiers;
+  Qt::Key key;
+  CommandId id;
+};
+
+// The frame's shortcut table, exactly. Several entries lead to commands without a handler: their keys are taken all
+// the same, so they never reach the keyboard view as typing.
+std::span<const Shortcut> ShortcutTable();
+
+}  // namespace zarvo

@@ -1,0 +1,63 @@
+#include "commands/UpdateRules.h"
+
+namespace zarvo {
+namespace {
+
+struct ModelCommand {
+  CommandId id;
+  std::int32_t modelCode;
+};
+
+constexpr ModelCommand kModelCommands[] = {
+    {command::SelectTQ480, 2013}, {command::SelectTQ210, 2014}, {command::SelectTQ230, 2015},
+    {command::SelectMV150, 2016}, {command::SelectMV110, 2017}, {command::SelectMV130, 2018},
+};
+
+// The two links the scan-code mode is offered for; a key in scan-code mode only makes sense on a link that can
+// send PC scan codes.
+bool KnownPort(int portType) { return portType == 0 || portType == 5; }
+
+}  // namespace
+
+std::int32_t ModelCodeOfSelectCommand(CommandId id) {
+  for (const ModelCommand& entry : kModelCommands) {
+    if (entry.id == id) return entry.modelCode;
+  }
+  return 0;
+}
+
+CommandState EvaluateUpdateRule(CommandId id, const UpdateInputs& in) {
+  const bool ascii = in.selectedKeyInAsciiMode;
+  switch (id) {
+    case command::ClearKey:
+      return {!in.selectedKeyEmpty, false};
+    case command::SetAsciiMode:
+    case command::SelectScanCode:
+      return {!ascii, false};
+    case command::SetScanCodeMode:
+      return {ascii && KnownPort(in.portType), false};
+    case command::InsertCapsCode:
+    case command::EnterAsciiCode:
+    case command::SwitchAsciiDisplay:
+      return {ascii, false};
+    case command::EnterShiftLevel:
+      return {ascii && in.selectedKeyEmpty, false};
+    case command::InsertDelayTime:
+    case command::EnterLevelSeparator:
+      return {true, false};
+    case command::ReaderProperties:
+      return {in.magneticReader, false};
+    case command::ViewToolbar:
+      return {true, in.toolbarVisible};
+    case command::ViewStatusBar:
+      return {true, in.statusBarVisible};
+    case command::Rs232Protocol:
+      return {false, false};
+    default:
+      break;
+  }
+  if (const std::int32_t code = ModelCodeOfSelectCommand(id); code != 0) return {true, in.modelCode == code};
+  return {true, false};
+}
+
+}  // namespace zarvo

@@ -1,0 +1,86 @@
+#include "typing/CInputASCIICode.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <cctype>
+
+#include "UserInterfaceServices.h"
+#include "dialogs/DialogUnits.h"
+
+namespace zarvo {
+
+std::variant<int, std::string> ParseAsciiCode(const std::string& text) {
+  // Blanks around the number are allowed; a sign, a fraction or letters are not a whole number.
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (begin == end) return std::string(kByteRangeMessage);
+  int value = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::string(kByteRangeMessage);
+    value = value * 10 + (text[i] - '0');
+    if (value > 255) return std::string(kByteRangeMessage);
+  }
+  if (value < 1 || value > 240) return std::string(kAsciiCodeRangeMessage);
+  return value;
+}
+
+CInputASCIICode::CInputASCIICode(QWidget* parent, std::function<void(const QString&)> showMessage)
+    : QDialog(parent), showMessage_(std::move(showMessage)) {
+  setWindowTitle(QString::fromLatin1(kCaption));
+  setModal(true);
+  setFont(DialogFont());
+  const DialogUnits units(font());
+
+  auto* label = new QLabel(QStringLiteral("ASCII code:"), this);
+  label->move(units.X(7), units.Y(9));
+  label->adjustSize();
+  edit_ = new QLineEdit(QString::number(kInitialCode), this);
+  edit_->setObjectName(QStringLiteral("edit%1").arg(kEditId));
+  edit_->setGeometry(units.Rect(47, 7, 25, 12));
+  auto* range = new QLabel(QStringLiteral("(1--240)"), this);
+  range->move(units.X(75), units.Y(9));
+  range->adjustSize();
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setGeometry(units.Rect(129, 7, 50, 14));
+  ok_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setGeometry(units.Rect(129, 21, 50, 14));
+
+  if (!showMessage_) {
+    showMessage_ = [this](const QString& text) {
+      QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kEditorCaption.data(),
+                                                                static_cast<qsizetype>(kEditorCaption.size())),
+                      text, QMessageBox::Ok, this);
+      box.exec();
+    };
+  }
+  connect(ok_, &QPushButton::clicked, this, &CInputASCIICode::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(units.Size(186, 42));
+}
+
+void CInputASCIICode::accept() {
+  const std::variant<int, std::string> parsed = ParseAsciiCode(edit_->text().toLatin1().toStdString());
+  if (const std::string* message = std::get_if<std::string>(&parsed)) {
+    showMessage_(QString::fromStdString(*message));
+    // The dialog stays open with the refused number selected, ready to be typed over.
+    edit_->setFocus();
+    edit_->selectAll();
+    return;
+  }
+  code_ = std::get<int>(parsed);
+  QDialog::accept();
+}
+
+void CInputASCIICode::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  edit_->setFocus();
+  edit_->selectAll();
+}
+
+}  // namespace zarvo

@@ -1,0 +1,126 @@
+#pragma once
+// The editor's keyboard view: draws the selected model's keys with the selected key's information around them,
+// selects keys with the mouse and the arrow keys, and handles the commands that work on the selected key.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/CommandRouting.h"
+#include "input/KeyTranslation.h"
+#include "view/ViewFont.h"
+#include "view/ViewState.h"
+
+namespace zarvo {
+
+class Canvas;
+class CZarvoDoc;
+class LockKeys;
+class UserInterfaceServices;
+
+class CZarvoView : public QWidget, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  // Smallest client area that shows the whole picture.
+  static constexpr int kMinimumWidth = 760;
+  static constexpr int kMinimumHeight = 370;
+
+  // Asked before a model selection clears the template; true goes ahead. Without one the selection goes ahead.
+  using ModelChangeConfirmation = std::function<bool()>;
+
+  // The parts of the view a repaint request covers.
+  enum class RepaintArea { All, ContentLine, KeyInformation };
+
+  CZarvoView(CZarvoDoc& document, UserInterfaceServices& services, QWidget* parent = nullptr);
+  ~CZarvoView() override;
+
+  // Each new or opened template: first key selected, carets home, all keys in ASCII mode.
+  void OnInitialUpdate();
+  // The view's part of a model selection (the document has been reset already): first key selected, carets home.
+  void ResetView();
+  // Confirmed model selection: the document changes model, the view resets and repaints.
+  void SelectModel(std::int32_t modelCode);
+  void SetModelChangeConfirmation(ModelChangeConfirmation confirmation);
+
+  // Handler of one of the view's commands that a later feature supplies (key edit, keyboard transfer, settings,
+  // output test). Until it has one, the command is not claimed by the view and shows disabled.
+  void SetCommandHandler(CommandId id, std::function<void()> handler);
+  // True for the commands this view routes: the key edit, configuration, testing and model selection commands.
+  static bool IsViewCommand(CommandId id);
+  // True for the view commands that can run now: the model selections and those with a handler.
+  bool HandlesCommand(CommandId id) const;
+
+  // Run at the end of every initial update; the keyboard link asks for the port at the first one.
+  void SetInitialUpdateHandler(std::function<void()> handler) { initialUpdateHandler_ = std::move(handler); }
+  // Drawn over the view's picture on every paint: the progress display of a keyboard transfer.
+  void SetOverlayPainter(std::function<void(Canvas&)> painter) { overlayPainter_ = std::move(painter); }
+
+  // The link chosen at start: ViewState::kPortPs2 or kPortUsb, shown as "Port Name: <name>".
+  void SetPort(int portType, const std::string& portName);
+
+  // Left button press at a point of the view (what the mouse handler does); public so tests can click exactly.
+  void OnLButtonDown(int x, int y);
+  // Arrow-key selection; direction as zarvo::Direction (0 Left, 1 Right, 2 Up, 3 Down).
+  void Navigate(int direction);
+
+  // Key press and release as PC key messages (what the key handlers do); public so tests can type exactly.
+  void OnKeyDown(int virtualKey, int repeatCount, std::uint16_t keyData);
+  void OnKeyUp(int virtualKey, int repeatCount, std::uint16_t keyData);
+  // Where typing reads Caps Lock and the keypad reads Num Lock; without one every lock reads as off.
+  void SetLockKeys(LockKeys* lockKeys) { lockKeys_ = lockKeys; }
+  // Replaces the key translation of the running platform.
+  void SetKeyTranslation(std::unique_ptr<KeyTranslation> translation) { keyTranslation_ = std::move(translation); }
+  // Offered every key message before the view's typing; returning true takes the key (the output test does).
+  void SetKeyInterceptor(std::function<bool(const KeyMessage&)> interceptor) {
+    keyInterceptor_ = std::move(interceptor);
+  }
+
+  // Repaint requests: the whole view, the content line alone, the key information area alone.
+  void RepaintAll();
+  void RepaintContentLine();
+  void RepaintKeyInformation();
+  // Told of every repaint request, so callers and tests can follow what the view asks to redraw.
+  void SetRepaintObserver(std::function<void(RepaintArea)> observer);
+
+  const ViewFont& Font() const { return font_; }
+  const ViewState& State() const { return state_; }
+  ViewState& State() { return state_; }
+  CZarvoDoc& Document() const { return document_; }
+
+  // Command target: the key edit, configuration, testing and model selection commands.
+  bool OnCommand(CommandId id) override;
+  std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab is a key of the keyboard being programmed, not a move to the next control.
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void Repaint(RepaintArea area);
+  std::optional<KeyMessage> Translate(QKeyEvent* event) const;
+
+ private:
+  CZarvoDoc& document_;
+  UserInterfaceServices& services_;
+  ViewFont font_;
+  ViewState state_;
+  ModelChangeConfirmation confirmModelChange_;
+  std::function<void(RepaintArea)> repaintObserver_;
+  std::vector<std::pair<CommandId, std::function<void()>>> commandHandlers_;
+  std::function<void()> initialUpdateHandler_;
+  std::function<void(Canvas&)> overlayPainter_;
+  LockKeys* lockKeys_ = nullptr;
+  std::unique_ptr<KeyTranslation> keyTranslation_;
+  std::function<bool(const KeyMessage&)> keyInterceptor_;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,133 @@
+// The key word table of the Help menu: its one text box, what the user can and cannot do in it, how it ends.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+
+#include "../model/ExpectedKeyWordReference.h"
+#include "app/QtEditorDialogs.h"
+#include "dialogs/CKeyWordTable.h"
+#include "dialogs/DialogUnits.h"
+
+namespace zarvo {
+namespace {
+
+QTextEdit* TextBox(const QWidget& dialog) {
+  return dialog.findChild<QTextEdit*>(QStringLiteral("control%1").arg(CKeyWordTable::kTextId));
+}
+
+std::string Shown(const QTextEdit& box) { return box.toPlainText().toStdString(); }
+
+TEST(KeyWordTableTest, OneReadOnlyScrollingBoxHoldsTheReference) {
+  CKeyWordTable dialog;
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Special Function Key Word Table");
+  EXPECT_TRUE(dialog.isModal());
+  QTextEdit* box = TextBox(dialog);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box, dialog.TextControl());
+  EXPECT_EQ(dialog.findChildren<QTextEdit*>().size(), 1);
+  EXPECT_EQ(Shown(*box), testing::kExpectedKeyWordReference);
+  EXPECT_TRUE(box->isReadOnly());
+  EXPECT_EQ(box->geometry(), QRect(QPoint(10, 10), QPoint(599, 479)));
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_NE(box->frameShape(), QFrame::NoFrame);
+  // 408 x 300 dialog units of the dialog's own font.
+  EXPECT_EQ(dialog.font(), DialogFont());
+  const DialogUnits units(dialog.font());
+  EXPECT_EQ(dialog.size(), units.Size(408, 300));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
+TEST(KeyWordTableTest, TypingChangesNothingButSelectingAndScrollingWork) {
+  CKeyWordTable dialog;
+  dialog.show();
+  QTextEdit* box = TextBox(dialog);
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  struct Typing {
+    const char* what;
+    std::function<void()> type;
+  };
+  const Typing typings[] = {
+      {"letters", [box] { QTest::keyClicks(box, "abc [F1]"); }},
+      {"Enter", [box] { QTest::keyClick(box, Qt::Key_Return); }},
+      {"Tab", [box] { QTest::keyClick(box, Qt::Key_Tab); }},
+      {"Backspace", [box] { QTest::keyClick(box, Qt::Key_Backspace); }},
+      {"Delete", [box] { QTest::keyClick(box, Qt::Key_Delete); }},
+      {"cut", [box] { QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier); }},
+      {"paste", [box] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+      {"delete a selection", [box] {
+         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(box, Qt::Key_Delete);
+       }},
+  };
+  for (const Typing& typing : typings) {
+    SCOPED_TRACE(typing.what);
+    typing.type();
+    EXPECT_EQ(Shown(*box), testing::kExpectedKeyWordReference);
+    EXPECT_TRUE(dialog.isVisible()) << "the box keeps Enter and Tab; only Escape ends the table";
+  }
+
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->textCursor().selectedText().size(), box->toPlainText().size());
+
+  QScrollBar* scroll = box->verticalScrollBar();
+  EXPECT_GT(scroll->maximum(), 0) << "the reference is longer than the box";
+  // The keyboard moves through the text, and the box scrolls to keep the place in view.
+  for (const auto& [key, toEnd] : {std::pair{Qt::Key_End, true}, std::pair{Qt::Key_Home, false}}) {
+    SCOPED_TRACE(toEnd ? "Ctrl+End" : "Ctrl+Home");
+    QTest::keyClick(box, key, Qt::ControlModifier);
+    EXPECT_EQ(toEnd, scroll->value() > scroll->maximum() / 2);
+    EXPECT_TRUE(box->viewport()->rect().contains(box->cursorRect()));
+  }
+  EXPECT_EQ(Shown(*box), testing::kExpectedKeyWordReference);
+}
+
+// Shows the table through the editor's dialog service and does `act` once it runs modally; a failure leaves no
+// dialog behind, so the blocking call returns.
+bool ShowAndAct(const std::function<void(QWidget*)>& act) {
+  bool wasOpen = false;
+  QTimer::singleShot(0, [&wasOpen, act] {
+    const QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+      ADD_FAILURE() << "no modal dialog is open";
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible()) dialog->reject();
+      }
+      return;
+    }
+    wasOpen = modal->windowTitle() == QStringLiteral("Special Function Key Word Table");
+    act(modal);
+    if (modal != nullptr && modal->isVisible()) {
+      ADD_FAILURE() << "the key word table is still open";
+      qobject_cast<QDialog*>(modal.data())->done(QDialog::Rejected);
+    }
+  });
+  QtEditorDialogs dialogs;
+  dialogs.ShowKeyWordTable();
+  return wasOpen;
+}
+
+TEST(KeyWordTableTest, EscapeAndTheCloseBoxEndIt) {
+  const std::pair<const char*, std::function<void(QWidget*)>> endings[] = {
+      {"Escape in the text box", [](QWidget* dialog) {
+         QTextEdit* box = TextBox(*dialog);
+         ASSERT_NE(box, nullptr);
+         EXPECT_EQ(Shown(*box), testing::kExpectedKeyWordReference);
+         QTest::keyClick(box, Qt::Key_Escape);
+       }},
+      {"close box", [](QWidget* dialog) { dialog->close(); }},
+  };
+  for (const auto& [what, end] : endings) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(ShowAndAct(end));
+  }
+}
+
+}  // namespace
+}  // namespace zarvo
