@@ -10,6 +10,7 @@
 #include "KeyboardModels.h"
 #include "MemoryProfileSettings.h"
 #include "testing/ScriptedUserInterface.h"
+#include "typing/KeyTyping.h"
 #include "view/CZarvoView.h"
 
 namespace zarvo::testing {
@@ -22,6 +23,7 @@ class ViewTest : public ::testing::Test {
     document_ = std::make_unique<CZarvoDoc>(profile_, ui_, std::string("/nonexistent-start-folder"));
     document_->OnNewDocument();
     view_ = std::make_unique<CZarvoView>(*document_, ui_);
+    InstallKeyTyping(*view_);
     view_->resize(800, 400);
     view_->OnInitialUpdate();
     view_->SetRepaintObserver([this](CZarvoView::RepaintArea area) { repaints_.push_back(area); });

@@ -21,6 +21,7 @@
 #include "outputtest/CKeyCodeOutView.h"
 #include "settings/SettingsCommands.h"
 #include "typing/KeyEditCommands.h"
+#include "typing/KeyTyping.h"
 #include "view/CZarvoView.h"
 
 namespace zarvo {
@@ -69,6 +70,7 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
   view_ = new CZarvoView(document, services, this);
   view_->SetModelChangeConfirmation([&dialogs] { return dialogs.ConfirmModelChange(); });
   view_->SetLockKeys(&lockKeys);
+  InstallKeyTyping(*view_);
   InstallKeyEditCommands(*view_, dialogs, services);
   InstallSettingsCommands(*view_, dialogs);
   InstallOutputTest(lockKeys);

@@ -7,6 +7,7 @@
 #include "KeyCodec.h"
 #include "KeyboardModels.h"
 #include "input/KeyTranslation.h"
+#include "view/CZarvoView.h"
 #include "view/DecimalGroups.h"
 #include "view/KeySelection.h"
 
@@ -434,6 +435,14 @@ void TypeKeyDown(ViewState& state, CZarvoDoc& document, int virtualKey, std::uin
 
 void TypeKeyUp(ViewState& state, std::uint16_t keyData) {
   if (keyData == keydata::kLeftShiftRelease || keyData == keydata::kRightShiftRelease) state.shiftReleased = true;
+}
+
+void InstallKeyTyping(CZarvoView& view) {
+  view.SetTypingHandlers(
+      [&view](int virtualKey, std::uint16_t keyData, bool capsLock) {
+        TypeKeyDown(view.State(), view.Document(), virtualKey, keyData, capsLock);
+      },
+      [&view](std::uint16_t keyData) { TypeKeyUp(view.State(), keyData); });
 }
 
 }  // namespace zarvo

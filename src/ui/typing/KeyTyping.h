@@ -11,6 +11,10 @@
 namespace zarvo {
 
 class CZarvoDoc;
+class CZarvoView;
+
+// Gives the view its key press and release handlers: the rules below on the view's own state and document.
+void InstallKeyTyping(CZarvoView& view);
 
 // A key press that reached the view. `capsLock` is the Caps Lock state at the moment of the press.
 void TypeKeyDown(ViewState& state, CZarvoDoc& document, int virtualKey, std::uint16_t keyData, bool capsLock);

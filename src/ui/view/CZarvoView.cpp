@@ -12,7 +12,6 @@
 #include "UserInterfaceServices.h"
 #include "commands/UpdateRules.h"
 #include "input/LockKeys.h"
-#include "typing/KeyTyping.h"
 #include "view/KeySelection.h"
 #include "view/QtCanvas.h"
 #include "view/ViewPainter.h"
@@ -112,11 +111,18 @@ void CZarvoView::Navigate(int direction) {
 
 void CZarvoView::OnKeyDown(int virtualKey, int /*repeatCount*/, std::uint16_t keyData) {
   const bool capsLock = lockKeys_ != nullptr && lockKeys_->State().capsLock;
-  TypeKeyDown(state_, document_, virtualKey, keyData, capsLock);
+  if (keyDownHandler_) keyDownHandler_(virtualKey, keyData, capsLock);
   RepaintAll();
 }
 
-void CZarvoView::OnKeyUp(int /*virtualKey*/, int /*repeatCount*/, std::uint16_t keyData) { TypeKeyUp(state_, keyData); }
+void CZarvoView::OnKeyUp(int /*virtualKey*/, int /*repeatCount*/, std::uint16_t keyData) {
+  if (keyUpHandler_) keyUpHandler_(keyData);
+}
+
+void CZarvoView::SetTypingHandlers(KeyDownHandler keyDown, KeyUpHandler keyUp) {
+  keyDownHandler_ = std::move(keyDown);
+  keyUpHandler_ = std::move(keyUp);
+}
 
 std::optional<KeyMessage> CZarvoView::Translate(QKeyEvent* event) const {
   const LockKeyState locks = lockKeys_ != nullptr ? lockKeys_->State() : LockKeyState{};

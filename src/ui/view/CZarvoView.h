@@ -71,6 +71,11 @@ class CZarvoView : public QWidget, public CommandTarget {
   // Key press and release as PC key messages (what the key handlers do); public so tests can type exactly.
   void OnKeyDown(int virtualKey, int repeatCount, std::uint16_t keyData);
   void OnKeyUp(int virtualKey, int repeatCount, std::uint16_t keyData);
+  // What a key press and a key release do to the selected key's content. Typing supplies them, as the later
+  // features supply their command handlers; without them the keys reach the interceptor and type nothing.
+  using KeyDownHandler = std::function<void(int virtualKey, std::uint16_t keyData, bool capsLock)>;
+  using KeyUpHandler = std::function<void(std::uint16_t keyData)>;
+  void SetTypingHandlers(KeyDownHandler keyDown, KeyUpHandler keyUp);
   // Where typing reads Caps Lock and the keypad reads Num Lock; without one every lock reads as off.
   void SetLockKeys(LockKeys* lockKeys) { lockKeys_ = lockKeys; }
   // Replaces the key translation of the running platform.
@@ -121,6 +126,8 @@ class CZarvoView : public QWidget, public CommandTarget {
   LockKeys* lockKeys_ = nullptr;
   std::unique_ptr<KeyTranslation> keyTranslation_;
   std::function<bool(const KeyMessage&)> keyInterceptor_;
+  KeyDownHandler keyDownHandler_;
+  KeyUpHandler keyUpHandler_;
 };
 
 }  // namespace zarvo
