@@ -25,10 +25,14 @@ std::optional<char> KeyCodeOutCharacter(int flags, bool shift);
 class KeyCodeOutput {
  public:
   // A new text box, or the test started again: the text is emptied. Starting again keeps the Shift flag, since the
-  // Shift key may still be held.
-  void Clear() { text_.clear(); }
-  void Reset() {
+  // Shift key may still be held. The Caps Lock key is taken as up: its release may have gone to another window
+  // while the test was not running, and a held flag left over would turn every letter of the new test into a capital.
+  void Clear() {
     text_.clear();
+    capsLockKeyHeld_ = false;
+  }
+  void Reset() {
+    Clear();
     shift_ = false;
   }
 

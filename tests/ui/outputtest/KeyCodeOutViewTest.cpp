@@ -87,6 +87,22 @@ TEST_F(KeyCodeOutViewTest, StartingAgainEmptiesTheText) {
   EXPECT_EQ(window_.TextBox().toPlainText(), QString());
 }
 
+// Caps Lock held down, the test quit, the key released where the test does not see it, the test started again
+// with the lock off: a and b are small letters.
+TEST_F(KeyCodeOutViewTest, StartingAgainAfterALostCapsLockReleaseTypesSmallLetters) {
+  window_.Start();
+  window_.OnTestKeyDown(KeyMessage{20, 58});
+  window_.OnTestKeyDown(KeyMessage{'A', 0x1E});
+  ASSERT_EQ(window_.Output().Text(), ", [CapsLock]A");
+  QTest::mouseClick(&window_.Client(), Qt::LeftButton, Qt::NoModifier, QPoint(590, 15));
+  ASSERT_FALSE(window_.IsActive());
+  lockKeys_.state.capsLock = false;
+  window_.Start();
+  window_.OnTestKeyDown(KeyMessage{'A', 0x1E});
+  window_.OnTestKeyDown(KeyMessage{'B', 0x30});
+  EXPECT_EQ(window_.Output().Text(), "ab");
+}
+
 TEST_F(KeyCodeOutViewTest, OnlyAClickStrictlyInsideTheQuitBoxEndsTheTest) {
   struct Case {
     int x, y;

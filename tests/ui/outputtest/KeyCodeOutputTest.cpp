@@ -151,5 +151,20 @@ TEST(KeyCodeOutputTest, StartingAgainEmptiesTheTextAndKeepsTheShiftFlag) {
   EXPECT_FALSE(output.ShiftFlag());
 }
 
+// Caps Lock held, the test quit and the key released over another window: the release never reaches the test. The
+// next test, with the lock off, must give small letters.
+TEST(KeyCodeOutputTest, StartingAgainForgetsACapsLockKeyHeldInTheLastTest) {
+  KeyCodeOutput output;
+  const KeyMessage capsLock{kVkCapital, 58};
+  const KeyMessage a{'A', 0x1E}, b{'B', 0x30};
+  output.OnKeyDown(capsLock, false);
+  output.OnKeyDown(a, true);
+  ASSERT_EQ(output.Text(), ", [CapsLock]A") << "while the key is held every letter is a capital";
+  output.Clear();
+  output.OnKeyDown(a, false);
+  output.OnKeyDown(b, false);
+  EXPECT_EQ(output.Text(), "ab");
+}
+
 }  // namespace
 }  // namespace zarvo
