@@ -256,13 +256,9 @@ class KeyDown {
       if (s_.codeDisplayCaret > 0) --s_.codeDisplayCaret;
       --s_.caretColumn;
       Snap(display);
-      // The group left of the caret goes whole: a word or an escaped bracket loses all its characters at once.
-      const std::vector<TextSpan> groups = DecimalGroups(text);
-      const int group = GroupsBefore(display, s_.codeDisplayCaret);
-      if (group < static_cast<int>(groups.size())) {
-        const TextSpan span = groups[static_cast<std::size_t>(group)];
-        text.erase(static_cast<std::size_t>(span.begin), static_cast<std::size_t>(span.end - span.begin));
-      }
+      // The group left of the caret goes whole: a word or an escaped bracket loses all its characters at once,
+      // and only its own (an escape inside a word is a group of its own and stays).
+      EraseDecimalGroup(text, GroupsBefore(display, s_.codeDisplayCaret));
       FollowDisplayCaret(ToDecimalDisplay(text));
     }
     CopyKeyLockText(s_, doc_);
@@ -277,12 +273,7 @@ class KeyDown {
           text.erase(static_cast<std::size_t>(s_.caret), 1);
         } else {
           // As with Backspace, the decimal display removes the whole group right of the caret.
-          const std::vector<TextSpan> groups = DecimalGroups(text);
-          const int group = GroupsBefore(ToDecimalDisplay(text), s_.codeDisplayCaret);
-          if (group < static_cast<int>(groups.size())) {
-            const TextSpan span = groups[static_cast<std::size_t>(group)];
-            text.erase(static_cast<std::size_t>(span.begin), static_cast<std::size_t>(span.end - span.begin));
-          }
+          EraseDecimalGroup(text, GroupsBefore(ToDecimalDisplay(text), s_.codeDisplayCaret));
         }
       }
     }

@@ -301,6 +301,9 @@ TEST_F(KeyTypingTest, DecimalDisplayMovesByGroupsAndTakesNoTyping) {
       {"Backspace removes a word whole", "A[CR]B", 5, 8, 8, {kBackspace}, "AB", 1, 4, 4},
       {"Backspace removes an escaped bracket whole", "A[[B", 3, 8, 8, {kBackspace}, "AB", 1, 4, 4},
       {"Delete removes the group at the caret", "A[Caps]B", 1, 4, 4, {kDelete}, "AB", 1, 4, 4},
+      // "[De[[lay5]" shows as [91][Delay5]: the word's own characters are "[De" and "lay5]", the escape is apart.
+      {"Backspace on a word keeps the escape inside it", "[De[[lay5]", 10, 12, 12, {kBackspace}, "[[", 2, 4, 4},
+      {"Delete on a word keeps the escape inside it", "[De[[lay5]", 0, 4, 4, {kDelete}, "[[", 0, 4, 4},
       {"typing and words insert nothing", "AB", 1, 4, 4, {Letter('C'), kEsc, kF1, kEsc, kEsc, kEnter}, "AB", 1, 4, 4},
       {"a keypad digit moves as its other key", "AB", 1, 4, 4, {kPad7NumLock}, "AB", 0, 0, 0},
   };
@@ -318,6 +321,19 @@ TEST_F(KeyTypingTest, DecimalDisplayMovesByGroupsAndTakesNoTyping) {
     EXPECT_EQ(State().codeDisplayCaret, c.expectedDisplayCaret);
     EXPECT_EQ(State().caretColumn, c.expectedColumn);
   }
+}
+
+// The space a Backspace frees is the word's own: [Delay5] is two bytes, the escaped bracket one more.
+TEST_F(KeyTypingTest, DecimalBackspaceOnAWordFreesOnlyTheWordsBytes) {
+  SelectedText() = "[De[[lay5]";
+  SetMode(ViewState::kAsciiMode);
+  State().asciiDisplayMode = true;
+  State().caret = 10;
+  State().codeDisplayCaret = 12;
+  State().caretColumn = 12;
+  const int before = Doc().SpaceLeft();
+  Type({kBackspace});
+  EXPECT_EQ(Doc().SpaceLeft() - before, 2);
 }
 
 TEST_F(KeyTypingTest, DecimalDisplayOfAScanCodeKeyDoesNotMove) {
