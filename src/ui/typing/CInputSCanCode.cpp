@@ -45,6 +45,9 @@ CInputSCanCode::CInputSCanCode(QWidget* parent) : QDialog(parent) {
   combo_->setObjectName(QStringLiteral("combo%1").arg(kComboId));
   combo_->setEditable(true);
   combo_->setInsertPolicy(QComboBox::NoInsert);
+  // Text is taken as typed: a completion would change its case ("[pad4" to "[PAD4]") and swallow the first Enter,
+  // which must press OK.
+  combo_->setCompleter(nullptr);
   for (std::string_view word : Words()) {
     combo_->addItem(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
   }

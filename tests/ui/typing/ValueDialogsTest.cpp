@@ -198,5 +198,27 @@ TEST(ValueDialogsTest, ScanCodeListOffersTheWordsInOrderWithF6Selected) {
   EXPECT_EQ(combo->count(), 80);
 }
 
+// The user types a word and Enter: the first Enter presses OK, and the word is taken as typed, with no list entry
+// completing it or changing its case.
+TEST(ValueDialogsTest, ScanCodeEnterTakesTheTextAsTyped) {
+  const char* const typings[] = {"[pad4", "[PAD4]", "[pad4]", "[F", "[Delay5]"};
+  for (const char* typed : typings) {
+    SCOPED_TRACE(typed);
+    CInputSCanCode dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QLineEdit* edit = dialog.Combo()->lineEdit();
+    ASSERT_TRUE(edit->hasFocus());
+    // The starting word is selected, so typing replaces it.
+    QTest::keyClicks(edit, QString::fromLatin1(typed));
+    EXPECT_EQ(edit->text().toStdString(), typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Word(), typed);
+  }
+}
+
 }  // namespace
 }  // namespace zarvo
