@@ -86,19 +86,23 @@ const ReaderTextField* TextFieldOf(int editId) {
 }
 
 // The edit box's text limit: typing or pasting beyond it is refused, while a longer text the dialog put there
-// (a field read as escapes, "[CR]" in a one-byte field) stays and may be shortened. Each character must be one
-// byte of the field, so only Latin-1 characters are taken.
+// (a field read as escapes, "[CR]" in a one-byte field) stays and may be shortened, never lengthened. Each character
+// must be one byte of the field, so only Latin-1 characters are taken.
 class TextLimitValidator final : public QValidator {
  public:
   TextLimitValidator(int limit, QLineEdit* edit) : QValidator(edit), limit_(limit) {
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { last_ = text; });
   }
 
+  // The text the dialog puts into the box, which may be longer than the limit. The box must take it as valid
+  // input: a box whose text counts as invalid stops refusing what is typed into it.
+  void Admit(const QString& text) { last_ = text; }
+
   State validate(QString& input, int& /*position*/) const override {
     for (const QChar c : input) {
       if (c.unicode() == 0 || c.unicode() > 0xFF) return Invalid;
     }
-    if (input.size() <= limit_ || input.size() < last_.size()) return Acceptable;
+    if (input.size() <= limit_ || input.size() < last_.size() || input == last_) return Acceptable;
     return Invalid;
   }
 
@@ -126,6 +130,7 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
   const DialogUnits units(font());
 
   std::vector<QGroupBox*> groups;
+  std::map<int, TextLimitValidator*> limits;
   for (const ControlLayout& layout : kLayout) {
     const QString text = QString::fromLatin1(layout.text);
     QWidget* control = nullptr;
@@ -140,7 +145,8 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
       case Kind::Edit: {
         auto* edit = new QLineEdit(this);
         if (const ReaderTextField* field = TextFieldOf(layout.id)) {
-          edit->setValidator(new TextLimitValidator(static_cast<int>(field->length), edit));
+          limits[layout.id] = new TextLimitValidator(static_cast<int>(field->length), edit);
+          edit->setValidator(limits[layout.id]);
         }
         edit->installEventFilter(this);
         control = edit;
@@ -182,7 +188,12 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
     CheckBox(kTrackIds[t].separator)->setChecked(track.separator);
     CheckBox(kTrackIds[t].endSentinel)->setChecked(track.endSentinel);
   }
-  for (const ReaderTextField& field : kReaderTextFields) Edit(field.controlId)->setText(ToText(TextOf(values_, field)));
+  for (const ReaderTextField& field : kReaderTextFields) {
+    QLineEdit* edit = Edit(field.controlId);
+    const QString text = ToText(TextOf(values_, field));
+    limits.at(field.controlId)->Admit(text);
+    edit->setText(text);
+  }
   CheckBox(kBeepGoodRead)->setChecked(values_.beepGoodRead);
   CheckBox(kThreeBeeps)->setChecked(values_.threeBeepsError);
   static_cast<QRadioButton*>(Control(values_.errorMode == kErrorModeNoData ? kNoDataRadio : kSkipTrackRadio))
@@ -236,9 +247,13 @@ bool CMREdit::eventFilter(QObject* watched, QEvent* event) {
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
       for (const auto& [id, control] : controls_) {
         if (control != watched) continue;
-        // After the focus has moved on: a modal message box inside the focus change would disturb it.
+        // After the focus has moved on: a modal message box inside the focus change would disturb it. OK may
+        // come first (a click whose press and release arrive together); it runs the check that is still due.
         const int editId = id;
+        pendingCheck_ = editId;
         QTimer::singleShot(0, this, [this, editId] {
+          if (pendingCheck_ != editId) return;
+          pendingCheck_ = 0;
           if (isVisible()) CheckField(editId);
         });
         break;
@@ -249,6 +264,16 @@ bool CMREdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMREdit::accept() {
+  // Closing straight from a box (Enter in it, or an OK click that arrives before the focus change is handled) must
+  // not skip the box's check: the user learns about the text before it is stored.
+  int editId = pendingCheck_;
+  if (editId == 0) {
+    for (const auto& [id, control] : controls_) {
+      if (control == focusWidget() && TextFieldOf(id) != nullptr) editId = id;
+    }
+  }
+  pendingCheck_ = 0;
+  if (editId != 0) CheckField(editId);
   values_ = ValuesFromControls();
   QDialog::accept();
 }

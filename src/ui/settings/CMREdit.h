@@ -57,6 +57,8 @@ class CMREdit : public QDialog {
   ReaderSettings values_;
   UserInterfaceServices& messages_;
   std::map<int, QWidget*> controls_;
+  int pendingCheck_ = 0;  // the box whose check waits for the focus change to finish
 };
+
 
 }  // namespace zarvo

@@ -303,6 +303,52 @@ TEST(SettingsDialogsTest, ReaderEditBoxesTakeNoMoreCharactersThanTheirFieldHasBy
   EXPECT_EQ(terminator->text().toStdString(), "[CR");
   QTest::keyClick(terminator, 'x');
   EXPECT_EQ(terminator->text().toStdString(), "[CR");
+
+  // Typing into such a box before shortening it is refused as well, at either end.
+  CMREdit third(ReadReaderSettings(image), messages);
+  third.show();
+  QApplication::setActiveWindow(&third);
+  QLineEdit* full = third.Edit(1094);
+  full->setFocus();
+  full->end(false);
+  Type(full, QStringLiteral("xyz"));
+  EXPECT_EQ(full->text().toStdString(), "[CR]");
+  full->home(false);
+  Type(full, QStringLiteral("q"));
+  EXPECT_EQ(full->text().toStdString(), "[CR]");
+}
+
+// The check runs before the dialog closes when it closes straight from a failing box: Enter in the box presses
+// OK, and a click on OK can arrive whole (press and release together) before the focus change is handled.
+TEST(SettingsDialogsTest, ClosingStraightFromAFailingBoxStillChecksIt) {
+  const std::pair<const char*, std::function<void(CMREdit&, QLineEdit*)>> closings[] = {
+      {"Enter in the box", [](CMREdit&, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Return); }},
+      {"a whole click on OK", [](CMREdit& dialog, QLineEdit*) {
+         QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+       }},
+  };
+  for (const auto& [what, close] : closings) {
+    SCOPED_TRACE(what);
+    ScriptedUserInterface messages;
+    CMREdit dialog(ReadReaderSettings(FreshImage(kModelTQ480)), messages);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QLineEdit* edit = dialog.Edit(1041);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("[QZ"));
+    bool openWhenChecked = false;
+    dialog.connect(&dialog, &QDialog::finished, [&] { openWhenChecked = !messages.Messages().empty(); });
+    close(dialog, edit);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(openWhenChecked) << "the message comes before the dialog has closed";
+    QApplication::processEvents();
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Track2 prefix string error!"}) << "and only once";
+    for (const ReaderTextField& field : kReaderTextFields) {
+      if (field.controlId == 1041) {
+        EXPECT_EQ(TextOf(dialog.Values(), field), "[QZ") << "stored all the same";
+      }
+    }
+  }
 }
 
 TEST(SettingsDialogsTest, LeavingAnEditBoxChecksItsTextAndOkStoresItAnyway) {
