@@ -49,7 +49,11 @@ std::optional<int> QtEditorDialogs::AskShiftLevel() {
 }
 
 std::optional<int> QtEditorDialogs::AskAsciiCode() {
-  CInputASCIICode dialog(parent_);
+  std::function<void(const QString&)> showMessage;
+  if (messages_ != nullptr) {
+    showMessage = [this](const QString& text) { messages_->Warn(text.toLatin1().toStdString()); };
+  }
+  CInputASCIICode dialog(parent_, std::move(showMessage));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Code();
 }
@@ -68,10 +72,9 @@ bool QtEditorDialogs::EditKeyboardProperties(KeyboardSettings& values) {
 }
 
 bool QtEditorDialogs::EditReaderProperties(ReaderSettings& values) {
-  QtUserInterfaceServices messages;
-  CMREdit dialog(values, messages, parent_);
-  // The field check's messages stand over the dialog.
-  messages.SetParentWindow(&dialog);
+  QtUserInterfaceServices ownMessages;
+  CMREdit dialog(values, messages_ != nullptr ? *messages_ : ownMessages, parent_);
+  ownMessages.SetParentWindow(&dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   values = dialog.Values();
   return true;

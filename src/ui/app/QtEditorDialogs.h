@@ -7,10 +7,16 @@
 
 namespace zarvo {
 
+class UserInterfaceServices;
+
 // The editor's own dialogs as modal Qt dialogs over the main window.
 class QtEditorDialogs final : public EditorDialogs {
  public:
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
+  // Where the dialogs' own messages go (the reader's field checks, the ASCII code's range messages): the editor's
+  // one message service, so a transcript sees them as it sees every other message. Without one they are shown
+  // straight over the dialog.
+  void SetMessageServices(UserInterfaceServices* services) { messages_ = services; }
 
   bool ConfirmModelChange() override;
   void ShowAbout() override;
@@ -29,6 +35,7 @@ class QtEditorDialogs final : public EditorDialogs {
 
  private:
   QPointer<QWidget> parent_;
+  UserInterfaceServices* messages_ = nullptr;
   std::optional<int> portAnswer_;
 };
 

@@ -39,6 +39,11 @@ class TranscribedUserInterface final : public UserInterfaceServices {
     TranscriptLine("question", text);
     return shown_.AskYesNoCancel(text, caption);
   }
+  // The Yes / No question stays a Yes / No question, with its own default, when it is transcribed.
+  bool AskYesNo(std::string_view text, std::string_view caption) override {
+    TranscriptLine("question", text);
+    return shown_.AskYesNo(text, caption);
+  }
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override {
     return shown_.AskOpenFileName(request);
   }

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   zarvo::UserInterfaceServices& services =
       transcript ? static_cast<zarvo::UserInterfaceServices&>(transcribedServices) : shownServices;
   zarvo::QtEditorDialogs dialogs;
+  dialogs.SetMessageServices(&services);
   std::unique_ptr<zarvo::LockKeys> lockKeys = zarvo::CreateSystemLockKeys();
 
   // The keyboard: the simulator's sockets when ZARVO_HID_SIM / ZARVO_KBPORT name them, the real devices otherwise.

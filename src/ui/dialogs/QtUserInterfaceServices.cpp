@@ -1,5 +1,6 @@
 #include "dialogs/QtUserInterfaceServices.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QStringDecoder>
@@ -109,16 +110,22 @@ std::unique_ptr<QFileDialog> QtUserInterfaceServices::BuildFileDialog(const File
   return dialog;
 }
 
+QWidget* QtUserInterfaceServices::Owner() const {
+  // A message about a dialog's input stands over that dialog, not over the main window behind it.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return parent_;
+}
+
 void QtUserInterfaceServices::ShowMessage(std::string_view text, MessageIcon icon, std::string_view caption) {
-  BuildMessageBox(text, icon, caption, parent_)->exec();
+  BuildMessageBox(text, icon, caption, Owner())->exec();
 }
 
 QuestionAnswer QtUserInterfaceServices::AskYesNoCancel(std::string_view text, std::string_view caption) {
-  return AnswerOf(BuildQuestionBox(text, caption, parent_)->exec());
+  return AnswerOf(BuildQuestionBox(text, caption, Owner())->exec());
 }
 
 bool QtUserInterfaceServices::AskYesNo(std::string_view text, std::string_view caption) {
-  return BuildYesNoBox(text, caption, parent_)->exec() == QMessageBox::Yes;
+  return BuildYesNoBox(text, caption, Owner())->exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtUserInterfaceServices::AskOpenFileName(const FileDialogRequest& request) {

@@ -41,6 +41,8 @@ class QtUserInterfaceServices final : public UserInterfaceServices {
   static std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save, QWidget* parent);
 
  private:
+  QWidget* Owner() const;
+
   QPointer<QWidget> parent_;
 };
 
