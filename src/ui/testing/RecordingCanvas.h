@@ -26,6 +26,7 @@ struct DrawnText {
   std::string bytes;
   Rgb colour;
   Rgb background;
+  TextFace face = TextFace::View;
   friend bool operator==(const DrawnText&, const DrawnText&) = default;
 };
 
@@ -43,6 +44,10 @@ class RecordingCanvas final : public Canvas {
   }
   void Text(int x, int y, std::string_view bytes, Rgb colour, Rgb background) override {
     texts_.push_back({x, y, std::string(bytes), colour, background});
+    order_.push_back(Kind::Text);
+  }
+  void ProgressText(int x, int y, std::string_view bytes, Rgb colour, Rgb background) override {
+    texts_.push_back({x, y, std::string(bytes), colour, background, TextFace::Progress});
     order_.push_back(Kind::Text);
   }
 

@@ -19,6 +19,10 @@ struct Pen {
   friend constexpr bool operator==(Pen, Pen) = default;
 };
 
+// The faces the view draws text in: its own bold monospace cells, and the proportional face of a transfer's
+// progress display ("Arial", or its metric twin where Arial is missing, normal weight, in a 16-pixel cell).
+enum class TextFace { View, Progress };
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -33,6 +37,10 @@ class Canvas {
   // 8-bit text, one glyph per byte (never decoded as UTF-8), its cell's top-left corner at (x, y), on an opaque
   // background. Every glyph advances the same number of pixels, which the content line's caret arithmetic needs.
   virtual void Text(int x, int y, std::string_view bytes, Rgb colour, Rgb background) = 0;
+
+  // Text in the progress display's face, its cell's top-left corner at (x, y), on an opaque background as wide as
+  // the text.
+  virtual void ProgressText(int x, int y, std::string_view bytes, Rgb colour, Rgb background) = 0;
 };
 
 }  // namespace zarvo

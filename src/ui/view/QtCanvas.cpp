@@ -1,9 +1,11 @@
 #include "view/QtCanvas.h"
 
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdlib>
 
@@ -25,6 +27,22 @@ QPen ToQPen(Pen pen) {
 int Step(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
 
 }  // namespace
+
+QFont ProgressFont() {
+  static const QFont font = [] {
+    QFont wanted;
+    wanted.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    wanted.setStyleHint(QFont::SansSerif);
+    wanted.setWeight(QFont::Normal);
+    // The largest size whose ascent and descent together fit the cell.
+    for (int pixels = kProgressCellHeight; pixels > 1; --pixels) {
+      wanted.setPixelSize(pixels);
+      if (QFontMetrics(wanted).height() <= kProgressCellHeight) break;
+    }
+    return wanted;
+  }();
+  return font;
+}
 
 QtCanvas::QtCanvas(QPainter& painter, const ViewFont& font) : painter_(painter), font_(font) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -90,6 +108,19 @@ void QtCanvas::Text(int x, int y, std::string_view bytes, Rgb colour, Rgb backgr
   run.setPositions(positions);
   painter_.setPen(ToQColor(colour));
   painter_.drawGlyphRun(QPointF(x, y + font_.Baseline()), run);
+}
+
+void QtCanvas::ProgressText(int x, int y, std::string_view bytes, Rgb colour, Rgb background) {
+  if (bytes.empty()) return;
+  const QFont font = ProgressFont();
+  const QFontMetrics metrics(font);
+  const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(text), kProgressCellHeight), ToQColor(background));
+  painter_.save();
+  painter_.setFont(font);
+  painter_.setPen(ToQColor(colour));
+  painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+  painter_.restore();
 }
 
 }  // namespace zarvo

@@ -1,6 +1,8 @@
 // The whole view rendered offscreen into an image: the real canvas puts pixels where the picture says.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
@@ -84,6 +86,47 @@ TEST_F(ViewRenderTest, ContentLineCharactersStandSevenPixelsApart) {
 TEST_F(ViewRenderTest, ViewFontIsAMonospaceFace) {
   EXPECT_TRUE(View().Font().IsMonospaceFace());
   EXPECT_TRUE(View().Font().RawFont().isValid());
+}
+
+// The progress display's texts: "Arial" or its metric twin, normal weight, in a 16-pixel cell, not the view's
+// bold monospace face. Arial's advance widths in units of 2048 to the em: "1" is 1139 and "%" 1821, so "100%" is
+// 5238 units, 2.558 em.
+TEST(ProgressFaceTest, ArialOrItsMetricTwinInASixteenPixelCell) {
+  const QFont font = ProgressFont();
+  const QFontInfo info(font);
+  EXPECT_TRUE(info.family() == "Arial" || info.family() == "Liberation Sans" || info.family() == "Arimo")
+      << info.family().toStdString();
+  EXPECT_EQ(info.weight(), QFont::Normal);
+  EXPECT_FALSE(info.fixedPitch());
+  const QFontMetrics metrics(font);
+  EXPECT_LE(metrics.height(), 16);
+  EXPECT_GE(metrics.height(), 15) << "the largest size that fits the cell";
+  EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("100%")), 2.558 * info.pixelSize(), 1.5);
+
+  // Drawn through the canvas: ink only inside the text's cell, on the grey background it fills.
+  QImage image(300, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    ViewFont viewFont;
+    QtCanvas canvas(painter, viewFont);
+    canvas.ProgressText(10, 10, "100%", Rgb{0, 0, 0}, Rgb{220, 220, 220});
+  }
+  const int right = 10 + metrics.horizontalAdvance(QStringLiteral("100%"));
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      const bool inCell = x >= 10 && x < right && y >= 10 && y < 26;
+      if (!inCell) {
+        ASSERT_EQ(pixel, qRgb(255, 255, 255)) << x << "," << y;
+      } else if (qGray(pixel) < 100) {
+        ++ink;
+      }
+    }
+  }
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(image.pixel(right - 1, 11), qRgb(220, 220, 220)) << "the background reaches the end of the text";
 }
 
 }  // namespace
