@@ -122,6 +122,9 @@ void KeyboardTransferCommands::OnInitialUpdate() {
 
 void KeyboardTransferCommands::OnReadFromKB() {
   if (running_ || !portChosen_) return;
+  // A read replaces the template's keys and settings, as New and Open do: unsaved work is offered for saving first,
+  // and Cancel leaves everything as it was, before the keyboard is touched.
+  if (!document_.SaveModified()) return;
   const auto start = std::chrono::steady_clock::now();
   // The worker reads into a copy; the document itself changes on this thread once the transfer is over.
   KeyboardImage image = document_.image;
@@ -132,6 +135,8 @@ void KeyboardTransferCommands::OnReadFromKB() {
     // A failed read leaves the blank image of the model, and the keys decoded from it.
     document_.image = image;
     FinishRead();
+    // The keyboard's image is not in any file yet: Exit and New must offer to save it.
+    if (result.Completed()) document_.SetModifiedFlag(true);
   }
   Report(TransferDirection::Read, result, start);
 }

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../document/TempFolder.h"
 #include "CZarvoDoc.h"
 #include "FakeLockKeys.h"
 #include "FixedPlatform.h"
@@ -278,6 +279,61 @@ TEST_F(EditorTransferTest, ReadFillsTheTemplateMarksItsKeysAndSelectsTheFirstKey
     EXPECT_EQ(steps.back(), "close");
     EXPECT_EQ(Transfers().ProgressBar(), nullptr);
     EXPECT_EQ(Transfers().Progress().phase, TransferProgressState::Phase::Hidden);
+  }
+}
+
+// Read replaces the template as New and Open do: with unsaved edits the document's save question comes first, and
+// what was read is unsaved work itself.
+TEST_F(EditorTransferTest, ReadOverUnsavedEditsAsksTheSaveQuestionFirst) {
+  struct Case {
+    const char* what;
+    bool modified;
+    std::optional<QuestionAnswer> answer;  // none: no question expected
+    bool saveAsChosen;                     // Yes: the Save As dialog gets a name
+    bool reads;
+  };
+  const Case cases[] = {
+      {"Yes saves, then reads", true, QuestionAnswer::Yes, true, true},
+      {"Yes with the Save As dialog cancelled reads nothing", true, QuestionAnswer::Yes, false, false},
+      {"No reads without saving", true, QuestionAnswer::No, false, true},
+      {"Cancel reads nothing", true, QuestionAnswer::Cancel, false, false},
+      {"an unmodified template is read at once", false, std::nullopt, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    ui.ClearRecord();
+    testing::TempFolder folder;
+    const std::string saved = folder / "before-read.bin";
+    Start(kPs2);
+    Text(5) = "edited";
+    Doc().SetModifiedFlag(c.modified);
+    if (c.answer) ui.Answer(*c.answer);
+    if (c.answer == QuestionAnswer::Yes) ui.ChooseFile(c.saveAsChosen ? std::optional<std::string>(saved) : std::nullopt);
+
+    const int attemptsBefore = simulator->ReadAttempts(0);
+    const Ms took = Run(command::ReadFromKeyboard);
+
+    EXPECT_EQ(ui.Questions().size(), c.answer ? 1u : 0u);
+    EXPECT_TRUE(ui.ScriptUsedUp());
+    EXPECT_EQ(simulator->ReadAttempts(0) - attemptsBefore, c.reads ? 1 : 0)
+        << "the keyboard is asked only once the user agreed";
+    EXPECT_EQ(Text(5), c.reads ? "" : "edited");
+    EXPECT_EQ(Doc().image == simulator->Memory(), c.reads);
+    // Read or not, the template now differs from every file: Exit must ask.
+    EXPECT_TRUE(Doc().IsModified());
+    if (!c.reads) {
+      EXPECT_EQ(took, Ms(0));
+    }
+    if (c.saveAsChosen) {
+      const std::string bytes = testing::ReadBytes(saved);
+      ASSERT_EQ(bytes.size(), kImageSize);
+      KeyboardImage image{};
+      std::copy(bytes.begin(), bytes.end(), image.begin());
+      KeyTexts texts{};
+      DecodeImage(image, texts, kModelTQ480);
+      EXPECT_EQ(texts[4], "edited") << "the edits were saved before the read replaced them";
+    }
   }
 }
 
