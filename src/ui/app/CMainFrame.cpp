@@ -105,7 +105,8 @@ void CMainFrame::InstallOutputTest(LockKeys& lockKeys) {
   outputTest_->SetKeyboardViewTarget(view_);
   outputTest_->SetActivationListener([this](CommandTarget* view) { SetActiveView(view); });
   CKeyCodeOutView* test = outputTest_;
-  view_->SetKeyInterceptor([test](const KeyMessage& key) { return test->OnKeyboardViewKey(key); });
+  view_->SetKeyInterceptor(
+      [test](const KeyMessage& key, const LockKeyState& locks) { return test->OnKeyboardViewKey(key, locks); });
   view_->SetCommandHandler(command::KeyboardOutput, [test] { test->Start(); });
 }
 

@@ -150,4 +150,14 @@ std::optional<KeyMessage> EvdevKeyTranslation::Translate(const KeyEventFacts& ev
   return TranslateInputCode(static_cast<int>(event.nativeScanCode - kInputCodeOffset), event, keypadDigits);
 }
 
+LockKeyState EvdevKeyTranslation::LocksAt(const KeyEventFacts& event, const LockKeyState& present) const {
+  // A synthetic event carries no native state.
+  if (event.nativeScanCode <= kInputCodeOffset) return present;
+  // The core modifier mask of the event: Lock is Caps Lock, and Num Lock is bound to Mod2 by every standard
+  // keymap. Scroll Lock has no modifier bit; its indicator is read as it is now.
+  constexpr std::uint32_t kLockMask = 0x02;
+  constexpr std::uint32_t kMod2Mask = 0x10;
+  return {(event.nativeModifiers & kLockMask) != 0, (event.nativeModifiers & kMod2Mask) != 0, present.scrollLock};
+}
+
 }  // namespace zarvo

@@ -13,6 +13,7 @@ KeyEventFacts FactsOf(const QKeyEvent& event) {
   facts.modifiers = event.modifiers();
   facts.nativeScanCode = event.nativeScanCode();
   facts.nativeVirtualKey = event.nativeVirtualKey();
+  facts.nativeModifiers = event.nativeModifiers();
   return facts;
 }
 

@@ -66,6 +66,9 @@ struct KeyEventFacts {
   Qt::KeyboardModifiers modifiers;
   std::uint32_t nativeScanCode = 0;  // 0 when the platform gives none (offscreen, synthetic events)
   std::uint32_t nativeVirtualKey = 0;
+  // The modifier and lock state the windowing system stamped on the event when it happened (X11 and Wayland: the
+  // core modifier mask; Windows: Qt's native modifier bits).
+  std::uint32_t nativeModifiers = 0;
 };
 
 KeyEventFacts FactsOf(const QKeyEvent& event);
@@ -76,18 +79,24 @@ class KeyTranslation {
   // The message for one key event; none for a key with no PC counterpart and for the releases a PC keyboard does
   // not send (the toolkit's own auto-repeat releases). `locks` is the lock keys' state when the event came.
   virtual std::optional<KeyMessage> Translate(const KeyEventFacts& event, const LockKeyState& locks) const = 0;
+  // The lock keys as they stood when this key event happened. Keys typed faster than they are handled find the
+  // display's present state already changed by a later Caps Lock, so a backend whose events carry the state reads
+  // it from there; `present` (the state read now) serves for events that carry none (synthetic, offscreen).
+  virtual LockKeyState LocksAt(const KeyEventFacts& /*event*/, const LockKeyState& present) const { return present; }
 };
 
 // X11 and Wayland: the native scan code is the Linux input code + 8.
 class EvdevKeyTranslation final : public KeyTranslation {
  public:
   std::optional<KeyMessage> Translate(const KeyEventFacts& event, const LockKeyState& locks) const override;
+  LockKeyState LocksAt(const KeyEventFacts& event, const LockKeyState& present) const override;
 };
 
 // Windows: scan code, extended flag and virtual-key code come with the event as the system gave them.
 class WindowsKeyTranslation final : public KeyTranslation {
  public:
   std::optional<KeyMessage> Translate(const KeyEventFacts& event, const LockKeyState& locks) const override;
+  LockKeyState LocksAt(const KeyEventFacts& event, const LockKeyState& present) const override;
 };
 
 // Any platform without native key codes (offscreen): rebuilt from Qt's key and the keypad modifier. The left keys

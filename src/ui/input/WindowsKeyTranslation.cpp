@@ -14,4 +14,15 @@ std::optional<KeyMessage> WindowsKeyTranslation::Translate(const KeyEventFacts& 
   return CompleteKeyMessage(static_cast<int>(event.nativeVirtualKey & 0xFF), scanCode, event);
 }
 
+LockKeyState WindowsKeyTranslation::LocksAt(const KeyEventFacts& event, const LockKeyState& present) const {
+  if (event.nativeScanCode == 0 && event.nativeVirtualKey == 0) return present;
+  // Qt's native modifier bits of a Windows key message, taken from the key state as the message queue had it when
+  // the message was made.
+  constexpr std::uint32_t kCapsLock = 0x100;
+  constexpr std::uint32_t kNumLock = 0x200;
+  constexpr std::uint32_t kScrollLock = 0x400;
+  return {(event.nativeModifiers & kCapsLock) != 0, (event.nativeModifiers & kNumLock) != 0,
+          (event.nativeModifiers & kScrollLock) != 0};
+}
+
 }  // namespace zarvo

@@ -80,32 +80,36 @@ void CKeyCodeOutView::Start() {
   active_ = true;
 }
 
-bool CKeyCodeOutView::OnKeyboardViewKey(const KeyMessage& key) {
+bool CKeyCodeOutView::OnKeyboardViewKey(const KeyMessage& key, const LockKeyState& locks) {
   if (!active_) return false;
-  Dispatch(key);
+  Dispatch(key, locks);
   return true;
 }
 
-void CKeyCodeOutView::Dispatch(const KeyMessage& key) {
+void CKeyCodeOutView::Dispatch(const KeyMessage& key, const LockKeyState& locks) {
   if (key.IsRelease()) {
     OnTestKeyUp(key);
   } else {
-    OnTestKeyDown(key);
+    OnTestKeyDown(key, locks);
   }
 }
 
-void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key) {
-  output_.OnKeyDown(key, lockKeys_.State().capsLock);
+void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key) { OnTestKeyDown(key, lockKeys_.State()); }
+
+void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key, const LockKeyState& locks) {
+  output_.OnKeyDown(key, locks.capsLock);
   Refresh();
 }
 
 void CKeyCodeOutView::OnTestKeyUp(const KeyMessage& key) { output_.OnKeyUp(key); }
 
 bool CKeyCodeOutView::OnKeyEvent(const QKeyEvent& event) {
-  const std::optional<KeyMessage> key = translation_->Translate(FactsOf(event), lockKeys_.State());
+  const KeyEventFacts facts = FactsOf(event);
+  const LockKeyState locks = translation_->LocksAt(facts, lockKeys_.State());
+  const std::optional<KeyMessage> key = translation_->Translate(facts, locks);
   // F10 and keys pressed with Alt come as system keys, which the test does not receive.
   if (!key || key->systemKey) return false;
-  Dispatch(*key);
+  Dispatch(*key, locks);
   return true;
 }
 

@@ -47,9 +47,12 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
 
   // A key message that reached the keyboard view: while the test runs it is written down and goes no further (the
   // selected key is not edited), so true; otherwise false and the view types it as usual.
-  bool OnKeyboardViewKey(const KeyMessage& key);
-  // Key messages from the keyboard view, the window or its text box while the test runs.
+  // `locks` is the lock keys' state as it stood at that key.
+  bool OnKeyboardViewKey(const KeyMessage& key, const LockKeyState& locks);
+  // Key messages from the keyboard view, the window or its text box while the test runs; without a state of the
+  // key's own, Caps Lock is read as it is now.
   void OnTestKeyDown(const KeyMessage& key);
+  void OnTestKeyDown(const KeyMessage& key, const LockKeyState& locks);
   void OnTestKeyUp(const KeyMessage& key);
   // A Qt key event reaching one of them; false when it has no PC key message.
   bool OnKeyEvent(const QKeyEvent& event);
@@ -75,7 +78,7 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void Dispatch(const KeyMessage& key);
+  void Dispatch(const KeyMessage& key, const LockKeyState& locks);
   void Refresh();
 
   QWidget& keyboardView_;

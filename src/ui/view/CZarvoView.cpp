@@ -110,7 +110,10 @@ void CZarvoView::Navigate(int direction) {
 }
 
 void CZarvoView::OnKeyDown(int virtualKey, int /*repeatCount*/, std::uint16_t keyData) {
-  const bool capsLock = lockKeys_ != nullptr && lockKeys_->State().capsLock;
+  KeyDown(virtualKey, keyData, lockKeys_ != nullptr && lockKeys_->State().capsLock);
+}
+
+void CZarvoView::KeyDown(int virtualKey, std::uint16_t keyData, bool capsLock) {
   if (keyDownHandler_) keyDownHandler_(virtualKey, keyData, capsLock);
   RepaintAll();
 }
@@ -124,31 +127,34 @@ void CZarvoView::SetTypingHandlers(KeyDownHandler keyDown, KeyUpHandler keyUp) {
   keyUpHandler_ = std::move(keyUp);
 }
 
-std::optional<KeyMessage> CZarvoView::Translate(QKeyEvent* event) const {
-  const LockKeyState locks = lockKeys_ != nullptr ? lockKeys_->State() : LockKeyState{};
-  std::optional<KeyMessage> message = keyTranslation_->Translate(FactsOf(*event), locks);
+std::optional<KeyMessage> CZarvoView::Translate(QKeyEvent* event, LockKeyState& locks) const {
+  const KeyEventFacts facts = FactsOf(*event);
+  locks = keyTranslation_->LocksAt(facts, lockKeys_ != nullptr ? lockKeys_->State() : LockKeyState{});
+  std::optional<KeyMessage> message = keyTranslation_->Translate(facts, locks);
   // System keys (F10, keys with Alt) belong to the menus, not to typing.
   if (message && message->systemKey) return std::nullopt;
   return message;
 }
 
 void CZarvoView::keyPressEvent(QKeyEvent* event) {
-  const std::optional<KeyMessage> message = Translate(event);
+  LockKeyState locks;
+  const std::optional<KeyMessage> message = Translate(event, locks);
   if (!message) {
     QWidget::keyPressEvent(event);
     return;
   }
-  if (!keyInterceptor_ || !keyInterceptor_(*message)) OnKeyDown(message->virtualKey, 1, message->keyData);
+  if (!keyInterceptor_ || !keyInterceptor_(*message, locks)) KeyDown(message->virtualKey, message->keyData, locks.capsLock);
   event->accept();
 }
 
 void CZarvoView::keyReleaseEvent(QKeyEvent* event) {
-  const std::optional<KeyMessage> message = Translate(event);
+  LockKeyState locks;
+  const std::optional<KeyMessage> message = Translate(event, locks);
   if (!message) {
     QWidget::keyReleaseEvent(event);
     return;
   }
-  if (!keyInterceptor_ || !keyInterceptor_(*message)) OnKeyUp(message->virtualKey, 1, message->keyData);
+  if (!keyInterceptor_ || !keyInterceptor_(*message, locks)) OnKeyUp(message->virtualKey, 1, message->keyData);
   event->accept();
 }
 

@@ -80,8 +80,10 @@ class CZarvoView : public QWidget, public CommandTarget {
   void SetLockKeys(LockKeys* lockKeys) { lockKeys_ = lockKeys; }
   // Replaces the key translation of the running platform.
   void SetKeyTranslation(std::unique_ptr<KeyTranslation> translation) { keyTranslation_ = std::move(translation); }
-  // Offered every key message before the view's typing; returning true takes the key (the output test does).
-  void SetKeyInterceptor(std::function<bool(const KeyMessage&)> interceptor) {
+  // Offered every key message, with the lock keys as they stood at that key, before the view's typing; returning
+  // true takes the key (the output test does).
+  using KeyInterceptor = std::function<bool(const KeyMessage&, const LockKeyState&)>;
+  void SetKeyInterceptor(KeyInterceptor interceptor) {
     keyInterceptor_ = std::move(interceptor);
   }
 
@@ -111,7 +113,9 @@ class CZarvoView : public QWidget, public CommandTarget {
 
  private:
   void Repaint(RepaintArea area);
-  std::optional<KeyMessage> Translate(QKeyEvent* event) const;
+  // The key message of a toolkit event, and the lock keys as they stood when it happened.
+  std::optional<KeyMessage> Translate(QKeyEvent* event, LockKeyState& locks) const;
+  void KeyDown(int virtualKey, std::uint16_t keyData, bool capsLock);
 
  private:
   CZarvoDoc& document_;
@@ -125,7 +129,7 @@ class CZarvoView : public QWidget, public CommandTarget {
   std::function<void(Canvas&)> overlayPainter_;
   LockKeys* lockKeys_ = nullptr;
   std::unique_ptr<KeyTranslation> keyTranslation_;
-  std::function<bool(const KeyMessage&)> keyInterceptor_;
+  KeyInterceptor keyInterceptor_;
   KeyDownHandler keyDownHandler_;
   KeyUpHandler keyUpHandler_;
 };

@@ -291,3 +291,52 @@ TEST(KeyTranslationTest, EachPlatformGetsItsBackendAndQtEventsKeepTheirFacts) {
 
 }  // namespace
 }  // namespace zarvo
+
+namespace zarvo {
+namespace {
+
+// The lock state a key event carries, against a present state that has moved on (a Caps Lock typed after the key
+// but handled before it). X11 and Wayland stamp the core modifier mask on the event (Lock 0x02, Mod2 = Num Lock
+// 0x10); Windows events carry Qt's native bits (0x100 Caps, 0x200 Num, 0x400 Scroll).
+TEST(KeyTranslationTest, LocksComeFromTheEventWhenItCarriesThem) {
+  const EvdevKeyTranslation x11;
+  const WindowsKeyTranslation windows;
+  const LockKeyState allOn{true, true, true};
+  const LockKeyState allOff{};
+  struct Case {
+    const char* what;
+    const KeyTranslation& translation;
+    std::uint32_t scanCode;
+    std::uint32_t virtualKey;
+    std::uint32_t modifiers;
+    LockKeyState present;
+    LockKeyState expected;
+  };
+  const Case cases[] = {
+      {"X: no lock bit, Caps Lock since turned on", x11, 38, 0, 0x00, allOn, {false, false, true}},
+      {"X: Lock bit", x11, 38, 0, 0x02, allOff, {true, false, false}},
+      {"X: Mod2 bit is Num Lock", x11, 38, 0, 0x10, allOff, {false, true, false}},
+      {"X: Shift and Lock", x11, 38, 0, 0x03, allOff, {true, false, false}},
+      {"X: synthetic event has no state of its own", x11, 0, 0, 0x00, allOn, allOn},
+      {"Windows: Caps Lock bit", windows, 0x1E, 'A', 0x100, allOff, {true, false, false}},
+      {"Windows: Num and Scroll Lock bits", windows, 0x1E, 'A', 0x600, allOn, {false, true, true}},
+      {"Windows: no native key", windows, 0, 0, 0x000, allOn, allOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyEventFacts facts;
+    facts.qtKey = Qt::Key_A;
+    facts.nativeScanCode = c.scanCode;
+    facts.nativeVirtualKey = c.virtualKey;
+    facts.nativeModifiers = c.modifiers;
+    EXPECT_EQ(c.translation.LocksAt(facts, c.present), c.expected);
+  }
+  // Without native events the present state is all there is.
+  KeyEventFacts facts;
+  facts.qtKey = Qt::Key_A;
+  facts.nativeModifiers = 0x02;
+  EXPECT_EQ(QtKeyFallbackTranslation().LocksAt(facts, allOff), allOff);
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Keys typed faster than the editor handles them: a burst with no delay at all between the X key events, Caps Lock
+# toggled inside it. Each key must take the Caps Lock state it was typed with, so the burst gives the same text as
+# slow typing. Checked in the saved template, as zarvo-cli exports it.
+# Usage: e2e-editor-burst.sh ZARVO ZARVO_KBSIM ZARVO_CLI
+set -euo pipefail
+editor=$1
+kbsim=$2
+cli=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../scripts/kbsim-session.sh"
+. "$here/editor-session.sh"
+start_xvfb
+
+start_kbsim "$kbsim"
+export ZARVO_PORT=ps2
+start_editor "$editor"
+id=$(wait_for_window "$main_window_name")
+xdotool windowfocus --sync "$id"
+# All eleven presses and releases are in the X server's queue before the editor handles the first.
+xdotool key --delay 0 a b c Caps_Lock d e f Caps_Lock g h i
+xdotool key --delay 80 ctrl+s
+id=$(wait_for_window "Save As")
+xdotool windowfocus --sync "$id"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/burst.tpl"
+xdotool key Return
+for ((i = 0; i < 100; i++)); do
+  [ -f "$work/burst.tpl" ] && break
+  sleep 0.1
+done
+[ -f "$work/burst.tpl" ] || fail "Save As wrote no template"
+
+"$cli" export "$work/burst.tpl" --model TQ480 | tr -d '\r' >"$work/burst.txt"
+actual=$(grep -v ',$' "$work/burst.txt" | cut -d, -f2- | paste -sd' ')
+expected='abcDEFghi'
+[ "$actual" = "$expected" ] || fail "key text \"$actual\", expected \"$expected\""
+echo "burst: passed"
