@@ -5,6 +5,7 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev libgl-dev libcli11-dev libhidapi-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth x11-xserver-utils fonts-dejavu-core
+          fonts-crosextra-carlito fonts-liberation
           g++-mingw-w64-x86-64 wine wine64 xdotool imagemagick
           clang libclang-rt-14-dev
           desktop-file-utils dpkg-dev)

@@ -5,12 +5,14 @@
 #include <QPushButton>
 
 #include "commands/ToolbarIcons.h"
+#include "dialogs/DialogUnits.h"
 
 namespace zarvo {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
+  setFont(DialogFont());
 
   auto* layout = new QGridLayout(this);
   auto* icon = new QLabel(this);

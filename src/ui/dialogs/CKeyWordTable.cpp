@@ -1,11 +1,47 @@
 #include "dialogs/CKeyWordTable.h"
 
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "KeyWordReference.h"
 #include "dialogs/DialogUnits.h"
 
 namespace zarvo {
+namespace {
+
+// The reference's tab counts were chosen for one font's word widths, and no font and tab width satisfy them all:
+// " [Forward]" has three tabs and " [Space]" two, although "Forward" is the wider word in every font. So each key
+// word line gets tab stops of its own that bring its last tab to the description column, while the text keeps its
+// tabs exactly as they are (a copy from the box is the reference itself).
+void LineUpDescriptions(QTextEdit& box) {
+  const QFontMetricsF metrics(box.font());
+  QTextCursor cursor(box.document());
+  for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    const bool header = block.blockNumber() == 0;
+    if (!header && !text.startsWith(QStringLiteral(" ["))) continue;
+    const qsizetype firstTab = text.indexOf(QLatin1Char('\t'));
+    if (firstTab <= 0) continue;
+    qsizetype tabs = 0;
+    while (firstTab + tabs < text.size() && text[firstTab + tabs] == QLatin1Char('\t')) ++tabs;
+    // The stops lie evenly between the end of the word and the column, so each tab of the line moves right.
+    const qreal wordEnd = metrics.horizontalAdvance(text.left(firstTab));
+    QList<QTextOption::Tab> stops;
+    for (qsizetype k = 1; k <= tabs; ++k) {
+      const qreal position = wordEnd + (CKeyWordTable::kDescriptionX - wordEnd) * static_cast<qreal>(k) /
+                                           static_cast<qreal>(tabs);
+      stops.append(QTextOption::Tab(position, QTextOption::LeftTab));
+    }
+    QTextBlockFormat format = block.blockFormat();
+    format.setTabPositions(stops);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(format);
+  }
+}
+
+}  // namespace
 
 CKeyWordTable::CKeyWordTable(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
@@ -21,11 +57,11 @@ CKeyWordTable::CKeyWordTable(QWidget* parent) : QDialog(parent) {
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text_->setAcceptRichText(false);
-  // The entries line up with tabs meant for half-inch tab stops, the usual default of a rich text box.
-  text_->setTabStopDistance(text_->logicalDpiX() / 2.0);
+  text_->setTabStopDistance(kTabStopWidth);
   // Plain text, so the tabs and the runs of blanks reach the box as they are.
   const std::string& reference = KeyWordReferenceText();
   text_->setPlainText(QString::fromLatin1(reference.data(), static_cast<qsizetype>(reference.size())));
+  LineUpDescriptions(*text_);
   text_->setReadOnly(true);
   // Read-only still lets the user select with the mouse or the keyboard and copy.
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -14,6 +14,10 @@ class CKeyWordTable : public QDialog {
  public:
   static constexpr const char* kCaption = "Special Function Key Word Table";
   static constexpr int kTextId = 111;
+  // Tab stops every half inch of a 96 dots per inch screen, the rich text box's usual default; the descriptions
+  // start at the third stop.
+  static constexpr int kTabStopWidth = 48;
+  static constexpr int kDescriptionX = 3 * kTabStopWidth;
 
   explicit CKeyWordTable(QWidget* parent = nullptr);
 

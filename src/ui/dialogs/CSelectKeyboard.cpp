@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogUnits.h"
+
 namespace zarvo {
 
 CSelectKeyboard::CSelectKeyboard(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
+  setFont(DialogFont());
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromLatin1(kFirstLine), this));

@@ -1,6 +1,7 @@
 #include "dialogs/DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 
 namespace zarvo {
 
@@ -13,7 +14,10 @@ DialogUnits::DialogUnits(const QFont& font) {
 }
 
 QFont DialogFont() {
-  QFont font(QStringLiteral("MS Sans Serif"), 8);
+  QFont font;
+  font.setFamilies({QString::fromLatin1(kDialogFontFamily), QStringLiteral("MS Sans Serif")});
+  // Pixels, not points: the layouts are in pixels of a 96 dots per inch screen, whatever the screen reports.
+  font.setPixelSize(kDialogFontPixelSize);
   font.setStyleHint(QFont::SansSerif);
   return font;
 }

@@ -25,7 +25,15 @@ class DialogUnits {
   int baseY_;
 };
 
-// The font the dialogs were laid out for: "MS Sans Serif", 8 points (a similar sans serif where it is missing).
+// The dialog layouts were made for "MS Sans Serif" 8 at 96 dots per inch: base units of 6 x 13 pixels. Carlito at 11
+// pixels has the same base units (its 52 letters average 5.5 pixels, its height is 13), and every label of the
+// layouts fits its control in it, so it is the dialogs' font; the project's set-up installs it. Where it is
+// missing, "MS Sans Serif" itself, then any sans serif, stands in.
+inline constexpr const char* kDialogFontFamily = "Carlito";
+inline constexpr int kDialogFontPixelSize = 11;
+inline constexpr int kDesignBaseX = 6;
+inline constexpr int kDesignBaseY = 13;
+
 QFont DialogFont();
 
 }  // namespace zarvo

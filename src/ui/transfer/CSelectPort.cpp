@@ -1,35 +1,40 @@
 #include "transfer/CSelectPort.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include "dialogs/DialogUnits.h"
 
 namespace zarvo {
 
 CSelectPort::CSelectPort(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
+  setFont(DialogFont());
+  const DialogUnits units(font());
 
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QString::fromLatin1(kLabel), this), 0, 0);
+  // Laid out in dialog units: the label and the list on one line, OK and Cancel stacked at the right.
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setGeometry(units.Rect(146, 7, 50, 14));
+  ok_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setGeometry(units.Rect(146, 22, 50, 14));
+  auto* label = new QLabel(QString::fromLatin1(kLabel), this);
+  label->setGeometry(units.Rect(9, 9, 36, 8));
   list_ = new QComboBox(this);
   list_->setObjectName(QString::number(kListId));
   list_->addItem(QStringLiteral("PS/2"));
   list_->addItem(QStringLiteral("USB"));
   list_->setCurrentIndex(-1);
-  layout->addWidget(list_, 0, 1);
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  ok_->setDefault(true);
-  layout->addWidget(ok_, 0, 2);
-  layout->addWidget(cancel_, 1, 2);
+  // The resource's 52 units of height include the dropped-down list; closed, the list is one line high.
+  list_->setGeometry(units.X(48), units.Y(7), units.X(64), list_->sizeHint().height());
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   // The arrow keys step through the choices while the list has the focus, so it gets it first.
   list_->setFocus();
-  setFixedSize(sizeHint());
+  setFixedSize(units.Size(203, 46));
 }
 
 int CSelectPort::Choice() const { return list_->currentIndex(); }

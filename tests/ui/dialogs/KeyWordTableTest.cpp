@@ -5,7 +5,13 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <optional>
+#include <sstream>
 #include <QTimer>
 #include <functional>
 
@@ -86,6 +92,41 @@ TEST(KeyWordTableTest, TypingChangesNothingButSelectingAndScrollingWork) {
     EXPECT_TRUE(box->viewport()->rect().contains(box->cursorRect()));
   }
   EXPECT_EQ(Shown(*box), testing::kExpectedKeyWordReference);
+}
+
+// Every description starts at the same x: the header's and those of all the key word lines, whatever number of
+// tabs the reference gives each. The x is read from the box's own layout of each line; the key word's width is
+// measured with the font's metrics and must end at least a blank before it.
+TEST(KeyWordTableTest, EveryDescriptionStartsInOneColumn) {
+  CKeyWordTable dialog;
+  dialog.show();
+  QTextEdit* box = TextBox(dialog);
+  ASSERT_NE(box, nullptr);
+  QTextDocument* document = box->document();
+  const QFontMetricsF metrics(box->font());
+  std::optional<qreal> column;
+  int lines = 0;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    if (block.blockNumber() != 0 && !text.startsWith(QStringLiteral(" ["))) continue;
+    SCOPED_TRACE(text.toStdString());
+    const qsizetype firstTab = text.indexOf(QLatin1Char('\t'));
+    const qsizetype lastTab = text.lastIndexOf(QLatin1Char('\t'));
+    ASSERT_GT(firstTab, 0);
+    document->documentLayout()->blockBoundingRect(block);  // lays the line out
+    ASSERT_GT(block.layout()->lineCount(), 0);
+    const qreal x = block.layout()->lineAt(0).cursorToX(static_cast<int>(lastTab + 1));
+    if (!column) column = x;
+    EXPECT_NEAR(x, *column, 0.5);
+    EXPECT_GE(x - metrics.horizontalAdvance(text.left(firstTab)), metrics.horizontalAdvance(QLatin1Char(' ')));
+    ++lines;
+  }
+  // The header and every key word line of the reference.
+  std::istringstream reference(testing::kExpectedKeyWordReference);
+  int expectedLines = 1;
+  for (std::string line; std::getline(reference, line);) expectedLines += line.rfind(" [", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(lines, expectedLines);
+  EXPECT_EQ(Shown(*box), testing::kExpectedKeyWordReference) << "the tabs stay as they are";
 }
 
 // Shows the table through the editor's dialog service and does `act` once it runs modally; a failure leaves no
