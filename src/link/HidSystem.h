@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "TransferProtocol.h"
 
@@ -38,9 +39,18 @@ enum class InterfaceLookupStatus {
 };
 
 struct InterfaceLookup {
+  InterfaceLookup() = default;
+  // Backends say what they know; the serial number is optional so that a list without one needs no word for it.
+  InterfaceLookup(InterfaceLookupStatus lookupStatus, std::string interfacePath = {}, int error = 0,
+                  std::optional<std::u16string> serial = std::nullopt)
+      : status(lookupStatus), path(std::move(interfacePath)), errorCode(error), serialNumber(std::move(serial)) {}
+
   InterfaceLookupStatus status = InterfaceLookupStatus::ListFailed;
   std::string path;
   int errorCode = 0;
+  // The device's serial number string as the system's device list gives it (hidapi, the Windows setup API), so a
+  // keyboard list need not open the device to ask; nullopt when the list has none, and then the open device is asked.
+  std::optional<std::u16string> serialNumber;
 };
 
 struct HidAttributes {

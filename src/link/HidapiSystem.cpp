@@ -21,6 +21,8 @@ class HidapiDevice final : public HidDevice {
 
   std::optional<std::u16string> ManufacturerString() override { return StringOf(&hid_get_manufacturer_string); }
   std::optional<std::u16string> ProductString() override { return StringOf(&hid_get_product_string); }
+  // Names a keyboard's backups; the device node (hidraw3) changes with every re-plug, the serial number does not.
+  std::optional<std::u16string> SerialNumberString() override { return StringOf(&hid_get_serial_number_string); }
 
   std::optional<HidAttributes> Attributes() override {
     hid_device_info* info = hid_get_device_info(device_);
@@ -75,6 +77,12 @@ class HidapiDevice final : public HidDevice {
   int lastError_ = 0;
 };
 
+std::u16string Utf16Of(const wchar_t* text) {
+  std::u16string units;
+  for (std::size_t i = 0; i < kStringBufferUnits && text[i] != 0; ++i) units.push_back(static_cast<char16_t>(text[i]));
+  return units;
+}
+
 bool InClass(const hid_device_info& info, HidInterfaceClass interfaceClass) {
   return interfaceClass == HidInterfaceClass::Hid ||
          (info.usage_page == kGenericDesktopPage && info.usage == kKeyboardUsage);
@@ -98,6 +106,7 @@ InterfaceLookup HidapiSystem::InterfaceAt(HidInterfaceClass interfaceClass, int 
     if (position++ != index) continue;
     if (info->path) {
       lookup = {InterfaceLookupStatus::Found, info->path, 0};
+      if (info->serial_number) lookup.serialNumber = Utf16Of(info->serial_number);
     } else {
       lookup = {InterfaceLookupStatus::DetailFailed, {}, EIO};
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cwchar>
 #include <cstring>
 
 struct hid_device_ {
@@ -64,6 +65,7 @@ hid_device_info* hid_enumerate(unsigned short, unsigned short) {
     info->release_number = device.releaseNumber;
     info->usage_page = device.usagePage;
     info->usage = device.usage;
+    if (device.serialNumber) info->serial_number = ::wcsdup(device.serialNumber->c_str());
     *tail = info;
     tail = &info->next;
   }
@@ -76,6 +78,7 @@ void hid_free_enumeration(hid_device_info* list) {
   while (list) {
     hid_device_info* next = list->next;
     std::free(list->path);
+    std::free(list->serial_number);
     delete list;
     list = next;
   }
@@ -119,6 +122,10 @@ int hid_get_manufacturer_string(hid_device* handle, wchar_t* buffer, size_t maxl
 
 int hid_get_product_string(hid_device* handle, wchar_t* buffer, size_t maxlen) {
   return fake_hidapi::CopyString(handle->device->product, *handle->device, buffer, maxlen);
+}
+
+int hid_get_serial_number_string(hid_device* handle, wchar_t* buffer, size_t maxlen) {
+  return fake_hidapi::CopyString(handle->device->serialNumber, *handle->device, buffer, maxlen);
 }
 
 int hid_send_feature_report(hid_device* handle, const unsigned char* data, size_t length) {

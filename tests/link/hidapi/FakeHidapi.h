@@ -20,6 +20,7 @@ struct Device {
   bool hasDeviceInfo = true;
   std::optional<std::wstring> manufacturer;  // nullopt: the string request fails
   std::optional<std::wstring> product;
+  std::optional<std::wstring> serialNumber;  // in the enumeration's list and from the open device
   // How many bytes of a sent feature report go through (report ID included); negative: the send fails.
   int sendAccepts = 9;
   // The payload of the next feature reports read, after the report ID; nullopt: the get fails. A payload shorter

@@ -170,6 +170,21 @@ TEST_F(HidapiSystemTest, StringsAndAttributesOfAnOpenDevice) {
   EXPECT_EQ(device->Attributes(), std::nullopt);
 }
 
+// Backups are named after the serial number; without it every keyboard would be named after its device node, which
+// changes with every re-plug.
+TEST_F(HidapiSystemTest, TheSerialNumberIsInTheListAndFromTheOpenDevice) {
+  fake.devices = {Keyboard("/dev/hidraw1"), Keyboard("/dev/hidraw2")};
+  fake.devices[0].serialNumber = L"K/0042";
+  HidapiSystem system;
+  const InterfaceLookup listed = system.InterfaceAt(HidInterfaceClass::Hid, 0);
+  EXPECT_EQ(listed.serialNumber, std::u16string(u"K/0042"));
+  EXPECT_EQ(system.InterfaceAt(HidInterfaceClass::Hid, 1).serialNumber, std::nullopt);
+  EXPECT_EQ(fake.listsOutstanding, 0);
+  EXPECT_EQ(system.Open("/dev/hidraw1")->SerialNumberString(), std::u16string(u"K/0042"));
+  EXPECT_EQ(system.Open("/dev/hidraw2")->SerialNumberString(), std::nullopt);
+  EXPECT_EQ(fake.handlesOutstanding, 0);
+}
+
 TEST_F(HidapiSystemTest, DevicesThatCannotBeOpened) {
   fake.devices = {Keyboard("/dev/hidraw1")};
   fake.devices[0].opens = false;
