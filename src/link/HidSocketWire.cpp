@@ -1,27 +1,48 @@
 #include "HidSocketWire.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace zarvo {
+namespace {
 
-bool SendHidSocketMessage(UnixSocket& socket, std::uint8_t head, std::span<const std::uint8_t> payload) {
+constexpr int kMaxStaleReplies = 8;
+
+}  // namespace
+
+bool SendHidSocketMessage(UnixSocket& socket, std::uint8_t head, std::uint8_t number,
+                          std::span<const std::uint8_t> payload) {
   if (payload.size() > kHidSocketMaxPayload) return false;
   std::vector<std::uint8_t> frame;
-  frame.reserve(2 + payload.size());
+  frame.reserve(3 + payload.size());
   frame.push_back(head);
+  frame.push_back(number);
   frame.push_back(static_cast<std::uint8_t>(payload.size()));
   frame.insert(frame.end(), payload.begin(), payload.end());
   return socket.SendAll(frame);
 }
 
 std::optional<HidSocketMessage> ReceiveHidSocketMessage(UnixSocket& socket) {
-  std::uint8_t header[2];
+  std::uint8_t header[3];
   if (!socket.ReceiveAll(header)) return std::nullopt;
   HidSocketMessage message;
   message.head = header[0];
-  message.payload.resize(header[1]);
+  message.number = header[1];
+  message.payload.resize(header[2]);
   if (!message.payload.empty() && !socket.ReceiveAll(message.payload)) return std::nullopt;
   return message;
+}
+
+std::optional<HidSocketMessage> ExchangeHidSocketMessage(UnixSocket& socket, std::uint8_t operation,
+                                                         std::uint8_t number, std::span<const std::uint8_t> payload) {
+  if (!SendHidSocketMessage(socket, operation, number, payload)) return std::nullopt;
+  // A peer that keeps sending replies to other requests is not answering this one.
+  for (int stale = 0; stale < kMaxStaleReplies; ++stale) {
+    auto reply = ReceiveHidSocketMessage(socket);
+    if (!reply || reply->number == number) return reply;
+  }
+  errno = EPROTO;
+  return std::nullopt;
 }
 
 std::string HidSocketDevicePath(const std::string& socketPath, int keyboard) {

@@ -1,6 +1,9 @@
 #pragma once
 // How the keyboard simulator offers its USB side on a Unix-domain socket. One connection is one open device.
-// Request: operation byte, payload length byte, payload. Reply: success byte, payload length byte, payload.
+// Request: operation byte, request number byte, payload length byte, payload. Reply: success byte, the request's
+// number, payload length byte, payload. The client numbers its requests (wrapping after 255) and takes only the
+// reply that carries the number of the request it is waiting for: a reply sent twice, or one that arrives after its
+// request was given up, must never pass for the answer to the next request.
 // Several keyboards can sit behind one socket: keyboard 1 is reached at the socket's own path, keyboard K at
 // "PATH#K"; a connection is bound to its keyboard by the first Present request.
 #include <cstdint>
@@ -30,13 +33,19 @@ int HidSocketKeyboardOf(const std::string& devicePath, std::string& socketPath);
 
 struct HidSocketMessage {
   std::uint8_t head = 0;  // the operation in a request, the success flag in a reply
+  std::uint8_t number = 0;  // the request number; a reply carries its request's
   std::vector<std::uint8_t> payload;
 };
 
 inline constexpr std::size_t kHidSocketMaxPayload = 255;
 
-bool SendHidSocketMessage(UnixSocket& socket, std::uint8_t head, std::span<const std::uint8_t> payload);
+bool SendHidSocketMessage(UnixSocket& socket, std::uint8_t head, std::uint8_t number,
+                          std::span<const std::uint8_t> payload);
 std::optional<HidSocketMessage> ReceiveHidSocketMessage(UnixSocket& socket);
+// Sends a request and waits for the reply that carries its number; replies with another number (copies of earlier
+// ones) are read and dropped. nullopt (errno set) when the connection fails, the wait ends, or only strangers come.
+std::optional<HidSocketMessage> ExchangeHidSocketMessage(UnixSocket& socket, std::uint8_t operation,
+                                                         std::uint8_t number, std::span<const std::uint8_t> payload);
 
 std::vector<std::uint8_t> EncodeUtf16Le(const std::u16string& text);
 std::u16string DecodeUtf16Le(std::span<const std::uint8_t> bytes);

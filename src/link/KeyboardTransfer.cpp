@@ -49,13 +49,19 @@ std::optional<TransferResult> CheckPs2Status(CKBIO& kbio, const Progress& progre
   return std::nullopt;
 }
 
+// True once the transfer that began at `started` has run past its bound; the package it stops at counts as failed.
+bool OutOfTime(const Clock& clock, Clock::Milliseconds started) {
+  return clock.Now() - started > Clock::Milliseconds(kTransferTimeBoundMs);
+}
+
 template <typename ReadPackage>
-TransferResult ReadPackages(ReadPackage readPackage, KeyboardImage& transferImage, KeyboardImage& documentImage,
-                            std::int32_t modelCode, const Progress& progress) {
+TransferResult ReadPackages(ReadPackage readPackage, Clock& clock, KeyboardImage& transferImage,
+                            KeyboardImage& documentImage, std::int32_t modelCode, const Progress& progress) {
   progress.Open(kReadingTitle);
   TransferResult result{TransferStatus::Completed};
+  const Clock::Milliseconds started = clock.Now();
   for (int n = 0; n < kPackageCount; ++n) {
-    const auto package = readPackage(static_cast<std::uint8_t>(n));
+    const auto package = OutOfTime(clock, started) ? std::nullopt : readPackage(static_cast<std::uint8_t>(n));
     if (!package) {
       progress.Message(DataReadErrorMessage(n));
       // What was read so far is no image; the template starts over empty rather than half-read.
@@ -72,12 +78,13 @@ TransferResult ReadPackages(ReadPackage readPackage, KeyboardImage& transferImag
 }
 
 template <typename WritePackage>
-TransferResult WritePackages(WritePackage writePackage, const KeyboardImage& transferImage,
+TransferResult WritePackages(WritePackage writePackage, Clock& clock, const KeyboardImage& transferImage,
                              const Progress& progress) {
   progress.Open(kWritingTitle);
   TransferResult result{TransferStatus::Completed};
+  const Clock::Milliseconds started = clock.Now();
   for (int n = 0; n < kPackageCount; ++n) {
-    if (!writePackage(static_cast<std::uint8_t>(n), PackageOf(transferImage, n))) {
+    if (OutOfTime(clock, started) || !writePackage(static_cast<std::uint8_t>(n), PackageOf(transferImage, n))) {
       progress.Message(DataWrittenErrorMessage(n));
       result = {TransferStatus::PackageFailed, n};
       break;
@@ -100,7 +107,7 @@ TransferResult ReadKeyboardPs2(CKBIO& kbio, Clock& clock, KeyboardImage& transfe
     if (!ReadPs2Package(kbio, clock, n)) return std::nullopt;
     return kbio.PackageBuffer();
   };
-  return ReadPackages(readPackage, transferImage, documentImage, modelCode, progress);
+  return ReadPackages(readPackage, clock, transferImage, documentImage, modelCode, progress);
 }
 
 TransferResult ReadKeyboardUsb(CUSBport& usb, Clock& clock, KeyboardImage& transferImage,
@@ -117,7 +124,7 @@ TransferResult ReadKeyboardUsb(CUSBport& usb, Clock& clock, KeyboardImage& trans
     std::copy_n(usb.PackageBuffer().begin(), kPackageSize, package.begin());
     return package;
   };
-  const TransferResult result = ReadPackages(readPackage, transferImage, documentImage, modelCode, progress);
+  const TransferResult result = ReadPackages(readPackage, clock, transferImage, documentImage, modelCode, progress);
   usb.CloseHIDDevice();
   return result;
 }
@@ -136,7 +143,7 @@ TransferResult WriteKeyboardPs2(CKBIO& kbio, Clock& clock, KeyboardImage& transf
     kbio.PackageBuffer() = package;
     return WritePs2Package(kbio, clock, n);
   };
-  const TransferResult result = WritePackages(writePackage, transferImage, progress);
+  const TransferResult result = WritePackages(writePackage, clock, transferImage, progress);
   // Every write session on the driver is closed with end of write, also one that stopped at a failed package.
   if (kbio.PlatformId() == kPlatformNtFamily) kbio.EndKBWrite();
   return result;
@@ -158,7 +165,7 @@ TransferResult WriteKeyboardUsb(CUSBport& usb, Clock& clock, KeyboardImage& tran
     std::copy(package.begin(), package.end(), usb.PackageBuffer().begin());
     return WriteUsbPackage(usb, clock, n);
   };
-  const TransferResult result = WritePackages(writePackage, transferImage, progress);
+  const TransferResult result = WritePackages(writePackage, clock, transferImage, progress);
   usb.CloseHIDDevice();
   return result;
 }

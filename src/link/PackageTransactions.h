@@ -15,6 +15,10 @@ inline constexpr int kUsbWritePauseMs = 250;
 inline constexpr int kPs2PackagePauseMs = 100;
 // On the 95 family the driver cannot be asked; an attempt only waits and fails.
 inline constexpr int kWin95AttemptPauseMs = 200;
+// The longest a whole transfer may take. Every package needing all its attempts with the longest pauses (a USB write
+// waits twice 250 ms per attempt) takes 64 * 5 * 500 ms = 160 s; 20 s more leave room for the exchanges themselves.
+// A peer that answers each message just under the socket's time-out would otherwise stretch a transfer for hours.
+inline constexpr int kTransferTimeBoundMs = kPackageCount * kMaxPackageAttempts * 2 * kUsbWritePauseMs + 20000;
 
 // Each returns false when all five attempts failed. The USB package is in/out of usb.PackageBuffer(), the PS/2
 // package in/out of kbio.PackageBuffer().

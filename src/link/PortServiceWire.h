@@ -1,7 +1,9 @@
 #pragma once
-// How the port driver service on a Unix-domain socket carries one control request: the client sends the 48 input
-// bytes, the service answers with whether the request succeeded, the count of bytes it returned (little-endian)
-// and the 48 output bytes. Any service speaking this can stand in for the Windows driver.
+// How the port driver service on a Unix-domain socket carries one control request: the client sends a request
+// number (32-bit little-endian) and the 48 input bytes; the service answers with the same number, whether the
+// request succeeded, the count of bytes it returned (little-endian) and the 48 output bytes. The client takes only
+// the reply with its request's number: a reply sent twice must never become the answer to the next request (it
+// would shift every package of a read by one). Any service speaking this can stand in for the Windows driver.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,14 +12,29 @@
 
 namespace zarvo {
 
-inline constexpr std::size_t kPortRequestWireSize = kPortBufferSize;
+inline constexpr std::size_t kPortRequestNumberSize = 4;
+inline constexpr std::size_t kPortRequestWireSize = kPortRequestNumberSize + kPortBufferSize;
+// The reply without its request number.
 inline constexpr std::size_t kPortReplyWireSize = 1 + 4 + kPortBufferSize;
 using PortReplyWire = std::array<std::uint8_t, kPortReplyWireSize>;
+using PortRequestFrame = std::array<std::uint8_t, kPortRequestWireSize>;
+using PortReplyFrame = std::array<std::uint8_t, kPortRequestNumberSize + kPortReplyWireSize>;
+
+struct PortRequestParts {
+  std::uint32_t number = 0;
+  PortBuffer input{};
+};
 
 inline constexpr const char* kDefaultKbportPath = "/run/zarvo/kbport.sock";
 
 PortReplyWire EncodePortReply(const PortReply& reply);
 PortReply DecodePortReply(const PortReplyWire& wire);
+
+PortRequestFrame EncodePortRequestFrame(std::uint32_t number, const PortBuffer& input);
+PortRequestParts DecodePortRequestFrame(const PortRequestFrame& frame);
+PortReplyFrame EncodePortReplyFrame(std::uint32_t number, const PortReply& reply);
+// The number the reply carries; `reply` gets the rest.
+std::uint32_t DecodePortReplyFrame(const PortReplyFrame& frame, PortReply& reply);
 
 // ZARVO_KBPORT, or the default path.
 std::string KbportSocketPath();

@@ -39,14 +39,11 @@ class SocketHidDevice final : public HidDevice {
 
  private:
   std::optional<std::vector<std::uint8_t>> Exchange(HidSocketOp op, std::span<const std::uint8_t> payload) {
-    if (!SendHidSocketMessage(socket_, static_cast<std::uint8_t>(op), payload)) {
-      lastError_ = errno;
-      socket_.Close();
-      return std::nullopt;
-    }
-    auto reply = ReceiveHidSocketMessage(socket_);
+    const std::uint8_t number = ++lastNumber_;
+    auto reply = ExchangeHidSocketMessage(socket_, static_cast<std::uint8_t>(op), number, payload);
     if (!reply) {
       lastError_ = errno;
+      // The stream may hold half a reply now, or a reply still on its way: never read it into the next request.
       socket_.Close();
       return std::nullopt;
     }
@@ -65,6 +62,7 @@ class SocketHidDevice final : public HidDevice {
 
   UnixSocket socket_;
   int lastError_ = 0;
+  std::uint8_t lastNumber_ = 1;  // the connection's Present request was number 1
 };
 
 // A connection bound to the keyboard a device path names, on which the simulator says that keyboard is attached.
@@ -74,19 +72,21 @@ std::optional<UnixSocket> ConnectToAttachedKeyboard(const std::string& devicePat
   auto socket = UnixSocket::Connect(socketPath, timeoutMs);
   if (!socket) return std::nullopt;
   const std::uint8_t number = static_cast<std::uint8_t>(keyboard);
-  if (!SendHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::Present), {&number, 1})) {
-    return std::nullopt;
-  }
-  auto reply = ReceiveHidSocketMessage(*socket);
+  auto reply = ExchangeHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::Present), 1, {&number, 1});
   if (!reply || reply->head == 0) return std::nullopt;
   return socket;
 }
 
-std::vector<std::uint8_t> AttachedKeyboards(const std::string& socketPath, int timeoutMs) {
+// nullopt (errno set) when the service cannot be reached or does not answer: that is no empty bench.
+std::optional<std::vector<std::uint8_t>> AttachedKeyboards(const std::string& socketPath, int timeoutMs) {
   auto socket = UnixSocket::Connect(socketPath, timeoutMs);
-  if (!socket || !SendHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::List), {})) return {};
-  auto reply = ReceiveHidSocketMessage(*socket);
-  if (!reply || reply->head == 0) return {};
+  if (!socket) return std::nullopt;
+  auto reply = ExchangeHidSocketMessage(*socket, static_cast<std::uint8_t>(HidSocketOp::List), 1, {});
+  if (!reply) return std::nullopt;
+  if (reply->head == 0) {
+    errno = EIO;
+    return std::nullopt;
+  }
   return std::move(reply->payload);
 }
 
@@ -96,7 +96,10 @@ SocketHidSystem::SocketHidSystem(std::string socketPath, int timeoutMs)
     : socketPath_(std::move(socketPath)), timeoutMs_(timeoutMs) {}
 
 InterfaceLookup SocketHidSystem::InterfaceAt(HidInterfaceClass, int index) {
-  const std::vector<std::uint8_t> keyboards = AttachedKeyboards(socketPath_, timeoutMs_);
+  errno = 0;
+  const std::optional<std::vector<std::uint8_t>> attached = AttachedKeyboards(socketPath_, timeoutMs_);
+  if (!attached) return {InterfaceLookupStatus::ListFailed, {}, errno != 0 ? errno : EIO};
+  const std::vector<std::uint8_t>& keyboards = *attached;
   if (index >= 0 && static_cast<std::size_t>(index) < keyboards.size()) {
     return {InterfaceLookupStatus::Found, HidSocketDevicePath(socketPath_, keyboards[static_cast<std::size_t>(index)]),
             0};

@@ -111,6 +111,7 @@ bool UnixSocket::ReceiveAll(std::span<std::uint8_t> bytes) {
     if (!WaitUntilReady(fd_, POLLIN, deadline)) return false;
     const ssize_t n = ::recv(fd_, bytes.data() + received, bytes.size() - received, MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n == 0) errno = ECONNRESET;  // the peer closed: its end of the connection is gone
     if (n <= 0) return false;
     received += static_cast<std::size_t>(n);
   }

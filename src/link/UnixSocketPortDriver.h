@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "PortDriver.h"
@@ -15,10 +17,15 @@ class UnixSocketPortDriver final : public PortDriver {
   PortReply Control(const PortBuffer& input) override;
 
  private:
+  bool Reconnect();
+  // One request and the reply that carries its number; nullopt with errno set.
+  std::optional<PortReply> Exchange(const PortBuffer& input);
+
   std::string path_;
   int timeoutMs_;
   bool opened_ = false;
   UnixSocket socket_;
+  std::uint32_t lastNumber_ = 0;
 };
 
 }  // namespace zarvo

@@ -1,5 +1,7 @@
 #include "UsbKeyboardList.h"
 
+#include <algorithm>
+
 #include "CUSBport.h"
 #include "UsbIdentity.h"
 
@@ -11,14 +13,28 @@ constexpr int kMaxInterfaces = 4096;
 
 }  // namespace
 
-std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
-                                              std::uint16_t productId) {
-  std::vector<UsbKeyboardInfo> keyboards;
+UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
+                                 std::uint16_t productId) {
+  UsbKeyboardScan scan;
+  std::vector<UsbKeyboardInfo>& keyboards = scan.keyboards;
   for (int index = 0; index < kMaxInterfaces; ++index) {
     const InterfaceLookup lookup = hid.InterfaceAt(HidInterfaceClass::Hid, index);
-    if (lookup.status == InterfaceLookupStatus::ListFailed) break;
+    if (lookup.status == InterfaceLookupStatus::ListFailed) {
+      // Only a list that could not be had at all is a failure; one that breaks off after some keyboards keeps them,
+      // as the editor's search does.
+      if (index == 0) {
+        scan.listFailed = true;
+        scan.errorCode = lookup.errorCode;
+      }
+      break;
+    }
     if (lookup.status == InterfaceLookupStatus::EnumerationFailed && lookup.errorCode == kErrorNoMoreItems) break;
     if (lookup.status != InterfaceLookupStatus::Found) continue;
+    // hidraw lists a device once per usage pair: one keyboard, one entry, or two workers would share its device.
+    if (std::any_of(keyboards.begin(), keyboards.end(),
+                    [&lookup](const UsbKeyboardInfo& listed) { return listed.path == lookup.path; })) {
+      continue;
+    }
     // The link could not hold a longer path, so such a keyboard could not be written anyway.
     if (lookup.path.size() > CUSBport::kMaxDevicePath) continue;
     const std::unique_ptr<HidDevice> device = hid.Open(lookup.path);
@@ -29,12 +45,22 @@ std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid, std::string_view p
     keyboard.product = NarrowDeviceString(device->ProductString());
     if (!IsExpectedKeyboard(keyboard.product, *attributes, productName, vendorId, productId)) continue;
     keyboard.path = lookup.path;
-    keyboard.serialNumber = NarrowDeviceString(device->SerialNumberString());
+    keyboard.serialNumber =
+        NarrowDeviceString(lookup.serialNumber ? lookup.serialNumber : device->SerialNumberString());
     keyboard.vendorId = attributes->vendorId;
     keyboard.productId = attributes->productId;
     keyboards.push_back(std::move(keyboard));
   }
-  return keyboards;
+  return scan;
+}
+
+UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid) {
+  return ScanUsbKeyboards(hid, kUsbProductName, kUsbVendorId, kUsbProductId);
+}
+
+std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
+                                              std::uint16_t productId) {
+  return ScanUsbKeyboards(hid, productName, vendorId, productId).keyboards;
 }
 
 std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid) {

@@ -19,7 +19,18 @@ struct UsbKeyboardInfo {
   std::uint16_t productId = 0;
 };
 
-// In interface order.
+// What a walk over the interfaces found, and whether the system could give its list at all: a service that does not
+// answer is not the same as a bench without keyboards.
+struct UsbKeyboardScan {
+  std::vector<UsbKeyboardInfo> keyboards;
+  bool listFailed = false;
+  int errorCode = 0;  // the system's error number when the list failed
+};
+UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
+                                 std::uint16_t productId);
+UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid);
+
+// In interface order, each path once (hidraw lists a device once per usage pair); empty when the list failed.
 std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
                                               std::uint16_t productId);
 // With the build's product name and ids.

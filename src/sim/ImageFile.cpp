@@ -25,8 +25,15 @@ std::optional<KeyboardImage> LoadImageFile(const std::string& path, std::string&
 }
 
 bool SaveImageFile(const std::string& path, const KeyboardImage& image, std::string& error) {
-  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of our own that nobody else may have prepared: created exclusively and never through a symbolic link,
+  // so a link planted at the temporary name cannot make the simulator overwrite another file.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     error = temporary + ": " + std::strerror(errno);
     return false;

@@ -70,7 +70,7 @@ void KeyboardSimulator::StartUsbCommand(const CommandReport& command) {
   if (command.command == kUsbReadCommand) {
     const int attempt = ++readAttempts_[index];
     CheckedPackage bytes{};
-    const Package package = PackageOf(memory_, usbPackage_);
+    const Package package = faults_.zeroReads ? Package{} : PackageOf(memory_, usbPackage_);
     std::copy(package.begin(), package.end(), bytes.begin());
     bytes[kPackageSize] = CheckByte(package);
     if (usbPackage_ == faults_.badCheckPackage && attempt <= faults_.badCheckTimes) bytes[kPackageSize] ^= 0xFF;
@@ -153,7 +153,7 @@ PortReply KeyboardSimulator::PortRequest(const PortBuffer& input) {
       if (packageNo >= kPackageCount) return Answer(0);
       if (AttemptFails(packageNo, ++readAttempts_[static_cast<std::size_t>(packageNo)])) return Answer(0);
       PortReply reply = Answer(kPackageSize);
-      const Package package = PackageOf(memory_, packageNo);
+      const Package package = faults_.zeroReads ? Package{} : PackageOf(memory_, packageNo);
       std::copy(package.begin(), package.end(), reply.output.begin());
       PackageWentThrough(packageNo, false);
       return reply;

@@ -34,6 +34,9 @@ struct SimulatorFaults {
   bool noKeyboard = false;
   // The port driver fails every request.
   bool driverFails = false;
+  // Every read, on either link, answers zero bytes with valid check bytes, whatever the memory holds: a keyboard
+  // that passes every check byte and still gives nothing a backup could restore.
+  bool zeroReads = false;
 };
 
 struct SimulatorIdentity {

@@ -1,11 +1,13 @@
 #include "SimulatorServer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -57,7 +59,16 @@ bool SimulatorServer::Listen(const std::string& path, UnixSocket& listener, std:
 }
 
 void SimulatorServer::Accept(UnixSocket& listener, ClientKind kind) {
-  const int fd = ::accept4(listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
+  int fd = ::accept4(listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+    // Out of descriptors, the waiting connection would keep the listener readable and the loop spinning without
+    // serving anyone: the spare descriptor makes room to take that connection and close it at once (refused).
+    spare_.Close();
+    fd = ::accept4(listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    spare_ = UnixSocket(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    return;
+  }
   if (fd < 0) return;
   UnixSocket socket(fd);
   socket.SetTimeout(kClientTimeoutMs);
@@ -75,7 +86,7 @@ bool SimulatorServer::ServeHid(Client& client) {
     // A number no keyboard has leaves the connection on no keyboard at all.
     client.keyboard = number >= 1 && number <= keyboards_.size() ? number - 1 : keyboards_.size();
   }
-  if (client.keyboard >= keyboards_.size()) return SendHidSocketMessage(socket, 0, {});
+  if (client.keyboard >= keyboards_.size()) return SendHidSocketMessage(socket, 0, request->number, {});
   KeyboardSimulator& simulator = *keyboards_[client.keyboard];
   switch (static_cast<HidSocketOp>(request->head)) {
     case HidSocketOp::Present:
@@ -84,7 +95,13 @@ bool SimulatorServer::ServeHid(Client& client) {
     case HidSocketOp::List:
       ok = true;
       for (std::size_t i = 0; i < keyboards_.size() && payload.size() < kHidSocketMaxPayload; ++i) {
-        if (keyboards_[i]->Attached()) payload.push_back(static_cast<std::uint8_t>(i + 1));
+        if (!keyboards_[i]->Attached()) continue;
+        payload.push_back(static_cast<std::uint8_t>(i + 1));
+        const int number = static_cast<int>(i + 1);
+        if (std::find(listedTwice_.begin(), listedTwice_.end(), number) != listedTwice_.end() &&
+            payload.size() < kHidSocketMaxPayload) {
+          payload.push_back(static_cast<std::uint8_t>(number));
+        }
       }
       break;
     case HidSocketOp::Manufacturer:
@@ -118,13 +135,20 @@ bool SimulatorServer::ServeHid(Client& client) {
       break;
     }
   }
-  return SendHidSocketMessage(socket, ok ? 1 : 0, payload);
+  if (!SendHidSocketMessage(socket, ok ? 1 : 0, request->number, payload)) return false;
+  const bool readReply = request->head == static_cast<std::uint8_t>(HidSocketOp::GetFeature);
+  return !(doubleReplies_ && readReply) || SendHidSocketMessage(socket, ok ? 1 : 0, request->number, payload);
 }
 
 bool SimulatorServer::ServeKbport(UnixSocket& socket) {
-  PortBuffer input{};
-  if (!socket.ReceiveAll(input)) return false;
-  return socket.SendAll(EncodePortReply(keyboards_.front()->PortRequest(input)));
+  PortRequestFrame request{};
+  if (!socket.ReceiveAll(request)) return false;
+  const PortRequestParts parts = DecodePortRequestFrame(request);
+  const PortReplyFrame reply =
+      EncodePortReplyFrame(parts.number, keyboards_.front()->PortRequest(parts.input));
+  if (!socket.SendAll(reply)) return false;
+  const bool readReply = parts.input[kPortCommandOffset] == static_cast<std::uint8_t>(PortCommand::ReadPackage);
+  return !(doubleReplies_ && readReply) || socket.SendAll(reply);
 }
 
 bool SimulatorServer::ServeOnce(int timeoutMs) {

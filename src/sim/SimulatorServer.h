@@ -3,6 +3,8 @@
 // open device; several keyboards, each with its own memory, can sit behind it) and the port driver service (the
 // first keyboard). Single-threaded: requests are answered one at a time, in order, as a keyboard on its cable
 // would; every answer is immediate, so keyboards served side by side do not hold each other up.
+#include <fcntl.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +27,12 @@ class SimulatorServer {
   // False (with errno) when the socket cannot be made at `path`; a stale socket file there is replaced.
   bool ListenHid(const std::string& path) { return Listen(path, hidListener_, hidPath_); }
   bool ListenKbport(const std::string& path) { return Listen(path, kbportListener_, kbportPath_); }
+
+  // Keyboard K (from 1) appears twice in the HID socket's keyboard list, as hidraw lists a device once per usage pair.
+  void ListTwice(int keyboard) { listedTwice_.push_back(keyboard); }
+  // Every read reply (a USB get-feature, a PS/2 package read) is sent twice, as a faulty service might: a host that
+  // does not match replies to requests takes the copy as the answer to its next request.
+  void DoubleReplies(bool on) { doubleReplies_ = on; }
 
   // Handles what arrives within `timeoutMs`; false when waiting failed (a signal interrupts the wait).
   bool ServeOnce(int timeoutMs);
@@ -52,6 +60,10 @@ class SimulatorServer {
   std::string hidPath_;
   std::string kbportPath_;
   std::vector<Client> clients_;
+  // Held so that a connection can still be taken and refused when every other descriptor is in use.
+  UnixSocket spare_{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
+  std::vector<int> listedTwice_;
+  bool doubleReplies_ = false;
 };
 
 }  // namespace zarvo

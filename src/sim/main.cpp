@@ -2,6 +2,7 @@
 // editor and zarvo-cli without hardware.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,19 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 63));
   app.add_flag("--no-keyboard", faults.noKeyboard, "No keyboard attached (port status 1, no USB device)");
   app.add_flag("--driver-fails", faults.driverFails, "The port driver fails every request (status 2)");
+  std::vector<std::string> serials;
+  std::vector<int> listedTwice;
+  std::vector<int> zeroDevices;
+  bool doubleReplies = false;
+  app.add_option("--serial", serials, "K=TEXT: keyboard K's USB serial number (repeatable; default SIM000K)")
+      ->take_all();
+  app.add_option("--list-twice", listedTwice,
+                 "Keyboard K appears twice in the keyboard list, as hidraw can show it (repeatable)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--zero-device", zeroDevices,
+                 "Keyboard K answers every read with zero bytes and valid check bytes (repeatable)")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--double-reply", doubleReplies, "Every read reply, on both sockets, is sent twice");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -119,6 +133,26 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  std::vector<std::pair<int, std::string>> serialOf;
+  for (const std::string& assignment : serials) {
+    const std::size_t equals = assignment.find('=');
+    const auto number = equals == std::string::npos ? std::nullopt : ParseId(assignment.substr(0, equals));
+    if (!number || *number < 1 || *number > usbDevices) {
+      std::fprintf(stderr, "zarvo-kbsim: --serial %s: give K=TEXT with K a keyboard from 1 to %d\n",
+                   assignment.c_str(), usbDevices);
+      return 2;
+    }
+    serialOf.emplace_back(*number, assignment.substr(equals + 1));
+  }
+  for (const std::vector<int>* numbers : {&listedTwice, &zeroDevices}) {
+    for (const int number : *numbers) {
+      if (number > usbDevices) {
+        std::fprintf(stderr, "zarvo-kbsim: keyboard %d: there are only %d keyboards\n", number, usbDevices);
+        return 2;
+      }
+    }
+  }
+
   std::optional<zarvo::KeyboardImage> startImage;
   std::string error;
   if (!imagePath.empty()) {
@@ -138,11 +172,16 @@ int main(int argc, char** argv) {
     identity.productId = *productId;
     identity.product = Widen(productName);
     const bool faulty = faultDevice == 0 || faultDevice == number;
-    keyboards.push_back(std::make_unique<zarvo::KeyboardSimulator>(clock, identity,
-                                                                     faulty ? faults : zarvo::SimulatorFaults{}));
+    zarvo::SimulatorFaults keyboardFaults = faulty ? faults : zarvo::SimulatorFaults{};
+    keyboardFaults.zeroReads = std::find(zeroDevices.begin(), zeroDevices.end(), number) != zeroDevices.end();
+    keyboards.push_back(std::make_unique<zarvo::KeyboardSimulator>(clock, identity, keyboardFaults));
     char serial[16];
     std::snprintf(serial, sizeof serial, "SIM%04d", number);
-    keyboards.back()->SetSerialNumber(Widen(serial));
+    std::string serialNumber = serial;
+    for (const auto& [which, text] : serialOf) {
+      if (which == number) serialNumber = text;
+    }
+    keyboards.back()->SetSerialNumber(Widen(serialNumber));
     if (startImage) keyboards.back()->Memory() = *startImage;
     served.push_back(keyboards.back().get());
     savePaths.push_back(usbDevices == 1 || savePath.empty() ? savePath : savePath + "." + std::to_string(number));
@@ -159,6 +198,8 @@ int main(int argc, char** argv) {
 
   InstallStopHandlers();
   zarvo::SimulatorServer server(served);
+  for (const int number : listedTwice) server.ListTwice(number);
+  server.DoubleReplies(doubleReplies);
   if (!hidPath.empty() && !server.ListenHid(hidPath)) {
     std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: %s\n", hidPath.c_str(), std::strerror(errno));
     return 1;

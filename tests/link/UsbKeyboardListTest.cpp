@@ -110,6 +110,36 @@ TEST_F(UsbKeyboardListTest, TheWalkEndsWhereTheSystemSaysNoMoreOrCannotList) {
   EXPECT_EQ(hid.lookedUpIndices, (std::vector<int>{0, 1}));
 }
 
+// hidraw lists a device once per usage pair; two rows for one keyboard gave two workers on one device.
+TEST_F(UsbKeyboardListTest, AKeyboardListedTwiceIsOneRow) {
+  Add(0, u"TQ480U").serialNumber = u"K-1";
+  Add(1, u"TQ480U").serialNumber = u"K-2";
+  hid.AddInterface(HidInterfaceClass::Hid, 2, "/dev/hidraw0");
+  hid.AddInterface(HidInterfaceClass::Hid, 3, "/dev/hidraw1");
+  hid.AddInterface(HidInterfaceClass::Hid, 4, "/dev/hidraw0");
+  const std::vector<UsbKeyboardInfo> keyboards = ListUsbKeyboards(hid, "TQ480U", kVendor, kProduct);
+  ASSERT_EQ(keyboards.size(), 2u);
+  EXPECT_EQ(keyboards[0].path, "/dev/hidraw0");
+  EXPECT_EQ(keyboards[0].serialNumber, "K-1");
+  EXPECT_EQ(keyboards[1].path, "/dev/hidraw1");
+  EXPECT_EQ(keyboards[1].serialNumber, "K-2");
+  // The repeats were not even opened again.
+  EXPECT_EQ(hid.devices["/dev/hidraw0"].opens, 1);
+}
+
+// The device list's serial number is taken when it has one (hidapi gives it there); the device is asked otherwise.
+TEST_F(UsbKeyboardListTest, TheSerialNumberComesFromTheListOrTheDevice) {
+  Add(0, u"TQ480U").serialNumber = u"FROM-DEVICE";
+  hid.interfaces[HidInterfaceClass::Hid][0].serialNumber = u"FROM-LIST";
+  Add(1, u"TQ480U").serialNumber = u"ONLY-DEVICE";
+  Add(2, u"TQ480U");
+  const std::vector<UsbKeyboardInfo> keyboards = ListUsbKeyboards(hid, "TQ480U", kVendor, kProduct);
+  ASSERT_EQ(keyboards.size(), 3u);
+  EXPECT_EQ(keyboards[0].serialNumber, "FROM-LIST");
+  EXPECT_EQ(keyboards[1].serialNumber, "ONLY-DEVICE");
+  EXPECT_EQ(keyboards[2].serialNumber, "");
+}
+
 TEST_F(UsbKeyboardListTest, NoKeyboardIsAnEmptyList) { EXPECT_TRUE(Paths().empty()); }
 
 // A keyboard named by its path from the list is the one the link uses, not the first one the search finds.

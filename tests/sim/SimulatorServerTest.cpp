@@ -3,11 +3,17 @@
 #include "SimulatorServer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -15,6 +21,7 @@
 
 #include "CKBIO.h"
 #include "CUSBport.h"
+#include "PortServiceWire.h"
 #include "PosixPlatform.h"
 #include "SocketHidSystem.h"
 #include "SteadyClock.h"
@@ -48,8 +55,9 @@ class SimulatorServerTest : public ::testing::Test {
   }
 
   // Serves in its own thread; the test touches the simulator only after Stop().
-  void Serve() {
+  void Serve(bool doubleReplies = false) {
     server = std::make_unique<SimulatorServer>(keyboard);
+    server->DoubleReplies(doubleReplies);
     ASSERT_TRUE(server->ListenHid(hidPath));
     ASSERT_TRUE(server->ListenKbport(kbportPath));
     running = true;
@@ -127,6 +135,116 @@ TEST_F(SimulatorServerTest, PortDriverReachesARestartedServiceAndFailsWhileItIsG
   EXPECT_EQ(kbio.GetKBStatus(), KBStatus::DriverUnreachable);
   Serve();
   EXPECT_EQ(kbio.GetKBStatus(), KBStatus::KeyboardPresent);
+}
+
+// After the service restarted, the first request finds the old connection gone: it connects again once and the
+// request goes through, instead of failing ("Can't access programmable keyboard!") until the next one.
+TEST_F(SimulatorServerTest, APortServiceRestartBetweenTwoReadsCostsNoFailedRequest) {
+  keyboard.Memory()[3 * 32] = 0x33;
+  keyboard.Memory()[4 * 32] = 0x44;
+  Serve();
+  UnixSocketPortDriver driver(kbportPath);
+  PosixPlatform platform;
+  CKBIO kbio(driver, platform);
+  ASSERT_EQ(kbio.OpenKBDriver(), KBDriverOpenResult::Opened);
+  ASSERT_TRUE(kbio.ReadKBBlock(3));
+  EXPECT_EQ(kbio.PackageBuffer()[0], 0x33);
+  Stop();
+  Serve();
+  ASSERT_TRUE(kbio.ReadKBBlock(4));
+  EXPECT_EQ(kbio.PackageBuffer()[0], 0x44);
+  Stop();
+  EXPECT_EQ(keyboard.ReadAttempts(4), 1);
+}
+
+// A service that sends each read reply twice: the copy must never pass for the answer to the next request, which
+// shifted every package of a read by one.
+TEST_F(SimulatorServerTest, AReplySentTwiceIsNeverTakenForTheNextOne) {
+  for (int n = 0; n < kPackageCount; ++n) keyboard.Memory()[static_cast<std::size_t>(n) * 32] = static_cast<std::uint8_t>(n + 1);
+  Serve(true);
+  UnixSocketPortDriver driver(kbportPath);
+  PosixPlatform platform;
+  CKBIO kbio(driver, platform);
+  ASSERT_EQ(kbio.OpenKBDriver(), KBDriverOpenResult::Opened);
+  for (std::uint8_t n = 0; n < 4; ++n) {
+    SCOPED_TRACE(testing::Message() << "PS/2 package " << int(n));
+    ASSERT_TRUE(kbio.ReadKBBlock(n));
+    EXPECT_EQ(kbio.PackageBuffer()[0], n + 1);
+    EXPECT_EQ(kbio.GetKBStatus(), KBStatus::KeyboardPresent);
+  }
+  SocketHidSystem hid(hidPath);
+  CUSBport usb(hid, clientClock);
+  usb.SetExpectedDevice("TQ480U", kVendor, kProduct);
+  ASSERT_TRUE(usb.FindHIDDevice());
+  ASSERT_TRUE(usb.OpenHIDDevice());
+  for (std::uint8_t n = 10; n < 14; ++n) {
+    SCOPED_TRACE(testing::Message() << "USB package " << int(n));
+    usb.PackageBuffer().fill(0);
+    ASSERT_TRUE(usb.GetHIDBlockData(n));
+    EXPECT_EQ(usb.PackageBuffer()[0], n + 1);
+  }
+  usb.CloseHIDDevice();
+}
+
+// The frames as they travel, written out by hand: request number first on the port wire, after the operation on
+// the HID wire, and the reply carries its request's.
+TEST_F(SimulatorServerTest, BothWiresCarryTheRequestNumber) {
+  PortBuffer input{};
+  input[kPortCommandOffset] = 0x02;
+  const PortRequestFrame request = EncodePortRequestFrame(0x0A0B0C0D, input);
+  EXPECT_EQ((std::vector<std::uint8_t>(request.begin(), request.begin() + 4)),
+            (std::vector<std::uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
+  EXPECT_EQ(request[4 + 33], 0x02);
+  EXPECT_EQ(request.size(), 52u);
+  PortReply reply;
+  reply.succeeded = true;
+  reply.bytesReturned = 6;
+  reply.output[0] = 0xFA;
+  const PortReplyFrame replyFrame = EncodePortReplyFrame(7, reply);
+  EXPECT_EQ((std::vector<std::uint8_t>(replyFrame.begin(), replyFrame.begin() + 10)),
+            (std::vector<std::uint8_t>{0x07, 0x00, 0x00, 0x00, 0x01, 0x06, 0x00, 0x00, 0x00, 0xFA}));
+  PortReply decoded;
+  EXPECT_EQ(DecodePortReplyFrame(replyFrame, decoded), 7u);
+  EXPECT_EQ(decoded.bytesReturned, 6u);
+
+  Serve();
+  auto socket = UnixSocket::Connect(hidPath, 2000);
+  ASSERT_TRUE(socket.has_value());
+  // Present (1), request number 0x5C, one payload byte: keyboard 1.
+  ASSERT_TRUE(socket->SendAll(std::vector<std::uint8_t>{0x01, 0x5C, 0x01, 0x01}));
+  std::uint8_t answer[3] = {};
+  ASSERT_TRUE(socket->ReceiveAll(answer));
+  EXPECT_EQ((std::vector<std::uint8_t>(answer, answer + 3)), (std::vector<std::uint8_t>{0x01, 0x5C, 0x00}));
+}
+
+// Out of file descriptors, a waiting connection kept the listener readable: the server spun and answered nobody.
+// Now it takes the connection and closes it, and serves again once descriptors are free.
+TEST_F(SimulatorServerTest, AtItsDescriptorLimitTheServerRefusesNewClientsAndKeepsServing) {
+  Serve();
+  auto refused = UnixSocket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  ASSERT_TRUE(refused.IsOpen());
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  std::vector<int> fillers;
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) fillers.push_back(fd);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, hidPath.c_str(), hidPath.size() + 1);
+  ASSERT_EQ(::connect(refused.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  refused.SetTimeout(3000);
+  std::uint8_t byte = 0;
+  errno = 0;
+  EXPECT_FALSE(refused.ReceiveAll({&byte, 1}));
+  EXPECT_EQ(errno, ECONNRESET);  // closed by the server, not left waiting until the time-out
+  for (const int fd : fillers) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  SocketHidSystem hid(hidPath);
+  CUSBport usb(hid, clientClock);
+  usb.SetExpectedDevice("TQ480U", kVendor, kProduct);
+  EXPECT_TRUE(usb.FindHIDDevice());
 }
 
 TEST_F(SimulatorServerTest, NoServiceMeansTheDriverCannotBeOpened) {
