@@ -1,6 +1,5 @@
 #include "KeyboardBatch.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +10,11 @@
 #include <mutex>
 #include <thread>
 
-#include "AtomicFileWriter.h"
 #include "CliCommands.h"
+#include "DevicePathClaims.h"
 #include "KeyboardRollout.h"
 #include "LinkMessages.h"
+#include "UsbKeyboardList.h"
 
 namespace zarvo::cli {
 namespace {
@@ -92,28 +92,21 @@ struct KeyboardReport {
   bool ok = false;
 };
 
-std::string BackupPath(const BatchOptions& options, const BatchKeyboard& keyboard) {
-  return options.backupFolder + "/" + keyboard.backupName;
+std::string BackupPathOf(const BatchOptions& options, const BatchKeyboard& keyboard) {
+  return BackupPath(options.backupFolder, keyboard.backup);
 }
 
-// A backup already in the folder may be the only copy of what a keyboard held before an earlier run; it is never
-// replaced. Asked before the keyboard is read, so the answer comes at once, and again before saving.
-std::optional<std::string> BackupInTheWay(const std::string& path) {
-  struct stat existing{};
-  if (::lstat(path.c_str(), &existing) == 0) return "backup " + path + " exists already; not replaced";
-  return std::nullopt;
-}
-
-std::optional<std::string> SaveBackup(const std::string& path, const KeyboardImage& image) {
-  if (std::optional<std::string> inTheWay = BackupInTheWay(path)) return inTheWay;
-  const WriteResult saved = WriteFileAtomically(path, image);
-  if (saved.Ok()) return std::nullopt;
-  return "cannot save backup " + path + ": " + std::string(DescribeWriteStep(saved.failedStep)) + ": " +
-         std::strerror(saved.error);
-}
-
+// Where the backup went is said on every row that has one, and most of all on a failed write or verify: that is
+// when the keyboard needs it.
 KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options, const BatchKeyboard& keyboard) {
-  const std::string kept = options.backupFolder.empty() ? "" : "backup in " + BackupPath(options, keyboard);
+  std::string kept;
+  if (!options.backupFolder.empty()) {
+    kept = "backup in " + BackupPathOf(options, keyboard);
+    if (!keyboard.backup.namedAfterPathBecause.empty()) {
+      kept += " (named after its path: " + keyboard.backup.namedAfterPathBecause + ")";
+    }
+  }
+  const auto withBackup = [&kept](std::string message) { return kept.empty() ? message : message + "; " + kept; };
   switch (result.outcome) {
     case RolloutOutcome::Verified:
       return {"verified", kept, true};
@@ -122,17 +115,19 @@ KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options
     case RolloutOutcome::BackupFailed:
       return {"failed", "not written, no backup: " + result.message, false};
     case RolloutOutcome::WriteFailed:
-      return {"failed", result.message, false};
+      return {"failed", withBackup(result.message), false};
     case RolloutOutcome::VerifyFailed:
-      return {"failed", "written, not verified: " + result.message, false};
+      return {"failed", withBackup("written, not verified: " + result.message), false};
   }
   return {"failed", result.message, false};
 }
 
 KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const KeyboardImage& image,
                       const BatchOptions& options, LinkServices services, ProgressLines& progress) {
+  const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
+  if (!claim) return {"failed", "not written: another transfer is running on this keyboard", false};
   if (!options.backupFolder.empty()) {
-    if (std::optional<std::string> inTheWay = BackupInTheWay(BackupPath(options, keyboard))) {
+    if (std::optional<std::string> inTheWay = BackupInTheWay(BackupPathOf(options, keyboard))) {
       return Describe({RolloutOutcome::BackupFailed, *inTheWay}, options, keyboard);
     }
   }
@@ -142,7 +137,9 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   RolloutPlan plan;
   plan.verify = options.verify;
   plan.backup = !options.backupFolder.empty();
-  plan.saveBackup = [&](const KeyboardImage& previous) { return SaveBackup(BackupPath(options, keyboard), previous); };
+  plan.saveBackup = [&](const KeyboardImage& previous) {
+    return SaveCheckedBackup(BackupPathOf(options, keyboard), previous);
+  };
   RolloutStage current = RolloutStage::Write;
   RolloutProgress callbacks;
   callbacks.stageStarted = [&](RolloutStage stage) {
@@ -168,18 +165,32 @@ void PrintTable(const std::vector<BatchKeyboard>& keyboards, const std::vector<K
 
 }  // namespace
 
-std::string BackupFileName(const std::string& serialNumber, const std::string& path, bool serialIsUnique) {
-  const std::string& source = serialIsUnique && !serialNumber.empty() ? serialNumber : path;
-  std::string name;
-  for (unsigned char c : source) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_';
-    name.push_back(plain ? static_cast<char>(c) : '_');
+// One row per keyboard, whatever the list held, and every backup name decided before the first transfer.
+std::vector<BatchKeyboard> UsbBatchKeyboards(const std::vector<UsbKeyboardInfo>& found, int windowsVersion) {
+  std::vector<UsbKeyboardInfo> unique;
+  for (const UsbKeyboardInfo& keyboard : found) {
+    if (std::none_of(unique.begin(), unique.end(),
+                     [&keyboard](const UsbKeyboardInfo& kept) { return kept.path == keyboard.path; })) {
+      unique.push_back(keyboard);
+    }
   }
-  // No hidden file, no "." or "..", nothing that starts like an option.
-  const std::size_t start = name.find_first_not_of("._-");
-  name = start == std::string::npos ? "keyboard" : name.substr(start);
-  return name + ".tpl";
+  std::vector<BackupSource> sources;
+  for (const UsbKeyboardInfo& keyboard : unique) sources.push_back({keyboard.serialNumber, keyboard.path});
+  const std::vector<BackupName> names = PlanBackupNames(sources);
+  std::vector<BatchKeyboard> keyboards;
+  for (std::size_t i = 0; i < unique.size(); ++i) {
+    BatchKeyboard entry;
+    entry.name = unique[i].path;
+    entry.devicePath = unique[i].path;
+    entry.backup = names[i];
+    entry.choose = [path = unique[i].path, windowsVersion](KeyboardLink& link, std::string& message) {
+      if (link.ChooseUsbDevice(windowsVersion, path)) return true;
+      message = std::string(kNoUsbKeyboardMessage);
+      return false;
+    };
+    keyboards.push_back(std::move(entry));
+  }
+  return keyboards;
 }
 
 int RunKeyboardBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardImage& image,

@@ -8,12 +8,15 @@
 
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
+#include "RolloutBackups.h"
+#include "UsbKeyboardList.h"
 
 namespace zarvo::cli {
 
 struct BatchKeyboard {
   std::string name;        // shown in the progress lines and the table: the keyboard's path, or "PS/2"
-  std::string backupName;  // file name of its backup in the backup folder
+  std::string devicePath;  // no two workers ever run on one device: claimed for the worker's whole run
+  BackupName backup;       // its backup in the backup folder (see PlanBackupNames)
   // Chooses the link's port for this keyboard; false when it is not there (the message goes into the table).
   std::function<bool(KeyboardLink& link, std::string& message)> choose;
 };
@@ -23,12 +26,12 @@ struct BatchOptions {
   std::string backupFolder;  // empty: no backup
 };
 
+// The USB keyboards of a list as a batch: each path once, whatever the list held, and every backup name decided
+// (PlanBackupNames) before the first transfer.
+std::vector<BatchKeyboard> UsbBatchKeyboards(const std::vector<UsbKeyboardInfo>& found, int windowsVersion);
+
 // The exit status: 0 only when every keyboard was written (and verified when asked).
 int RunKeyboardBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardImage& image,
                      const BatchOptions& options, LinkServices services);
-
-// A file name a person can tell the keyboard by: its serial number when the keyboard gives one that no other
-// keyboard of the batch shares, its path otherwise, with every character that has a meaning in paths replaced.
-std::string BackupFileName(const std::string& serialNumber, const std::string& path, bool serialIsUnique);
 
 }  // namespace zarvo::cli

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -33,16 +34,42 @@ std::string JsonString(const std::string& text, bool bytesAreCharacters) {
   return json + "\"";
 }
 
+// A keyboard's strings and a path reach a terminal: a control byte there could move the cursor, retitle the window
+// or hide a row, so it is shown as \xNN (and a backslash doubled, so the text reads back unambiguously). Bytes of
+// 0x80 and above are characters of the keyboard's 8-bit strings, except the C1 controls; paths are UTF-8 and keep them.
+std::string PlainText(const std::string& text, bool bytesAreCharacters) {
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (c < 0x20 || c == 0x7F || (bytesAreCharacters && c >= 0x80 && c < 0xA0)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
 int RunList(bool json) {
   SystemLinkBackends backends;
-  const std::vector<UsbKeyboardInfo> keyboards = ListUsbKeyboards(backends.Services().hid);
+  const UsbKeyboardScan scan = ScanUsbKeyboards(backends.Services().hid);
+  if (scan.listFailed) {
+    // Not the same as an empty bench: a script must not conclude that no keyboard is attached.
+    std::cerr << "zarvo-cli list: cannot get the list of USB devices: " << std::strerror(scan.errorCode) << '\n';
+    return kExitFailure;
+  }
+  const std::vector<UsbKeyboardInfo>& keyboards = scan.keyboards;
   if (json) {
     std::cout << "[";
     for (std::size_t i = 0; i < keyboards.size(); ++i) {
       const UsbKeyboardInfo& k = keyboards[i];
       std::cout << (i ? ",\n " : "\n ") << "{\"path\": " << JsonString(k.path, false)
                 << ", \"product\": " << JsonString(k.product, true) << ", \"vendor_id\": " << k.vendorId
-                << ", \"product_id\": " << k.productId << "}";
+                << ", \"product_id\": " << k.productId << ", \"serial_number\": "
+                << (k.serialNumber.empty() ? std::string("null") : JsonString(k.serialNumber, true)) << "}";
     }
     std::cout << (keyboards.empty() ? "]\n" : "\n]\n");
     return kExitOk;
@@ -50,7 +77,8 @@ int RunList(bool json) {
   for (const UsbKeyboardInfo& k : keyboards) {
     char ids[32];
     std::snprintf(ids, sizeof ids, "%04x:%04x", k.vendorId, k.productId);
-    std::cout << k.path << '\t' << k.product << '\t' << ids << '\n';
+    std::cout << PlainText(k.path, false) << '\t' << PlainText(k.product, true) << '\t' << ids << '\t'
+              << (k.serialNumber.empty() ? "-" : PlainText(k.serialNumber, true)) << '\n';
   }
   return kExitOk;
 }
@@ -58,8 +86,12 @@ int RunList(bool json) {
 void AddListCommand(CLI::App& app, CommandResult& result) {
   auto json = std::make_shared<bool>(false);
   CLI::App* list = app.add_subcommand(
-      "list", "The attached USB keyboards: path, product, vendor id:product id (an empty list is no error)");
-  list->add_flag("--json", *json, "As JSON: a list of objects with path, product, vendor_id and product_id");
+      "list", "The attached USB keyboards: path, product, vendor id:product id, serial number (- for none)");
+  list->add_flag("--json", *json,
+                 "As JSON: a list of objects with path, product, vendor_id, product_id and serial_number (null for none)");
+  list->footer("Exit status: 0 the list (empty when no keyboard is attached); 1 the list of USB devices cannot be had "
+               "(for instance the simulator's socket does not answer); 2 bad usage. Control characters in the text "
+               "form are shown as \\xNN.");
   list->callback([&result, json] { result.exitCode = RunList(*json); });
 }
 

@@ -77,9 +77,7 @@ int RunSettings(const Options& options) {
   if (!options.output.empty()) {
     const WriteResult written = WriteFileAtomically(options.output, image);
     if (!written.Ok()) {
-      PrintLine(stderr, "Unable to write the template file \"" + options.output +
-                            "\": " + std::string(DescribeWriteStep(written.failedStep)) + ": " +
-                            std::string(std::strerror(written.error)) + ".");
+      PrintLine(stderr, TemplateSaveFailureMessage(options.output, written));
       return kExitFailure;
     }
   }

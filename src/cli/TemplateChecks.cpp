@@ -13,14 +13,18 @@ void PrintLine(std::FILE* stream, std::string_view text) {
   if (text.empty() || text.back() != '\n') std::fputc('\n', stream);
 }
 
-class StreamReporter final : public MessageReporter {
+class CollectingReporter final : public MessageReporter {
  public:
-  explicit StreamReporter(std::FILE* stream) : stream_(stream) {}
-  void Report(std::string_view message) override { PrintLine(stream_, message); }
+  explicit CollectingReporter(std::vector<std::string>& lines) : lines_(lines) {}
+  void Report(std::string_view message) override { lines_.emplace_back(message); }
 
  private:
-  std::FILE* stream_;
+  std::vector<std::string>& lines_;
 };
+
+std::string InvalidKeyLine(const KeyTexts& texts, int key) {
+  return "Key number " + std::to_string(key) + " holds an invalid key text: " + texts[static_cast<std::size_t>(key - 1)];
+}
 
 }  // namespace
 
@@ -33,19 +37,27 @@ std::vector<int> InvalidKeyNumbers(const KeyTexts& texts) {
 
 void ReportInvalidKeys(std::FILE* stream, const KeyTexts& texts, const std::vector<int>& keys) {
   PrintLine(stream, kWrongWordMessage);
-  for (const int key : keys)
-    PrintLine(stream, "Key number " + std::to_string(key) + " holds an invalid key text: " +
-                          texts[static_cast<std::size_t>(key - 1)]);
+  for (const int key : keys) PrintLine(stream, InvalidKeyLine(texts, key));
 }
 
-bool RunTemplateChecks(const KeyboardImage& image, std::int32_t modelCode, std::FILE* stream) {
-  StreamReporter reporter(stream);
-  const bool imageSound = CheckImage(image, reporter);
+std::vector<std::string> TemplateCheckMessages(const KeyboardImage& image, std::int32_t modelCode) {
+  std::vector<std::string> lines;
+  CollectingReporter reporter(lines);
+  CheckImage(image, reporter);
   KeyTexts texts;
   DecodeImage(image, texts, modelCode);
   const std::vector<int> invalid = InvalidKeyNumbers(texts);
-  if (!invalid.empty()) ReportInvalidKeys(stream, texts, invalid);
-  return imageSound && invalid.empty();
+  if (!invalid.empty()) {
+    lines.emplace_back(kWrongWordMessage);
+    for (const int key : invalid) lines.push_back(InvalidKeyLine(texts, key));
+  }
+  return lines;
+}
+
+bool RunTemplateChecks(const KeyboardImage& image, std::int32_t modelCode, std::FILE* stream) {
+  const std::vector<std::string> lines = TemplateCheckMessages(image, modelCode);
+  for (const std::string& line : lines) PrintLine(stream, line);
+  return lines.empty();
 }
 
 }  // namespace zarvo::cli

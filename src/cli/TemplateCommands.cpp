@@ -90,13 +90,20 @@ int Export(const std::string& path, const std::string& model, const std::string&
   Session session(ModelCodeOf(model), stderr);
   if (!LoadTemplate(session, path)) return kExitFailure;
   CZarvoDoc& doc = session.doc;
-  if (!output.empty()) return doc.WriteTextTemplate(output) ? kExitOk : kExitFailure;
-  const std::string text = FormatTextTemplate(doc.keyNames, doc.keyTexts, doc.ModelTables(), doc.KeyCount());
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    Print(stderr, "Unable to write the text template to standard output.");
-    return kExitFailure;
+  const int imageProblems = session.ui.Shown();  // CheckImage's warning, if any
+  if (!output.empty()) {
+    if (!doc.WriteTextTemplate(output)) return kExitFailure;
+  } else {
+    const std::string text = FormatTextTemplate(doc.keyNames, doc.keyTexts, doc.ModelTables(), doc.KeyCount());
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+      Print(stderr, "Unable to write the text template to standard output.");
+      return kExitFailure;
+    }
   }
-  return kExitOk;
+  // What could be exported is out; a script must still learn that the template fails the checks of `check`.
+  const std::vector<int> invalid = InvalidKeyNumbers(doc.keyTexts);
+  if (!invalid.empty()) ReportInvalidKeys(stderr, doc.keyTexts, invalid);
+  return imageProblems > 0 || !invalid.empty() ? kExitSuspectTemplate : kExitOk;
 }
 
 int Import(const std::string& textFile, const std::string& model, const std::string& base,
@@ -153,6 +160,8 @@ void AddTemplateCommands(CLI::App& app, CommandResult& result) {
       ->required()
       ->check(ModelValidator());
   exportCommand->add_option("-o,--output", options->output, "text template to write (default: standard output)");
+  exportCommand->footer("Exit status: 0 exported; 1 nothing exported; 2 bad usage; 3 exported, but the template "
+                        "fails the template checks (see zarvo-cli check), which are printed on standard error.");
   exportCommand->callback([options, &result] {
     result.exitCode = Export(options->templatePath, options->model, options->output);
   });

@@ -2,7 +2,6 @@
 // roll-out scripts: one keyboard (the first found, or the one --device names), or with --all every keyboard at
 // once. The exit status is 0 only when all 64 packages went through, on every keyboard.
 #include <CLI/CLI.hpp>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "KeyboardBatch.h"
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
+#include "RolloutBackups.h"
 #include "LinkMessages.h"
 #include "LockedHidSystem.h"
 #include "SystemLinkBackends.h"
@@ -44,14 +44,10 @@ struct TransferOptions {
   bool all = false;
   bool verify = false;
   std::string backupFolder;
+  bool backupGiven = false;  // --backup was on the command line, even with an empty folder
 };
 
 void PrintMessage(std::string_view text) { std::cerr << text << '\n'; }
-
-class StderrReporter final : public MessageReporter {
- public:
-  void Report(std::string_view message) override { PrintMessage(message); }
-};
 
 // The progress bar is for people watching; a script reading standard error gets only the messages.
 TransferCallbacks MakeCallbacks() {
@@ -105,7 +101,7 @@ std::optional<std::string> UsageError(const TransferOptions& options) {
   }
   if (!options.device.empty() && options.port == "ps2") return "--device names a USB keyboard; it needs --port usb";
   if (options.port.empty() && !options.all && options.device.empty()) return "--port is required";
-  return std::nullopt;
+  return BackupFolderUsageError(options.backupGiven, options.backupFolder);
 }
 
 bool UsageOk(const char* command, const TransferOptions& options) {
@@ -116,37 +112,16 @@ bool UsageOk(const char* command, const TransferOptions& options) {
 }
 
 // Backups go into an existing folder, or one made for them; checked before any keyboard is touched.
-bool PrepareBackupFolder(const std::string& folder) {
+bool BackupFolderReady(const std::string& folder) {
   if (folder.empty()) return true;
-  struct stat info{};
-  if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-  if (::mkdir(folder.c_str(), 0777) == 0) return true;
-  std::cerr << "zarvo-cli write: cannot use the backup folder " << folder << ": " << std::strerror(errno) << '\n';
-  return false;
-}
-
-std::vector<BatchKeyboard> UsbBatch(const std::vector<UsbKeyboardInfo>& found, int windowsVersion) {
-  std::vector<BatchKeyboard> keyboards;
-  for (const UsbKeyboardInfo& keyboard : found) {
-    const auto sameSerial = std::count_if(found.begin(), found.end(), [&keyboard](const UsbKeyboardInfo& other) {
-      return other.serialNumber == keyboard.serialNumber;
-    });
-    BatchKeyboard entry;
-    entry.name = keyboard.path;
-    entry.backupName = BackupFileName(keyboard.serialNumber, keyboard.path, sameSerial == 1);
-    entry.choose = [path = keyboard.path, windowsVersion](KeyboardLink& link, std::string& message) {
-      if (link.ChooseUsbDevice(windowsVersion, path)) return true;
-      message = std::string(kNoUsbKeyboardMessage);
-      return false;
-    };
-    keyboards.push_back(std::move(entry));
-  }
-  return keyboards;
+  const std::optional<std::string> error = PrepareBackupFolder(folder);
+  if (error) std::cerr << "zarvo-cli write: " << *error << '\n';
+  return !error;
 }
 
 // Every keyboard --all means, or the one keyboard of --port/--device as a batch of one.
 int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
-  if (!PrepareBackupFolder(options.backupFolder)) return kExitFailure;
+  if (!BackupFolderReady(options.backupFolder)) return kExitFailure;
   SystemLinkBackends backends;
   LinkServices system = backends.Services();
   LockedHidSystem sharedHid(system.hid);
@@ -155,7 +130,7 @@ int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
   if (options.port == "ps2") {
     KeyboardLink probe(services);
     if (!ChoosePort(probe, backends, options)) return kExitFailure;
-    keyboards.push_back({"PS/2", "ps2.tpl", [&backends, &options](KeyboardLink& link, std::string&) {
+    keyboards.push_back({"PS/2", "PS/2", {"ps2.tpl", {}}, [&backends, &options](KeyboardLink& link, std::string&) {
                            return ChoosePort(link, backends, options);
                          }});
   } else {
@@ -164,19 +139,26 @@ int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
       PrintMessage(kWrongOsVersionMessage);
       return kExitFailure;
     }
-    std::vector<UsbKeyboardInfo> found = ListUsbKeyboards(sharedHid);
+    UsbKeyboardScan scan = ScanUsbKeyboards(sharedHid);
+    if (scan.listFailed) {
+      std::cerr << "zarvo-cli write: cannot get the list of USB devices: " << std::strerror(scan.errorCode) << '\n';
+      return kExitFailure;
+    }
+    std::vector<UsbKeyboardInfo> found = std::move(scan.keyboards);
     if (!options.all) {
       KeyboardLink probe(services);
       if (!ChoosePort(probe, backends, options)) return kExitFailure;
       const std::string path = probe.Usb()->DevicePath();
       std::erase_if(found, [&path](const UsbKeyboardInfo& keyboard) { return keyboard.path != path; });
+      // The one keyboard asked for: its serial number names the backup, as with --all.
       if (found.empty()) found.push_back({path, {}, {}, 0, 0});
+      found.resize(1);
     }
     if (found.empty()) {
       PrintMessage(kNoUsbKeyboardMessage);
       return kExitFailure;
     }
-    keyboards = UsbBatch(found, *version);
+    keyboards = UsbBatchKeyboards(found, *version);
   }
   return RunKeyboardBatch(keyboards, image, BatchOptions{options.verify, options.backupFolder}, services);
 }
@@ -198,8 +180,7 @@ std::optional<KeyboardImage> LoadTemplate(const std::string& path) {
 }
 
 void ReportCannotSave(const std::string& outputPath, const WriteResult& result) {
-  std::cerr << "zarvo-cli read: cannot save " << outputPath << ": " << DescribeWriteStep(result.failedStep) << ": "
-            << std::strerror(result.error) << '\n';
+  std::cerr << "zarvo-cli read: " << TemplateSaveFailureMessage(outputPath, result) << '\n';
 }
 
 int RunRead(const TransferOptions& options, const std::string& outputPath) {
@@ -235,8 +216,11 @@ int RunWrite(const TransferOptions& options) {
   if (!UsageOk("write", options)) return kExitUsage;
   const std::optional<KeyboardImage> image = LoadTemplate(options.templatePath);
   if (!image) return kExitFailure;
-  StderrReporter reporter;
-  if (!CheckImage(*image, reporter) && !options.force) {
+  // Every check of `zarvo-cli check`, before the first transfer: a key text the keyboard cannot hold would make the
+  // keyboard's image one that `read` rejects afterwards.
+  const std::vector<std::string> problems = TemplateCheckMessages(*image, kBlankImageModel);
+  for (const std::string& line : problems) PrintMessage(line);
+  if (!problems.empty() && !options.force) {
     std::cerr << "zarvo-cli write: not written; give --force to write this template anyway\n";
     return kExitFailure;
   }
@@ -279,7 +263,10 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   write->add_flag("--verify", writeOptions->verify, "Read each keyboard back and compare it with the template");
   write->add_option("--backup", writeOptions->backupFolder,
                     "Read each keyboard into a template file in this folder first; no backup, no write");
-  write->callback([&result, writeOptions] { result.exitCode = RunWrite(*writeOptions); });
+  write->callback([&result, writeOptions, write] {
+    writeOptions->backupGiven = write->count("--backup") > 0;
+    result.exitCode = RunWrite(*writeOptions);
+  });
 }
 
 const bool registered = RegisterCommandGroup(30, AddTransferCommands);

@@ -1,8 +1,10 @@
 #include "AtomicFileWriter.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -21,6 +23,16 @@ class PosixFileOperations final : public FileOperations {
   int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
   int SetMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
   int Truncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
+  int LinkNoReplace(const std::string& from, const std::string& to) override {
+    if (::link(from.c_str(), to.c_str()) == 0) return 0;
+    // File systems without hard links (FAT on a USB stick) still know a rename that refuses to replace.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return -1;
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+    return -1;
+#endif
+  }
 };
 
 std::string FolderOf(const std::string& path) {
@@ -30,13 +42,34 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// A symbolic link is followed, so the file it names is replaced and the link itself stays.
-std::string ResolveTarget(const std::string& path) {
-  struct stat linkStatus {};
-  if (::lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+// A symbolic link is followed, so the file it names is replaced and the link itself stays: a user may keep a link
+// to their own file. As the kernel's protected-symlinks rule does, a link in a world-writable folder with the
+// sticky bit (/tmp) is followed only when it belongs to us or to the folder's owner; anyone can plant a link there,
+// and following it would let them choose which of our files gets overwritten. Each link of a chain is checked
+// where it lies; nullopt (errno EACCES) when one may not be followed.
+std::optional<std::string> ResolveTarget(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat linkStatus {};
+    // A link that leads nowhere is not followed out of its folder: the saved file takes the link's place.
+    if (::lstat(current.c_str(), &linkStatus) != 0) return path;
+    if (!S_ISLNK(linkStatus.st_mode)) return current;
+    const std::string folder = FolderOf(current);
+    struct stat folderStatus {};
+    if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 &&
+        (folderStatus.st_mode & S_IWOTH) != 0 && linkStatus.st_uid != ::geteuid() &&
+        linkStatus.st_uid != folderStatus.st_uid) {
+      errno = EACCES;
+      return std::nullopt;
+    }
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(length));
+    current = target.front() == '/' ? target : (folder == "/" ? "" : folder) + "/" + target;
+  }
+  errno = ELOOP;
+  return std::nullopt;
 }
 
 WriteResult Failed(WriteStep step, int error, bool inPlace = false) { return {step, error, inPlace}; }
@@ -76,7 +109,12 @@ TargetCheck CheckTarget(const std::string& path, FileOperations& operations) {
     check.result = Failed(WriteStep::CheckTarget, ENOENT);
     return check;
   }
-  check.path = ResolveTarget(path);
+  const std::optional<std::string> resolved = ResolveTarget(path);
+  if (!resolved) {
+    check.result = Failed(WriteStep::CheckTarget, errno);
+    return check;
+  }
+  check.path = *resolved;
   struct stat status {};
   if (::stat(check.path.c_str(), &status) != 0) {
     // A missing file is made; a name too long for the folder or a folder that cannot be searched is not.
@@ -102,11 +140,12 @@ TargetCheck CheckTarget(const std::string& path, FileOperations& operations) {
 
 // A name of our own next to the target, so the rename stays within one file system. It is short whatever the
 // target's name, so a name near the file system's limit can be saved, and hidden, so it stays out of file lists.
-int CreateTemporary(FileOperations& operations, const std::string& folder, std::string& temporary) {
+int CreateTemporary(FileOperations& operations, const std::string& folder, std::string& temporary,
+                    mode_t mode = 0666) {
   const std::string stem = (folder == "/" ? std::string() : folder) + "/.zarvo-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = stem + std::to_string(attempt) + ".tmp";
-    const int fd = operations.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = operations.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -166,6 +205,7 @@ std::string_view DescribeWriteStep(WriteStep step) {
     case WriteStep::Close: return "closing the temporary file";
     case WriteStep::Rename: return "replacing the file";
     case WriteStep::Truncate: return "cutting the file to its new length";
+    case WriteStep::Publish: return "giving the file its name";
   }
   return "writing the file";
 }
@@ -206,6 +246,25 @@ WriteResult WriteFileAtomically(const std::string& path, std::span<const std::ui
     if (target.exists && FolderRefuses(failed.error)) return RewriteInPlace(operations, target.path, bytes);
     return failed;
   }
+  SyncFolder(folder);
+  return {};
+}
+
+WriteResult CreateFileExclusively(const std::string& path, std::span<const std::uint8_t> bytes, mode_t mode,
+                                  FileOperations& operations) {
+  if (path.empty()) return Failed(WriteStep::CheckTarget, ENOENT);
+  const std::string folder = FolderOf(path);
+  std::string temporary;
+  const int fd = CreateTemporary(operations, folder, temporary, mode);
+  if (fd < 0) return Failed(WriteStep::CreateTemporary, errno);
+  // The process's umask may have taken bits away; a backup is readable by its owner whatever the umask.
+  operations.SetMode(fd, mode);
+  if (!WriteAll(operations, fd, bytes)) return Abandon(operations, fd, temporary, WriteStep::Write);
+  if (operations.Sync(fd) != 0) return Abandon(operations, fd, temporary, WriteStep::Sync);
+  if (operations.Close(fd) != 0) return Abandon(operations, -1, temporary, WriteStep::Close);
+  if (operations.LinkNoReplace(temporary, path) != 0) return Abandon(operations, -1, temporary, WriteStep::Publish);
+  // After a rename the temporary name is gone already; after a link it is the second name of the file.
+  operations.Unlink(temporary);
   SyncFolder(folder);
   return {};
 }

@@ -31,6 +31,9 @@ class FileOperations {
   virtual int Unlink(const std::string& path) = 0;
   virtual int SetMode(int fd, mode_t mode) = 0;  // fchmod
   virtual int Truncate(int fd, off_t length) = 0;  // ftruncate
+  // Gives the file `from` the further name `to`, never replacing what is at `to` (a symbolic link there included):
+  // fails with EEXIST instead. link(), or a rename that refuses to replace where the file system has no links.
+  virtual int LinkNoReplace(const std::string& from, const std::string& to) = 0;
 };
 
 // The real system calls.
@@ -45,6 +48,7 @@ enum class WriteStep {
   Close,            // closing the temporary file failed
   Rename,           // the temporary file could not replace the target
   Truncate,         // cutting a file rewritten in place to its new length failed
+  Publish,          // the finished file could not take its name; EEXIST: a file of that name exists already
 };
 
 struct WriteResult {
@@ -64,6 +68,14 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 WriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 FileOperations& operations);
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes, FileOperations& operations);
+
+// A file that must never replace another one (a keyboard's backup: an older file of that name may be the only copy
+// of what a keyboard held). The bytes go to a temporary file of our own (created exclusively, never through a
+// symbolic link), are flushed, and the file then takes its name with a call that fails when anything, a symbolic
+// link too, is there already (WriteStep::Publish, EEXIST). So the name appears only with the whole file behind it,
+// nothing existing is touched, and no link planted in the folder is followed. `mode` is the new file's mode.
+WriteResult CreateFileExclusively(const std::string& path, std::span<const std::uint8_t> bytes, mode_t mode,
+                                  FileOperations& operations = SystemFileOperations());
 
 // Whether WriteFileAtomically could write the file now, without changing anything: the checks of an existing
 // target, and a temporary file made and removed again in its folder. For a long job whose result is saved at

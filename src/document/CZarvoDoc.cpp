@@ -52,6 +52,14 @@ std::string SystemErrorText(int error) { return std::strerror(error); }
 
 }  // namespace
 
+std::string TemplateSaveFailureMessage(const std::string& path, const WriteResult& written) {
+  return "Unable to save the template file \"" + path + "\": " + std::string(DescribeWriteStep(written.failedStep)) +
+         " failed (" + SystemErrorText(written.error) + ")." +
+         (written.inPlace ? " Its folder allows no temporary file, so the file was being rewritten in place and "
+                            "may now be damaged: save the template again."
+                          : " The file on the disk was not changed.");
+}
+
 std::string FileNameOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -184,11 +192,7 @@ SaveResult CZarvoDoc::OnSaveDocument(const std::string& path) {
   BuildImage(keyTexts, image, modelCode_);
   const WriteResult written = WriteFileAtomically(path, image, files_);
   if (!written.Ok()) {
-    ui_.Warn("Unable to save the template file \"" + path + "\": " + std::string(DescribeWriteStep(written.failedStep)) +
-             " failed (" + SystemErrorText(written.error) + ")." +
-             (written.inPlace ? " Its folder allows no temporary file, so the file was being rewritten in place and "
-                                "may now be damaged: save the template again."
-                              : " The file on the disk was not changed."));
+    ui_.Warn(TemplateSaveFailureMessage(path, written));
     return SaveResult::WriteFailed;
   }
   pathName_ = path;

@@ -166,6 +166,9 @@ class CZarvoDoc {
 
 // The file name of a path without its folders: the title a loaded, saved or exchanged file gives the template.
 std::string FileNameOf(const std::string& path);
+// What Save says when the write failed: whether the file on the disk is as it was or was being rewritten in place
+// and may be damaged. The command line says the same.
+std::string TemplateSaveFailureMessage(const std::string& path, const WriteResult& written);
 // The process's current directory, for the document's start directory.
 std::string CurrentDirectory();
 // "%s" and "%d" filled in, for the text template messages.

@@ -51,6 +51,9 @@ TEST_F(KeyboardBenchCommandsTest, UsageThatCannotWorkExitsWithTwoBeforeAnyKeyboa
       {{"write", templatePath, "--port", "ps2", "--device", simulator.HidPath()}, "--port usb"},
       {{"read", "--port", "ps2", "--device", simulator.HidPath(), "-o", folder.At("read.bin")}, "--port usb"},
       {{"list", "--port", "usb"}, "--port"},
+      // An unset shell variable must not quietly mean "no backup".
+      {{"write", templatePath, "--all", "--backup", ""}, "--backup needs a folder"},
+      {{"write", templatePath, "--port", "usb", "--verify", "--backup", ""}, "--backup needs a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(clitest::Joined(c.args));
@@ -71,21 +74,35 @@ TEST_F(KeyboardBenchCommandsTest, ListShowsTheAttachedKeyboardsAsTextAndJson) {
   const std::string hid = simulator.HidPath();
   RunResult result = Cli({"list"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, hid + "\tTQ480U\tf055:4b42\n" + hid + "#3\tTQ480U\tf055:4b42\n");
+  EXPECT_EQ(result.out, hid + "\tTQ480U\tf055:4b42\tSIM0001\n" + hid + "#3\tTQ480U\tf055:4b42\tSIM0003\n");
   EXPECT_EQ(result.err, "");
 
   result = Cli({"list", "--json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "[\n {\"path\": \"" + hid + "\", \"product\": \"TQ480U\", \"vendor_id\": 61525, "
-                        "\"product_id\": 19266},\n {\"path\": \"" + hid + "#3\", \"product\": \"TQ480U\", "
-                        "\"vendor_id\": 61525, \"product_id\": 19266}\n]\n");
+                        "\"product_id\": 19266, \"serial_number\": \"SIM0001\"},\n {\"path\": \"" + hid +
+                        "#3\", \"product\": \"TQ480U\", \"vendor_id\": 61525, \"product_id\": 19266, "
+                        "\"serial_number\": \"SIM0003\"}\n]\n");
 
-  // A product string with quotes and a backslash after the name stays one JSON string.
-  ASSERT_TRUE(simulator.Start({"--product", "TQ480U \"B\\2\""}));
+  // A product string with quotes and a backslash after the name stays one JSON string; no serial number is null.
+  ASSERT_TRUE(simulator.Start({"--product", "TQ480U \"B\\2\"", "--serial", "1="}));
   result = Cli({"list", "--json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "[\n {\"path\": \"" + hid + "\", \"product\": \"TQ480U \\\"B\\\\2\\\"\", \"vendor_id\": "
-                        "61525, \"product_id\": 19266}\n]\n");
+                        "61525, \"product_id\": 19266, \"serial_number\": null}\n]\n");
+  result = Cli({"list"});
+  EXPECT_EQ(result.out, hid + "\tTQ480U \"B\\\\2\"\tf055:4b42\t-\n");
+
+  // Control characters from a keyboard never reach the terminal as they are (ESC would start a terminal command).
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "2", "--product", "TQ480U\x1b]0;owned\x07\r", "--serial",
+                               "2=K\t1\x1b[2J", "--list-twice", "2"}));
+  result = Cli({"list"});
+  EXPECT_EQ(result.exitCode, 0);
+  // Keyboard 2 is listed twice by the system, as hidraw does once per usage pair: one row.
+  EXPECT_EQ(result.out, hid + "\tTQ480U\\x1b]0;owned\\x07\\x0d\tf055:4b42\tSIM0001\n" + hid +
+                            "#2\tTQ480U\\x1b]0;owned\\x07\\x0d\tf055:4b42\tK\\x091\\x1b[2J\n");
+  result = Cli({"list", "--json"});
+  EXPECT_NE(result.out.find("\"serial_number\": \"K\\u00091\\u001b[2J\"}\n]"), std::string::npos) << result.out;
 
   // Other ids are not ours, whatever the product string says.
   ASSERT_TRUE(simulator.Start({"--usb-devices", "2", "--pid", "0x4B43"}));
@@ -95,16 +112,32 @@ TEST_F(KeyboardBenchCommandsTest, ListShowsTheAttachedKeyboardsAsTextAndJson) {
 }
 
 TEST_F(KeyboardBenchCommandsTest, NoKeyboardIsAnEmptyListButNothingToWrite) {
-  // No simulator at all behind the socket path.
+  ASSERT_TRUE(simulator.Start({"--no-keyboard"}));
   RunResult result = Cli({"list"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
   result = Cli({"list", "--json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "[]\n");
   result = Cli({"write", folder.At("template.bin"), "--all", "--verify"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
+  EXPECT_EQ(result.out, "");
+}
+
+// A service that is not there (or does not answer) is no empty bench: a script must not read it as "no keyboard".
+TEST_F(KeyboardBenchCommandsTest, AListThatCannotBeHadIsAnErrorOfItsOwn) {
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "text");
+    const RunResult result = json ? Cli({"list", "--json"}) : Cli({"list"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "zarvo-cli list: cannot get the list of USB devices: No such file or directory\n");
+  }
+  const RunResult result = Cli({"write", folder.At("template.bin"), "--all", "--verify"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "zarvo-cli write: cannot get the list of USB devices: No such file or directory\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -3,6 +3,7 @@
 // about as long as its longest bench (a backup, a write and a read-back: about 42 s).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
@@ -107,6 +108,27 @@ TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboards
     return clitest::RunCli({"read", "--device", c.Keyboard(3), "-o", c.folder.At("read.bin")}, c.Options());
   });
 
+  // Bench D: the hard cases of a real bench at once. Keyboard 1 is listed twice (hidraw lists a device once per usage
+  // pair), keyboards 1 and 3 have serial numbers that make one file name, keyboard 2 answers only zeros, and every
+  // read reply comes twice.
+  Bench d;
+  WriteFile(d.folder.At("previous.bin"), previous);
+  WriteFile(d.folder.At("next.bin"), next);
+  ASSERT_TRUE(d.simulator.Start({"--usb-devices", "3", "--image", d.folder.At("previous.bin"), "--list-twice", "1",
+                                 "--zero-device", "2", "--serial", "1=K/1", "--serial", "3=K_1", "--double-reply"}));
+  const std::string backupsD = d.folder.At("backups");
+  auto benchD = std::async(std::launch::async, [&] {
+    return clitest::RunCli({"write", d.folder.At("next.bin"), "--all", "--verify", "--backup", backupsD},
+                           d.Options());
+  });
+  // Bench E: a PS/2 read from a port driver service that sends every read reply twice.
+  Bench e;
+  WriteFile(e.folder.At("previous.bin"), previous);
+  ASSERT_TRUE(e.simulator.Start({"--image", e.folder.At("previous.bin"), "--double-reply"}));
+  auto readPs2 = std::async(std::launch::async, [&] {
+    return clitest::RunCli({"read", "--port", "ps2", "-o", e.folder.At("read.bin")}, e.Options());
+  });
+
   const RunResult resultA = benchA.get();
   EXPECT_EQ(resultA.exitCode, 1) << resultA.err;
   EXPECT_EQ(TableRows(resultA.out),
@@ -130,6 +152,37 @@ TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboards
   EXPECT_EQ(ReadFile(b.Memory(1)), next);
   EXPECT_FALSE(Exists(b.Memory(2)));
   EXPECT_EQ(ReadFile(b.Memory(3)), next);
+
+  const RunResult resultD = benchD.get();
+  EXPECT_EQ(resultD.exitCode, 1) << resultD.err;
+  const std::vector<Row> rowsD = TableRows(resultD.out);
+  ASSERT_EQ(rowsD.size(), 3u) << resultD.out;
+  const std::string namedAfterPath = " (named after its path: serial number gives the name of another keyboard's backup)";
+  for (const int keyboard : {1, 3}) {
+    SCOPED_TRACE(keyboard);
+    const Row& row = rowsD[static_cast<std::size_t>(keyboard - 1)];
+    ASSERT_EQ(row.size(), 3u) << resultD.out;
+    EXPECT_EQ(row[0], d.Keyboard(keyboard));
+    EXPECT_EQ(row[1], "verified");
+    ASSERT_EQ(row[2].rfind("backup in " + backupsD + "/", 0), 0u) << row[2];
+    ASSERT_GE(row[2].size(), namedAfterPath.size());
+    EXPECT_EQ(row[2].substr(row[2].size() - namedAfterPath.size()), namedAfterPath);
+    const std::string file = row[2].substr(10, row[2].size() - 10 - namedAfterPath.size());
+    EXPECT_EQ(ReadFile(file), previous);
+    EXPECT_EQ(ReadFile(d.Memory(keyboard)), next);
+  }
+  EXPECT_NE(rowsD[0][2], rowsD[2][2]);
+  EXPECT_EQ(rowsD[1], (Row{d.Keyboard(2), "failed",
+                           "not written, no backup: what the keyboard sent fails the template checks (The template "
+                           "data file is corrupted !); nothing saved"}));
+  EXPECT_FALSE(Exists(d.Memory(2)));
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(backupsD)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 2u);
+
+  const RunResult readThroughDoubles = readPs2.get();
+  EXPECT_EQ(readThroughDoubles.exitCode, 0) << readThroughDoubles.err;
+  EXPECT_EQ(ReadFile(e.folder.At("read.bin")), previous);
 
   const RunResult wrote = writeOne.get();
   const RunResult read = readOne.get();

@@ -142,6 +142,38 @@ TEST_F(TemplateCommandsTest, ExportOfATemplateThatDoesNotLoadWritesNoTextTemplat
   }
 }
 
+// What can be exported is written, but a script must learn that the template fails the checks: status 3.
+TEST_F(TemplateCommandsTest, ExportOfATemplateThatFailsTheChecksWritesWhatItCanAndExitsWithThree) {
+  std::string invalidKey = MakeTemplate({{1, "A"}});
+  invalidKey[0] = '\xfd';  // key number 121, stored first: a delay of 251
+  invalidKey[1] = '\xfb';
+  invalidKey[2] = '\0';
+  std::string corrupted = MakeTemplate({{1, "A"}});
+  corrupted[2047] = '\0';
+  const struct {
+    const char* description;
+    std::string bytes;
+    std::string expectedError;
+  } cases[] = {
+      {"invalid key text", invalidKey,
+       "Wrong function word or scan code word!!\nKey number 121 holds an invalid key text: [Delay251]\n"},
+      {"corrupted", corrupted, "The template data file is corrupted !\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    WriteFile(At("t.tpl"), c.bytes);
+    const CliRun toStdout = Cli({"export", At("t.tpl"), "--model", "TQ480"});
+    EXPECT_EQ(toStdout.exitCode, 3);
+    // Every key has its row, the one that fails too.
+    EXPECT_EQ(std::count(toStdout.out.begin(), toStdout.out.end(), '\n'), 124);
+    EXPECT_EQ(toStdout.err.substr(0, c.expectedError.size()), c.expectedError);
+    const CliRun toFile = Cli({"export", At("t.tpl"), "--model", "TQ480", "-o", At("keys.txt")});
+    EXPECT_EQ(toFile.exitCode, 3);
+    EXPECT_EQ(toFile.err, toStdout.err);
+    EXPECT_EQ(ReadFile(At("keys.txt")), toStdout.out);
+  }
+}
+
 TEST_F(TemplateCommandsTest, ExportThenImportOntoTheBaseGivesBackTheSameTemplate) {
   std::vector<std::pair<int, std::string>> texts;
   // Bytes 0xFD and 0xFE are function codes in the image, so the characters that survive a template are up to 0xFC.

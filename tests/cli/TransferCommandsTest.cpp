@@ -93,8 +93,9 @@ TEST_F(TransferCommandsTest, FileProblemsEndTheCommandWithTheReason) {
        "zarvo-cli write: cannot open " + folder.At("absent.bin") + ": No such file or directory\n"},
       {"read into a missing folder",
        {"read", "--port", "ps2", "-o", folder.At("no/such/read.bin")},
-       "zarvo-cli read: cannot save " + folder.At("no/such/read.bin") +
-           ": creating a temporary file in its folder: No such file or directory\n"},
+       "zarvo-cli read: Unable to save the template file \"" + folder.At("no/such/read.bin") +
+           "\": creating a temporary file in its folder failed (No such file or directory). The file on the disk "
+           "was not changed.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +170,11 @@ TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
       "Downloading this template will make keyboard malfunction.\n"
       "Use Import/Export function to recover the file,\n"
       "zarvo-cli write: not written; give --force to write this template anyway\n";
+  // The key stored first (key number 121): an ASCII key with a delay of 251, which `check` rejects and a keyboard
+  // holding it would send back as a template `read` rejects.
+  std::string invalidKey = SoundTemplate();
+  invalidKey[0] = '\xfd';
+  invalidKey[1] = '\xfb';
   const struct {
     const char* what;
     std::string bytes;
@@ -176,17 +182,27 @@ TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
   } refused[] = {
       {"too short", std::string(100, 'x'), "Unexpected file format.\n"},
       {"signature broken", damaged, corrupted},
+      {"invalid key text", invalidKey,
+       "Wrong function word or scan code word!!\nKey number 121 holds an invalid key text: [Delay251]\n"
+       "zarvo-cli write: not written; give --force to write this template anyway\n"},
   };
   // A healthy keyboard: a write that wrongly went ahead would complete, and the simulator would save its memory.
   StartSimulator({});
+  const std::vector<std::vector<std::string>> targets = {
+      {"--port", "ps2"}, {"--port", "usb"}, {"--port", "usb", "--device", simulator.HidPath()}, {"--all"},
+      {"--all", "--verify", "--backup", folder.At("backups")}};
   for (const auto& c : refused) {
-    for (const char* port : {"ps2", "usb"}) {
-      SCOPED_TRACE(std::string(c.what) + " " + port);
+    for (const std::vector<std::string>& target : targets) {
+      SCOPED_TRACE(std::string(c.what) + " " + clitest::Joined(target));
       WriteFile(templatePath, c.bytes);
-      const RunResult result = Cli({"write", templatePath, "--port", port});
+      std::vector<std::string> args = {"write", templatePath};
+      args.insert(args.end(), target.begin(), target.end());
+      const RunResult result = Cli(args);
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_EQ(result.err, c.message);
+      EXPECT_EQ(result.out, "");
       EXPECT_FALSE(Exists(simulator.SavedPath()));
+      EXPECT_FALSE(Exists(folder.At("backups")));
     }
   }
   StopSimulator();
@@ -220,11 +236,12 @@ TEST_F(TransferCommandsTest, ReadChecksItsOutputBeforeTouchingTheKeyboard) {
   };
   const Case cases[] = {
       {"missing folder", folder.At("absent/read.bin"),
-       "creating a temporary file in its folder: No such file or directory"},
-      {"a file for a folder", templatePath + "/read.bin", "opening the existing file for writing: Not a directory"},
-      {"a folder", folder.Path(), "opening the existing file for writing: Is a directory"},
+       "creating a temporary file in its folder failed (No such file or directory)"},
+      {"a file for a folder", templatePath + "/read.bin",
+       "opening the existing file for writing failed (Not a directory)"},
+      {"a folder", folder.Path(), "opening the existing file for writing failed (Is a directory)"},
       {"name too long", folder.At("") + std::string(256, 'n'),
-       "opening the existing file for writing: File name too long"},
+       "opening the existing file for writing failed (File name too long)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +249,8 @@ TEST_F(TransferCommandsTest, ReadChecksItsOutputBeforeTouchingTheKeyboard) {
       SCOPED_TRACE(port);
       const RunResult result = Cli({"read", "--port", port, "-o", c.output});
       EXPECT_EQ(result.exitCode, 1);
-      EXPECT_EQ(result.err, "zarvo-cli read: cannot save " + c.output + ": " + c.reason + "\n");
+      EXPECT_EQ(result.err, "zarvo-cli read: Unable to save the template file \"" + c.output + "\": " + c.reason +
+                                ". The file on the disk was not changed.\n");
     }
   }
   EXPECT_EQ(ReadFile(templatePath), SoundTemplate());

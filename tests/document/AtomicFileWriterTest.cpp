@@ -67,6 +67,87 @@ TEST_F(AtomicFileWriterTest, WritesThroughASymbolicLinkAndKeepsTheLink) {
   EXPECT_EQ(ReadBytes(real), AsString(newContent));
 }
 
+// Anyone can plant a link in /tmp. As the kernel's protected-symlinks rule has it, a save follows a link in a
+// world-writable sticky folder only when the link is ours or the folder owner's; elsewhere every link is followed.
+TEST_F(AtomicFileWriterTest, LinksInASharedStickyFolderAreFollowedOnlyWhenTheirOwnerMayBeTrusted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link another owner needs root";
+  constexpr uid_t kStranger = 4242;
+  constexpr uid_t kFolderOwner = 4343;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"our own link in a shared sticky folder", 01777, 0, 0, true},
+      {"a stranger's link in a shared sticky folder", 01777, 0, kStranger, false},
+      {"the folder owner's link in a shared sticky folder", 01777, kFolderOwner, kFolderOwner, true},
+      {"a stranger's link in a sticky folder only its owner writes", 01755, 0, kStranger, true},
+      {"a stranger's link in a world-writable folder without the sticky bit", 0777, 0, kStranger, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder shared;
+    const std::string real = folder / "real.tpl";
+    WriteBytes(real, oldContent);
+    const std::string link = shared / "link.tpl";
+    ASSERT_EQ(::chmod(shared.Path().c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(shared.Path().c_str(), c.folderOwner, 0), 0);
+    std::filesystem::create_symlink(real, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+    const WriteResult result = WriteFileAtomically(link, newContent);
+    EXPECT_EQ(result.Ok(), c.followed);
+    EXPECT_EQ(ReadBytes(real), c.followed ? AsString(newContent) : oldContent);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    if (!c.followed) {
+      EXPECT_EQ(result.failedStep, WriteStep::CheckTarget);
+      EXPECT_EQ(result.error, EACCES);
+    }
+  }
+}
+
+// A backup: the name appears only with the whole file behind it, and nothing existing is ever replaced.
+TEST_F(AtomicFileWriterTest, AnExclusiveCreateNeverReplacesAndLeavesNothingBehindWhenItFails) {
+  ASSERT_TRUE(CreateFileExclusively(target, newContent, 0600).Ok());
+  EXPECT_EQ(ReadBytes(target), AsString(newContent));
+  struct stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(status.st_nlink, 1u);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
+
+  const WriteResult again = CreateFileExclusively(target, Pattern(10), 0600);
+  EXPECT_EQ(again.failedStep, WriteStep::Publish);
+  EXPECT_EQ(again.error, EEXIST);
+  EXPECT_EQ(ReadBytes(target), AsString(newContent));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
+
+  struct Case {
+    Call call;
+    int error;
+    WriteStep step;
+  };
+  const Case cases[] = {
+      {Call::OpenNew, EACCES, WriteStep::CreateTemporary},
+      {Call::Write, ENOSPC, WriteStep::Write},
+      {Call::Sync, EIO, WriteStep::Sync},
+      {Call::Close, EIO, WriteStep::Close},
+      {Call::Link, EXDEV, WriteStep::Publish},
+  };
+  const std::string fresh = folder / "fresh.tpl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DescribeWriteStep(c.step));
+    FaultInjectingFileOperations operations;
+    operations.FailOn(c.call, c.error, 100);
+    const WriteResult result = CreateFileExclusively(fresh, newContent, 0600, operations);
+    EXPECT_EQ(result.failedStep, c.step);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
+  }
+}
+
 struct FaultCase {
   const char* name;
   Call call;

@@ -26,6 +26,7 @@ class FaultInjectingFileOperations final : public FileOperations {
     Close,
     Rename,
     Truncate,
+    Link,  // giving the finished file its name without replacing anything
   };
 
   // The call fails with `error`. For Write, `bytesAccepted` bytes are written first (a disk that fills up).
@@ -130,6 +131,9 @@ class FaultInjectingFileOperations final : public FileOperations {
   }
   int SetMode(int fd, mode_t mode) override { return system_.SetMode(fd, mode); }
   int Truncate(int fd, off_t length) override { return Fails(Call::Truncate) ? -1 : system_.Truncate(fd, length); }
+  int LinkNoReplace(const std::string& from, const std::string& to) override {
+    return Fails(Call::Link) ? -1 : system_.LinkNoReplace(from, to);
+  }
 
  private:
   struct Fault {

@@ -1,0 +1,134 @@
+#include "RolloutBackups.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "AtomicFileWriter.h"
+#include "KeyCodec.h"
+#include "TemplateChecks.h"
+
+namespace zarvo::cli {
+namespace {
+
+constexpr std::int32_t kBlankImageModel = 2013;
+constexpr mode_t kBackupMode = 0600;
+// Far below every file system's 255-byte limit, with room for a "-2" and ".tpl".
+constexpr std::size_t kMaxStemLength = 200;
+constexpr std::string_view kExtension = ".tpl";
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool HasLetterOrDigit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+}  // namespace
+
+std::string FileNameSafe(std::string_view text) {
+  std::string name;
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_';
+    name.push_back(plain ? static_cast<char>(c) : '_');
+  }
+  const std::size_t start = name.find_first_not_of("._-");
+  if (start == std::string::npos) return {};
+  return name.substr(start, kMaxStemLength);
+}
+
+std::vector<BackupName> PlanBackupNames(const std::vector<BackupSource>& keyboards) {
+  std::vector<BackupName> names(keyboards.size());
+  std::vector<std::string> stems(keyboards.size());
+  // Serial numbers first: each one that makes a file name of its own names its keyboard.
+  std::vector<std::string> serialStems(keyboards.size());
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    serialStems[i] = FileNameSafe(keyboards[i].serialNumber);
+    if (keyboards[i].serialNumber.empty()) {
+      names[i].namedAfterPathBecause = "no serial number";
+    } else if (!HasLetterOrDigit(serialStems[i])) {
+      names[i].namedAfterPathBecause = "serial number unfit for a file name";
+    }
+  }
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    if (!names[i].namedAfterPathBecause.empty()) continue;
+    bool shared = false;
+    for (std::size_t j = 0; j < keyboards.size() && !shared; ++j) {
+      shared = j != i && HasLetterOrDigit(serialStems[j]) && Lowered(serialStems[j]) == Lowered(serialStems[i]);
+    }
+    if (shared) names[i].namedAfterPathBecause = "serial number gives the name of another keyboard's backup";
+  }
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    if (names[i].namedAfterPathBecause.empty()) {
+      stems[i] = serialStems[i];
+    } else {
+      stems[i] = FileNameSafe(keyboards[i].path);
+      if (stems[i].empty()) stems[i] = "keyboard";
+    }
+  }
+  // Paths made file-name safe can meet each other or a serial number's name ("/dev/hidraw3", "dev_hidraw3"): a
+  // number after the later ones keeps every name apart.
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    std::string name = stems[i] + std::string(kExtension);
+    for (int n = 2; taken.count(Lowered(name)) != 0; ++n) {
+      name = stems[i] + "-" + std::to_string(n) + std::string(kExtension);
+    }
+    taken.insert(Lowered(name));
+    names[i].fileName = std::move(name);
+  }
+  return names;
+}
+
+std::optional<std::string> BackupFolderUsageError(bool given, const std::string& folder) {
+  if (given && folder.empty()) return "--backup needs a folder; an empty one would mean no backup";
+  return std::nullopt;
+}
+
+std::optional<std::string> PrepareBackupFolder(const std::string& folder) {
+  struct stat info{};
+  if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::nullopt;
+  if (::mkdir(folder.c_str(), 0700) == 0) return std::nullopt;
+  return "cannot use the backup folder " + folder + ": " + std::strerror(errno);
+}
+
+std::string BackupPath(const std::string& folder, const BackupName& name) {
+  return (folder.ends_with('/') ? folder : folder + "/") + name.fileName;
+}
+
+std::optional<std::string> BackupInTheWay(const std::string& path) {
+  struct stat existing{};
+  if (::lstat(path.c_str(), &existing) == 0) return "backup " + path + " exists already; not replaced";
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveCheckedBackup(const std::string& path, const KeyboardImage& image) {
+  // A keyboard answering zeros or garbage passes every check byte; a backup that `check` rejects could never give
+  // the keyboard its old image back.
+  const std::vector<std::string> problems = TemplateCheckMessages(image, kBlankImageModel);
+  if (!problems.empty()) {
+    // One row of the table: the first line of the first complaint, and the first invalid key where there is one.
+    const auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    std::string text = "what the keyboard sent fails the template checks (" + firstLine(problems.front());
+    if (problems.size() > 1 && problems.front() == kWrongWordMessage) text += " " + firstLine(problems[1]);
+    if (problems.size() > 2) text += " ...";
+    return text + "); nothing saved";
+  }
+  const WriteResult saved = CreateFileExclusively(path, image, kBackupMode);
+  if (saved.Ok()) return std::nullopt;
+  if (saved.failedStep == WriteStep::Publish && saved.error == EEXIST) {
+    return "backup " + path + " exists already; not replaced";
+  }
+  return "cannot save backup " + path + ": " + std::string(DescribeWriteStep(saved.failedStep)) + ": " +
+         std::strerror(saved.error);
+}
+
+}  // namespace zarvo::cli

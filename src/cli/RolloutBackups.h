@@ -1,0 +1,48 @@
+#pragma once
+// The rules every command that writes keyboards keeps for their backups. A backup exists to give a keyboard its
+// old image back, so:
+// - names are decided for the whole run before any keyboard is touched, and are unique by the final file name
+//   (serial numbers "K/1" and "K_1" both make K_1.tpl), case-insensitively, so a FAT stick cannot merge two;
+// - a backup is made only when what the keyboard sent passes the template checks of `zarvo-cli check`;
+// - a backup never replaces a file and never follows a symbolic link (an existing name stops that keyboard);
+// - backups are readable by their owner only: templates may hold operator macros.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KeyboardImage.h"
+
+namespace zarvo::cli {
+
+struct BackupSource {
+  std::string serialNumber;  // empty: the keyboard gives none
+  std::string path;          // its device path
+};
+
+struct BackupName {
+  std::string fileName;  // in the backup folder
+  // Empty when named after the serial number; otherwise why the path was taken ("no serial number", ...).
+  std::string namedAfterPathBecause;
+};
+
+// One name per keyboard, in the order given, no two alike even when compared without case.
+std::vector<BackupName> PlanBackupNames(const std::vector<BackupSource>& keyboards);
+
+// Letters, digits, '-', '.' and '_' kept, every other byte '_', leading '.', '_' and '-' dropped (no hidden file, no
+// "..", nothing that reads as an option), cut to a length every file system takes; empty when nothing is left.
+std::string FileNameSafe(std::string_view text);
+
+// For the option parser: `--backup ""` (an unset shell variable) must not quietly mean "no backup".
+std::optional<std::string> BackupFolderUsageError(bool given, const std::string& folder);
+// The folder exists (or is made, for its owner only); the error text otherwise.
+std::optional<std::string> PrepareBackupFolder(const std::string& folder);
+std::string BackupPath(const std::string& folder, const BackupName& name);
+
+// Asked before the keyboard is read, so an old backup in the way stops that keyboard at once.
+std::optional<std::string> BackupInTheWay(const std::string& path);
+// The template checks on what the keyboard sent, then the exclusive create. nullopt when the backup is safely on
+// the disk; otherwise why not, and nothing was saved.
+std::optional<std::string> SaveCheckedBackup(const std::string& path, const KeyboardImage& image);
+
+}  // namespace zarvo::cli

@@ -1,0 +1,228 @@
+// A bench roll-out in process: one worker per simulated keyboard, each in a virtual time of its own, so whole
+// backups, writes and read-backs of several keyboards take no real time and can be repeated until a race shows.
+#include "KeyboardBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevicePathClaims.h"
+#include "FixedPlatform.h"
+#include "KeyboardSimulator.h"
+#include "LockedHidSystem.h"
+#include "PerThreadVirtualClock.h"
+#include "ScriptedPortDriver.h"
+#include "SimulatedHidSystem.h"
+#include "UsbIdentity.h"
+#include "UsbKeyboardList.h"
+
+namespace zarvo::cli {
+namespace {
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-batch-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A template each keyboard can be told apart by: key 1 sends "A" and the keyboard's mark.
+KeyboardImage Marked(char mark) {
+  KeyboardImage image{};
+  ResetImage(image, 2013);
+  image[0] = 'A';
+  image[1] = static_cast<std::uint8_t>(mark);
+  return image;
+}
+
+std::string Bytes(const KeyboardImage& image) { return std::string(image.begin(), image.end()); }
+
+// Several simulated keyboards behind one HID system, listed in the order (and as often) the test says, as hidraw
+// lists a keyboard once per usage pair.
+class Bench final : public HidSystem {
+ public:
+  KeyboardSimulator& Add(const std::string& path, const std::string& serial, char mark, SimulatorFaults faults = {}) {
+    SimulatorIdentity identity;
+    identity.vendorId = kUsbVendorId;
+    identity.productId = kUsbProductId;
+    auto keyboard = std::make_unique<KeyboardSimulator>(clock, identity, faults);
+    keyboard->SetSerialNumber(std::u16string(serial.begin(), serial.end()));
+    keyboard->Memory() = Marked(mark);
+    KeyboardSimulator& added = *keyboard;
+    systems_[path] = std::make_unique<SimulatedHidSystem>(added);
+    keyboards_.push_back(std::move(keyboard));
+    listed.push_back(path);
+    return added;
+  }
+
+  InterfaceLookup InterfaceAt(HidInterfaceClass, int index) override {
+    if (index < 0 || static_cast<std::size_t>(index) >= listed.size()) {
+      return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
+    }
+    return {InterfaceLookupStatus::Found, listed[static_cast<std::size_t>(index)], 0};
+  }
+  std::unique_ptr<HidDevice> Open(const std::string& path) override {
+    const auto found = systems_.find(path);
+    if (found == systems_.end()) return nullptr;
+    return found->second->Open(SimulatedHidSystem::kDevicePath);
+  }
+
+  PerThreadVirtualClock clock;
+  std::vector<std::string> listed;
+
+ private:
+  std::vector<std::unique_ptr<KeyboardSimulator>> keyboards_;
+  std::map<std::string, std::unique_ptr<SimulatedHidSystem>> systems_;
+};
+
+struct BatchRun {
+  int exitCode = -1;
+  std::string table;
+};
+
+// What `zarvo-cli write TEMPLATE --all` does with the bench, its table captured.
+BatchRun RollOut(Bench& bench, const KeyboardImage& image, const BatchOptions& options) {
+  LockedHidSystem shared(bench);
+  ScriptedPortDriver driver;
+  FixedPlatform platform;
+  const std::vector<BatchKeyboard> keyboards = UsbBatchKeyboards(ListUsbKeyboards(shared), 0);
+  if (!options.backupFolder.empty()) {
+    EXPECT_EQ(PrepareBackupFolder(options.backupFolder), std::nullopt);
+  }
+  ::testing::internal::CaptureStdout();
+  BatchRun run;
+  run.exitCode = RunKeyboardBatch(keyboards, image, options, LinkServices{bench.clock, shared, driver, platform});
+  run.table = ::testing::internal::GetCapturedStdout();
+  return run;
+}
+
+const KeyboardImage kTemplate = Marked('T');
+
+TEST(KeyboardBatchTest, AKeyboardListedTwiceGetsOneWorkerAndAGoodBackup) {
+  Folder folder;
+  Bench bench;
+  KeyboardSimulator& first = bench.Add("kb#1", "K-1", '1');
+  KeyboardSimulator& second = bench.Add("kb#2", "K-2", '2');
+  bench.listed = {"kb#1", "kb#2", "kb#1", "kb#2", "kb#1"};
+  const BatchRun run = RollOut(bench, kTemplate, {true, folder / "backups"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.table, "KEYBOARD  RESULT    MESSAGE\n"
+                       "kb#1      verified  backup in " + folder / "backups/K-1.tpl\n" +
+                       "kb#2      verified  backup in " + folder / "backups/K-2.tpl\n");
+  EXPECT_EQ(ReadBytes(folder / "backups/K-1.tpl"), Bytes(Marked('1')));
+  EXPECT_EQ(ReadBytes(folder / "backups/K-2.tpl"), Bytes(Marked('2')));
+  // One backup read, one write and one read-back each: 64 attempts per package and transfer, no more.
+  EXPECT_EQ(first.ReadAttempts(2), 2);
+  EXPECT_EQ(first.WriteAttempts(2), 1);
+  EXPECT_EQ(second.ReadAttempts(63), 2);
+  EXPECT_EQ(first.Memory(), kTemplate);
+}
+
+// Serial numbers that make one file name lost two of three old images: every keyboard must end with its own.
+TEST(KeyboardBatchTest, SerialNumbersThatMakeOneNameKeepEveryOldImageAcrossManyRuns) {
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    Folder folder;
+    Bench bench;
+    bench.Add("kb#1", "K/1", '1');
+    bench.Add("kb#2", "K_1", '2');
+    bench.Add("kb#3", ".K_1", '3');
+    const BatchRun result = RollOut(bench, kTemplate, {false, folder.Path()});
+    EXPECT_EQ(result.exitCode, 0) << result.table;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"kb_1.tpl", "kb_2.tpl", "kb_3.tpl"}));
+    EXPECT_EQ(ReadBytes(folder / "kb_1.tpl"), Bytes(Marked('1')));
+    EXPECT_EQ(ReadBytes(folder / "kb_2.tpl"), Bytes(Marked('2')));
+    EXPECT_EQ(ReadBytes(folder / "kb_3.tpl"), Bytes(Marked('3')));
+    if (run == 0) {
+      const std::string why = " (named after its path: serial number gives the name of another keyboard's backup)";
+      EXPECT_EQ(result.table, "KEYBOARD  RESULT    MESSAGE\n"
+                              "kb#1      written   backup in " + folder / "kb_1.tpl" + why + "\n" +
+                              "kb#2      written   backup in " + folder / "kb_2.tpl" + why + "\n" +
+                              "kb#3      written   backup in " + folder / "kb_3.tpl" + why + "\n");
+    }
+  }
+}
+
+TEST(KeyboardBatchTest, AKeyboardThatAnswersZerosIsLeftUntouchedWithoutABackup) {
+  Folder folder;
+  Bench bench;
+  SimulatorFaults zeros;
+  zeros.zeroReads = true;
+  KeyboardSimulator& zero = bench.Add("kb#1", "Z", 'Z', zeros);
+  KeyboardSimulator& good = bench.Add("kb#2", "G", 'G');
+  const BatchRun run = RollOut(bench, kTemplate, {true, folder.Path()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.table, "KEYBOARD  RESULT    MESSAGE\n"
+                       "kb#1      failed    not written, no backup: what the keyboard sent fails the template checks "
+                       "(The template data file is corrupted !); nothing saved\n"
+                       "kb#2      verified  backup in " + folder / "G.tpl\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"G.tpl"});
+  EXPECT_EQ(zero.Memory(), Marked('Z'));
+  EXPECT_EQ(zero.WriteAttempts(0), 0);
+  EXPECT_EQ(good.Memory(), kTemplate);
+}
+
+// The backup is what the keyboard needs when its write or read-back failed: that row names it too.
+TEST(KeyboardBatchTest, AFailedWriteOrVerifySaysWhereTheBackupIs) {
+  Folder folder;
+  Bench bench;
+  SimulatorFaults noAck;
+  noAck.noAckPackage = 5;
+  bench.Add("kb#1", "", 'A', noAck);
+  KeyboardSimulator& second = bench.Add("kb#2", "B", 'B');
+  second.OnWriteCompleted([&second](const KeyboardImage&) { second.Memory()[700] ^= 0x01; });
+  const BatchRun run = RollOut(bench, kTemplate, {true, folder.Path()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.table, "KEYBOARD  RESULT    MESSAGE\n"
+                       "kb#1      failed    Data Written Error, Count=5; backup in " + folder / "kb_1.tpl" +
+                           " (named after its path: no serial number)\n" +
+                       "kb#2      failed    written, not verified: Verify Error, Count=21; backup in " +
+                           folder / "B.tpl\n");
+  EXPECT_EQ(ReadBytes(folder / "kb_1.tpl"), Bytes(Marked('A')));
+  EXPECT_EQ(ReadBytes(folder / "B.tpl"), Bytes(Marked('B')));
+}
+
+TEST(KeyboardBatchTest, NoTwoWorkersEverRunOnOneDevicePath) {
+  Bench bench;
+  bench.Add("kb#1", "K-1", '1');
+  auto held = DevicePathClaims::Process().Claim("kb#1");
+  ASSERT_TRUE(held.has_value());
+  EXPECT_EQ(DevicePathClaims::Process().Claim("kb#1"), std::nullopt);
+  const BatchRun run = RollOut(bench, kTemplate, {false, ""});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.table, "KEYBOARD  RESULT    MESSAGE\n"
+                       "kb#1      failed    not written: another transfer is running on this keyboard\n");
+  held.reset();
+  EXPECT_TRUE(DevicePathClaims::Process().Claim("kb#1").has_value());
+}
+
+}  // namespace
+}  // namespace zarvo::cli
