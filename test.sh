@@ -19,5 +19,14 @@ for config in plain sanitize; do
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
 
+# The threads of a bench roll-out (one worker per keyboard, the shared HID system) under ThreadSanitizer: only the
+# link, simulator and command-line worker tests, built without the editor. Address randomisation is switched off for
+# these runs: ThreadSanitizer's fixed memory layout cannot cope with the kernel's widest randomisation.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TSAN=ON >/dev/null
+cmake --build build/tsan -j "$jobs" --target link_tests sim_tests cli_core_tests
+for tests in link/link_tests sim/sim_tests cli/core/cli_core_tests; do
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R "build/tsan/tests/$tests" --gtest_brief=1
+done
+
 # Every reader of outside data gets a few seconds of libFuzzer (clang, build/fuzz); README tells how to run longer.
 ./scripts/fuzz.sh 3
