@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,20 @@ TEST_F(UsbKeyboardListTest, TheWalkEndsWhereTheSystemSaysNoMoreOrCannotList) {
   Add(2, u"TQ480U");
   EXPECT_EQ(Paths(), std::vector<std::string>{"/dev/hidraw0"});
   EXPECT_EQ(hid.lookedUpIndices, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(ScanUsbKeyboards(hid, "TQ480U", kVendor, kProduct).listFailed);
+}
+
+// A system that cannot give its list at all (a service that does not answer) is no empty bench.
+TEST_F(UsbKeyboardListTest, AListThatCannotBeHadIsToldFromNoKeyboard) {
+  hid.interfaces[HidInterfaceClass::Hid][0] = InterfaceLookup{InterfaceLookupStatus::ListFailed, {}, ETIMEDOUT};
+  UsbKeyboardScan scan = ScanUsbKeyboards(hid, "TQ480U", kVendor, kProduct);
+  EXPECT_TRUE(scan.listFailed);
+  EXPECT_EQ(scan.errorCode, ETIMEDOUT);
+  EXPECT_TRUE(scan.keyboards.empty());
+  hid = ScriptedHidSystem{};
+  scan = ScanUsbKeyboards(hid, "TQ480U", kVendor, kProduct);
+  EXPECT_FALSE(scan.listFailed);
+  EXPECT_TRUE(scan.keyboards.empty());
 }
 
 // hidraw lists a device once per usage pair; two rows for one keyboard gave two workers on one device.
