@@ -9,30 +9,12 @@
 #include <string>
 
 #include "CliCommands.h"
+#include "JsonOutput.h"
 #include "SystemLinkBackends.h"
 #include "UsbKeyboardList.h"
 
 namespace zarvo::cli {
 namespace {
-
-// Paths are passed on as they are (file names on this system are UTF-8); product strings are the keyboard's 8-bit
-// text, each byte one character.
-std::string JsonString(const std::string& text, bool bytesAreCharacters) {
-  std::string json = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F || (bytesAreCharacters && c >= 0x80)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      json += escaped;
-    } else {
-      json += static_cast<char>(c);
-    }
-  }
-  return json + "\"";
-}
 
 // A keyboard's strings and a path reach a terminal: a control byte there could move the cursor, retitle the window
 // or hide a row, so it is shown as \xNN (and a backslash doubled, so the text reads back unambiguously). Bytes of
@@ -63,15 +45,14 @@ int RunList(bool json) {
   }
   const std::vector<UsbKeyboardInfo>& keyboards = scan.keyboards;
   if (json) {
-    std::cout << "[";
-    for (std::size_t i = 0; i < keyboards.size(); ++i) {
-      const UsbKeyboardInfo& k = keyboards[i];
-      std::cout << (i ? ",\n " : "\n ") << "{\"path\": " << JsonString(k.path, false)
-                << ", \"product\": " << JsonString(k.product, true) << ", \"vendor_id\": " << k.vendorId
-                << ", \"product_id\": " << k.productId << ", \"serial_number\": "
-                << (k.serialNumber.empty() ? std::string("null") : JsonString(k.serialNumber, true)) << "}";
+    Json list = Json::array();
+    for (const UsbKeyboardInfo& k : keyboards) {
+      list.push_back({{"path", k.path}, {"product", KeyboardText(k.product)}, {"vendor_id", k.vendorId},
+                      {"product_id", k.productId},
+                      {"serial_number", k.serialNumber.empty() ? Json(nullptr) : KeyboardText(k.serialNumber)}});
     }
-    std::cout << (keyboards.empty() ? "]\n" : "\n]\n");
+    // The product string's 8-bit characters escaped, as the list has always shown them.
+    std::cout << OneObjectPerLineJson(list, NonAscii::Escaped);
     return kExitOk;
   }
   for (const UsbKeyboardInfo& k : keyboards) {

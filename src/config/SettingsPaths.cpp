@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "ReaderStringField.h"
 
 namespace zarvo {
@@ -68,21 +70,6 @@ const ReaderTextField& TextField(ReaderTextKind kind, int track) {
   return kReaderTextFields.front();
 }
 
-// ---- Text encodings: the image's bytes are Latin-1 characters; command lines and JSON are UTF-8.
-
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0 | (byte >> 6));
-      text += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return text;
-}
 
 // Each character must be one byte in the field: U+0001 to U+00FF. nullopt for anything else or broken UTF-8.
 std::optional<std::string> Utf8ToLatin1(std::string_view text) {
@@ -224,7 +211,6 @@ std::optional<Refusal> ApplyReader(SettingsValues& values, std::string_view name
 
 // ---- Output.
 
-const char* Bool(bool on) { return on ? "true" : "false"; }
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
 std::string_view Entry(std::span<const std::string_view> entries, int index) {
@@ -232,44 +218,28 @@ std::string_view Entry(std::span<const std::string_view> entries, int index) {
   return entries[static_cast<std::size_t>(index)];
 }
 
-std::string Quoted(std::string_view name, std::string_view text) {
-  return "\"" + std::string(name) + "\": " + JsonString(text);
-}
+// Key order is the dialogs' order, which scripts and people reading the output may rely on.
+using OrderedJson = nlohmann::ordered_json;
 
-std::string Field(std::string_view name, const char* literal) {
-  return "\"" + std::string(name) + "\": " + literal;
-}
-
-// Members of one JSON object, each on its own line at the given indentation.
-std::string Object(const std::vector<std::string>& members, int indent) {
-  const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
-  std::string text = "{\n";
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    text += inner + members[i] + (i + 1 < members.size() ? ",\n" : "\n");
-  }
-  return text + std::string(static_cast<std::size_t>(indent), ' ') + "}";
-}
+OrderedJson Text(std::string_view bytes) { return Latin1ToUtf8(bytes); }
 
 }  // namespace
 
-std::string JsonString(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text = "\"";
-  for (const char c : Latin1ToUtf8(bytes)) {
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      text += '\\';
+    if (byte < 0x80) {
       text += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      text += "\\u00";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0x0F];
     } else {
-      text += c;
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  return text + "\"";
+  return text;
 }
+
+std::string JsonString(std::string_view bytes) { return Text(bytes).dump(); }
 
 SettingsChange ApplyAssignments(SettingsValues& values, const KeyboardModel& model,
                                 const std::vector<std::string>& assignments) {
@@ -308,40 +278,43 @@ SettingsChange ApplyAssignments(SettingsValues& values, const KeyboardModel& mod
 
 std::string SettingsJson(const SettingsValues& values, const KeyboardModel& model) {
   const KeyboardSettings& keyboard = values.keyboard;
-  std::vector<std::string> keyboardMembers;
-  for (const KeyboardFlag& flag : kKeyboardFlags) keyboardMembers.push_back(Field(flag.name, Bool(keyboard.*flag.member)));
-  keyboardMembers.push_back("\"" + std::string(kDelayName) + "\": " + std::to_string(keyboard.interCharacterDelay));
+  OrderedJson keyboardObject = OrderedJson::object();
+  for (const KeyboardFlag& flag : kKeyboardFlags) keyboardObject[std::string(flag.name)] = keyboard.*flag.member;
+  keyboardObject[std::string(kDelayName)] = keyboard.interCharacterDelay;
   if (GroupOfModel(model.code) == KeyboardGroup::A) {
-    keyboardMembers.push_back("\"rs232\": " + Object({Field("use_port", Bool(keyboard.usePort)),
-                                                      Quoted("baud", Entry(kBaudTexts, keyboard.baudIndex)),
-                                                      Quoted("parity", Entry(kParityTexts, keyboard.parityIndex)),
-                                                      Quoted("bits", Entry(kBitsTexts, keyboard.bitsIndex))},
-                                                     4));
+    OrderedJson rs232 = OrderedJson::object();
+    rs232["use_port"] = keyboard.usePort;
+    rs232["baud"] = Text(Entry(kBaudTexts, keyboard.baudIndex));
+    rs232["parity"] = Text(Entry(kParityTexts, keyboard.parityIndex));
+    rs232["bits"] = Text(Entry(kBitsTexts, keyboard.bitsIndex));
+    keyboardObject["rs232"] = std::move(rs232);
   }
-  std::vector<std::string> members = {Quoted("model", model.name), "\"keyboard\": " + Object(keyboardMembers, 2)};
+  OrderedJson settings = OrderedJson::object();
+  settings["model"] = Text(model.name);
+  settings["keyboard"] = std::move(keyboardObject);
 
   if (model.magneticReader) {
     const ReaderSettings& reader = values.reader;
-    std::string tracks = "[\n";
+    OrderedJson tracks = OrderedJson::array();
     for (std::size_t t = 0; t < kTrackCount; ++t) {
       const TrackSettings& track = reader.tracks[t];
-      std::vector<std::string> trackMembers;
-      for (const TrackFlag& flag : kTrackFlags) trackMembers.push_back(Field(flag.name, Bool(track.*flag.member)));
+      OrderedJson trackObject = OrderedJson::object();
+      for (const TrackFlag& flag : kTrackFlags) trackObject[std::string(flag.name)] = track.*flag.member;
       for (const TrackText& text : kTrackTexts) {
-        trackMembers.push_back(Quoted(text.name, TextOf(reader, TextField(text.kind, static_cast<int>(t)))));
+        trackObject[std::string(text.name)] = Text(TextOf(reader, TextField(text.kind, static_cast<int>(t))));
       }
-      tracks += "      " + Object(trackMembers, 6) + (t + 1 < kTrackCount ? ",\n" : "\n");
+      tracks.push_back(std::move(trackObject));
     }
-    tracks += "    ]";
-    members.push_back("\"reader\": " + Object({Quoted("card_prefix", reader.cardPrefix),
-                                               Quoted("card_suffix", reader.cardSuffix),
-                                               Quoted("error_mode", Entry(kErrorModeTexts, reader.errorMode)),
-                                               Field("beep_good_read", Bool(reader.beepGoodRead)),
-                                               Field("three_beeps_error", Bool(reader.threeBeepsError)),
-                                               "\"tracks\": " + tracks},
-                                              2));
+    OrderedJson readerObject = OrderedJson::object();
+    readerObject["card_prefix"] = Text(reader.cardPrefix);
+    readerObject["card_suffix"] = Text(reader.cardSuffix);
+    readerObject["error_mode"] = Text(Entry(kErrorModeTexts, reader.errorMode));
+    readerObject["beep_good_read"] = reader.beepGoodRead;
+    readerObject["three_beeps_error"] = reader.threeBeepsError;
+    readerObject["tracks"] = std::move(tracks);
+    settings["reader"] = std::move(readerObject);
   }
-  return Object(members, 0) + "\n";
+  return settings.dump(2) + "\n";
 }
 
 std::string SettingsLines(const SettingsValues& values, const KeyboardModel& model) {

@@ -43,4 +43,7 @@ std::string SettingsLines(const SettingsValues& values, const KeyboardModel& mod
 // A byte string (each byte one Latin-1 character) as a JSON string literal, quotes included.
 std::string JsonString(std::string_view bytes);
 
+// The image's bytes are Latin-1 characters; command lines and JSON are UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
+
 }  // namespace zarvo

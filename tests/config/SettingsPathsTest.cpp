@@ -174,7 +174,9 @@ TEST(SettingsPathsTest, JsonStringsEscapeWhatJsonMustAndKeepLatin1AsItsCharacter
       {"", "\"\""},
       {"%B", "\"%B\""},
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"\x01\x1F\x7F", "\"\\u0001\\u001f\\u007f\""},
+      {"\x01\x1F", "\"\\u0001\\u001f\""},
+      // JSON's short escapes where it has one; DEL needs no escape.
+      {"\b\t\n\f\r\x7F", "\"\\b\\t\\n\\f\\r\x7F\""},
       {"\xE9\xFF\x80", "\"\xC3\xA9\xC3\xBF\xC2\x80\""},
       {"[CR]", "\"[CR]\""},
   };
