@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ImageFile.h"
@@ -49,6 +50,33 @@ std::string Hex(std::uint16_t value) {
   return text;
 }
 
+// What the host asked of each keyboard so far, one line per keyboard; the same words as the lines at the end.
+std::string Counts(const std::vector<std::unique_ptr<zarvo::KeyboardSimulator>>& keyboards, const std::string& lead) {
+  std::string text;
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    const zarvo::KeyboardSimulator& simulator = *keyboards[i];
+    int reads = 0, writes = 0;
+    for (int package = 0; package < zarvo::kPackageCount; ++package) {
+      reads += simulator.ReadAttempts(package);
+      writes += simulator.WriteAttempts(package);
+    }
+    const std::string which = keyboards.size() == 1 ? "" : " keyboard " + std::to_string(i + 1);
+    text += "zarvo-kbsim:" + which + " " + lead + std::to_string(reads) + " package read attempts, " +
+            std::to_string(writes) + " package write attempts, " + std::to_string(simulator.CompletedWrites()) +
+            " completed writes\n";
+  }
+  return text;
+}
+
+// The counts as a file that is replaced whole, so a reader never sees half of it.
+void SaveCounts(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new";
+  std::FILE* file = std::fopen(temporary.c_str(), "w");
+  if (file == nullptr) return;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) == 0 && written) std::rename(temporary.c_str(), path.c_str());
+}
+
 std::u16string Widen(const std::string& text) {
   std::u16string wide;
   for (unsigned char c : text) wide.push_back(c);
@@ -63,6 +91,8 @@ int main(int argc, char** argv) {
   std::string kbportPath;
   std::string imagePath;
   std::string savePath;
+  std::string countsPath;
+  std::vector<std::string> keyboardImages;
   std::string vendorText = Hex(zarvo::kUsbVendorId);
   std::string productIdText = Hex(zarvo::kUsbProductId);
   std::string productName(zarvo::kUsbProductName);
@@ -73,8 +103,13 @@ int main(int argc, char** argv) {
   app.add_option("--kbport", kbportPath, "Serve the port driver on this Unix socket (point ZARVO_KBPORT at it)");
   app.add_option("--image", imagePath, "Template file to start the keyboard memory from (default: blank TQ480)")
       ->check(CLI::ExistingFile);
+  app.add_option("--image-of", keyboardImages,
+                 "K=FILE: keyboard K starts from this template file instead of --image (repeatable)");
   app.add_option("--save", savePath,
                  "Write the memory to this file after every completed write transfer (several keyboards: FILE.K)");
+  app.add_option("--counts", countsPath,
+                 "Keep in this file what the host asked of each keyboard so far (package read and write attempts, "
+                 "completed writes), updated as it changes");
   app.add_option("--usb-devices", usbDevices,
                  "Keyboards behind the HID socket, each with its own memory; keyboard K is at PATH#K (1: PATH)")
       ->check(CLI::Range(1, 64));
@@ -162,6 +197,28 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // Keyboard K's own start image, for a bench whose keyboards hold different templates.
+  std::vector<std::pair<int, zarvo::KeyboardImage>> ownImages;
+  for (const std::string& assignment : keyboardImages) {
+    const std::size_t equals = assignment.find('=');
+    int number = 0;
+    try {
+      number = equals == std::string::npos ? 0 : std::stoi(assignment.substr(0, equals));
+    } catch (const std::exception&) {
+      number = 0;
+    }
+    if (number < 1 || number > usbDevices) {
+      std::fprintf(stderr, "zarvo-kbsim: --image-of %s: give K=FILE with K from 1 to %d\n", assignment.c_str(),
+                   usbDevices);
+      return 2;
+    }
+    std::optional<zarvo::KeyboardImage> own = zarvo::LoadImageFile(assignment.substr(equals + 1), error);
+    if (!own) {
+      std::fprintf(stderr, "zarvo-kbsim: %s\n", error.c_str());
+      return 1;
+    }
+    ownImages.emplace_back(number, *own);
+  }
   zarvo::SteadyClock clock;
   std::vector<std::unique_ptr<zarvo::KeyboardSimulator>> keyboards;
   std::vector<zarvo::KeyboardSimulator*> served;
@@ -183,6 +240,9 @@ int main(int argc, char** argv) {
     }
     keyboards.back()->SetSerialNumber(Widen(serialNumber));
     if (startImage) keyboards.back()->Memory() = *startImage;
+    for (const auto& [own, image] : ownImages) {
+      if (own == number) keyboards.back()->Memory() = image;
+    }
     served.push_back(keyboards.back().get());
     savePaths.push_back(usbDevices == 1 || savePath.empty() ? savePath : savePath + "." + std::to_string(number));
   }
@@ -210,22 +270,19 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "zarvo-kbsim: ready%s%s%s%s\n", hidPath.empty() ? "" : " hid=", hidPath.c_str(),
                kbportPath.empty() ? "" : " kbport=", kbportPath.c_str());
-  server.Run([] { return stopRequested == 0; });
+  std::string counts;
+  server.Run([&] {
+    if (!countsPath.empty()) {
+      std::string now = Counts(keyboards, "");
+      if (now != counts) SaveCounts(countsPath, now);
+      counts = std::move(now);
+    }
+    return stopRequested == 0;
+  });
   server.Shutdown();
   // What the host asked for, so whoever tries a program against the simulator can see that a refused write sent
   // nothing. Several keyboards: one line each.
-  for (std::size_t i = 0; i < keyboards.size(); ++i) {
-    const zarvo::KeyboardSimulator& simulator = *keyboards[i];
-    int reads = 0, writes = 0;
-    for (int package = 0; package < zarvo::kPackageCount; ++package) {
-      reads += simulator.ReadAttempts(package);
-      writes += simulator.WriteAttempts(package);
-    }
-    const std::string which = keyboards.size() == 1 ? "" : " keyboard " + std::to_string(i + 1);
-    std::fprintf(stderr,
-                 "zarvo-kbsim:%s stopped after %d package read attempts, %d package write attempts, %d completed "
-                 "writes\n",
-                 which.c_str(), reads, writes, simulator.CompletedWrites());
-  }
+  const std::string stopped = Counts(keyboards, "stopped after ");
+  std::fwrite(stopped.data(), 1, stopped.size(), stderr);
   return 0;
 }
