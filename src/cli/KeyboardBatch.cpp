@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "BatchProgress.h"
 #include "CliCommands.h"
 #include "DevicePathClaims.h"
 #include "KeyboardRollout.h"
@@ -18,8 +19,6 @@
 
 namespace zarvo::cli {
 namespace {
-
-constexpr int kBarWidth = 20;
 
 std::string_view StageName(RolloutStage stage) {
   switch (stage) {
@@ -32,59 +31,6 @@ std::string_view StageName(RolloutStage stage) {
   }
   return "";
 }
-
-// One line per keyboard on standard error, rewritten in place; only on a terminal, where a person watches.
-class ProgressLines {
- public:
-  ProgressLines(const std::vector<BatchKeyboard>& keyboards, bool enabled) : enabled_(enabled) {
-    for (const BatchKeyboard& keyboard : keyboards) nameWidth_ = std::max(nameWidth_, keyboard.name.size());
-    for (const BatchKeyboard& keyboard : keyboards) {
-      lines_.push_back(Pad(keyboard.name) + "  waiting");
-    }
-    if (!enabled_) return;
-    for (const std::string& line : lines_) std::cerr << line << '\n';
-    std::cerr << std::flush;
-  }
-
-  void Stage(std::size_t row, const std::string& name, RolloutStage stage) {
-    Set(row, Pad(name) + "  " + Bar(StageName(stage), -1));
-  }
-  void Package(std::size_t row, const std::string& name, RolloutStage stage, int packageNo) {
-    Set(row, Pad(name) + "  " + Bar(StageName(stage), packageNo));
-  }
-  void Done(std::size_t row, const std::string& name, std::string_view result) {
-    Set(row, Pad(name) + "  " + std::string(result));
-  }
-
- private:
-  std::string Pad(const std::string& name) const {
-    return name + std::string(nameWidth_ - std::min(nameWidth_, name.size()), ' ');
-  }
-
-  static std::string Bar(std::string_view stage, int packageNo) {
-    const int filled = (packageNo + 1) * kBarWidth / 64;
-    std::string text(stage);
-    text.resize(7, ' ');
-    text += "[" + std::string(static_cast<std::size_t>(filled), '#') +
-            std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
-            std::to_string(packageNo < 0 ? 0 : ProgressPercent(packageNo)) + "%";
-    return text;
-  }
-
-  void Set(std::size_t row, std::string line) {
-    if (!enabled_) return;
-    const std::lock_guard lock(mutex_);
-    lines_[row] = std::move(line);
-    // Up to the keyboard's line, rewrite it, and back below the last line.
-    const std::size_t up = lines_.size() - row;
-    std::cerr << "\x1b[" << up << "A\r\x1b[2K" << lines_[row] << "\x1b[" << up << "B\r" << std::flush;
-  }
-
-  bool enabled_;
-  std::size_t nameWidth_ = 0;
-  std::vector<std::string> lines_;
-  std::mutex mutex_;
-};
 
 struct KeyboardReport {
   std::string result;
@@ -123,7 +69,7 @@ KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options
 }
 
 KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const KeyboardImage& image,
-                      const BatchOptions& options, LinkServices services, ProgressLines& progress) {
+                      const BatchOptions& options, LinkServices services, BatchProgress& progress) {
   const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
   if (!claim) return {"failed", "not written: another transfer is running on this keyboard", false};
   if (!options.backupFolder.empty()) {
@@ -144,9 +90,9 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   RolloutProgress callbacks;
   callbacks.stageStarted = [&](RolloutStage stage) {
     current = stage;
-    progress.Stage(row, keyboard.name, stage);
+    progress.Stage(row, StageName(stage));
   };
-  callbacks.packageDone = [&](int packageNo) { progress.Package(row, keyboard.name, current, packageNo); };
+  callbacks.packageDone = [&](int packageNo) { progress.Package(row, StageName(current), packageNo); };
   return Describe(RollOutKeyboard(link, image, plan, callbacks), options, keyboard);
 }
 
@@ -183,6 +129,7 @@ std::vector<BatchKeyboard> UsbBatchKeyboards(const std::vector<UsbKeyboardInfo>&
     entry.name = unique[i].path;
     entry.devicePath = unique[i].path;
     entry.backup = names[i];
+    entry.serialNumber = unique[i].serialNumber;
     entry.choose = [path = unique[i].path, windowsVersion](KeyboardLink& link, std::string& message) {
       if (link.ChooseUsbDevice(windowsVersion, path)) return true;
       message = std::string(kNoUsbKeyboardMessage);
@@ -195,14 +142,16 @@ std::vector<BatchKeyboard> UsbBatchKeyboards(const std::vector<UsbKeyboardInfo>&
 
 int RunKeyboardBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardImage& image,
                      const BatchOptions& options, LinkServices services) {
-  ProgressLines progress(keyboards, ::isatty(STDERR_FILENO) != 0);
+  std::vector<std::string> names;
+  for (const BatchKeyboard& keyboard : keyboards) names.push_back(keyboard.name);
+  BatchProgress progress(names, ::isatty(STDERR_FILENO) != 0);
   std::vector<KeyboardReport> reports(keyboards.size());
   std::vector<std::thread> workers;
   workers.reserve(keyboards.size());
   for (std::size_t i = 0; i < keyboards.size(); ++i) {
     workers.emplace_back([&, i] {
       reports[i] = RunOne(keyboards[i], i, image, options, services, progress);
-      progress.Done(i, keyboards[i].name, reports[i].result);
+      progress.Done(i, reports[i].result);
     });
   }
   for (std::thread& worker : workers) worker.join();

@@ -19,6 +19,7 @@ struct BatchKeyboard {
   BackupName backup;       // its backup in the backup folder (see PlanBackupNames)
   // Chooses the link's port for this keyboard; false when it is not there (the message goes into the table).
   std::function<bool(KeyboardLink& link, std::string& message)> choose;
+  std::string serialNumber;  // as the keyboard gives it (8-bit); empty when it gives none
 };
 
 struct BatchOptions {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ApplyBatch.h"
 #include "AtomicFileWriter.h"
 #include "CZarvoDoc.h"
 #include "CliCommands.h"
@@ -65,32 +66,31 @@ TransferCallbacks MakeCallbacks() {
   return callbacks;
 }
 
-// Opens the chosen link the way the editor does at start-up; false (after printing why) when it cannot be used.
-bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const TransferOptions& options) {
+// Opens the chosen link the way the editor does at start-up; false (after printing why, and keeping it in `why`
+// when given) when it cannot be used.
+bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const TransferOptions& options,
+                std::string* why = nullptr) {
+  const auto refuse = [why](std::string_view message) {
+    PrintMessage(message);
+    if (why != nullptr) *why = std::string(message);
+    return false;
+  };
   if (options.port == "ps2") {
     switch (link.ChoosePs2()) {
       case KBDriverOpenResult::Opened:
       case KBDriverOpenResult::NoDeviceOpened:
         return true;
       case KBDriverOpenResult::VersionUnreadable:
-        PrintMessage(kWrongSystemInformationMessage);
-        return false;
+        return refuse(kWrongSystemInformationMessage);
       case KBDriverOpenResult::DriverUnavailable:
-        PrintMessage(kCantOpenDriverMessage);
-        return false;
+        return refuse(kCantOpenDriverMessage);
     }
     return false;
   }
   const std::optional<int> version = GetWindowsVersion(backends.Platform());
-  if (!version) {
-    PrintMessage(kWrongOsVersionMessage);
-    return false;
-  }
+  if (!version) return refuse(kWrongOsVersionMessage);
   const bool found = options.device.empty() ? link.ChooseUsb(*version) : link.ChooseUsbDevice(*version, options.device);
-  if (!found) {
-    PrintMessage(kNoUsbKeyboardMessage);
-    return false;
-  }
+  if (!found) return refuse(kNoUsbKeyboardMessage);
   return true;
 }
 
@@ -111,62 +111,86 @@ bool UsageOk(const char* command, const TransferOptions& options) {
   return false;
 }
 
-// Backups go into an existing folder, or one made for them; checked before any keyboard is touched.
-bool BackupFolderReady(const std::string& folder) {
+// Backups go into an existing folder, or one made for them; checked before any keyboard is touched. False, after
+// printing why (kept in `why`), when the folder cannot be used.
+bool BackupFolderReady(const char* command, const std::string& folder, std::string* why = nullptr) {
   if (folder.empty()) return true;
   const std::optional<std::string> error = PrepareBackupFolder(folder);
-  if (error) std::cerr << "zarvo-cli write: " << *error << '\n';
-  return !error;
+  if (!error) return true;
+  std::cerr << "zarvo-cli " << command << ": " << *error << '\n';
+  if (why != nullptr) *why = *error;
+  return false;
 }
 
-// Every keyboard --all means, or the one keyboard of --port/--device as a batch of one.
-int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
-  if (!BackupFolderReady(options.backupFolder)) return kExitFailure;
+// The system's link services with one HID system that the keyboards' workers share in turns.
+struct BatchServices {
   SystemLinkBackends backends;
-  LinkServices system = backends.Services();
-  LockedHidSystem sharedHid(system.hid);
-  const LinkServices services{system.clock, sharedHid, system.portDriver, system.platform};
-  std::vector<BatchKeyboard> keyboards;
+  LockedHidSystem sharedHid{backends.Services().hid};
+  LinkServices Services() {
+    LinkServices system = backends.Services();
+    return LinkServices{system.clock, sharedHid, system.portDriver, system.platform};
+  }
+};
+
+// Every keyboard --all means, or the one keyboard of --port/--device as a batch of one; nullopt (after printing
+// why, kept in `why`) when there is none.
+std::optional<std::vector<BatchKeyboard>> BatchKeyboards(const char* command, const TransferOptions& options,
+                                                         BatchServices& system, std::string& why) {
+  const LinkServices services = system.Services();
   if (options.port == "ps2") {
     KeyboardLink probe(services);
-    if (!ChoosePort(probe, backends, options)) return kExitFailure;
-    keyboards.push_back({"PS/2", "PS/2", {"ps2.tpl", {}}, [&backends, &options](KeyboardLink& link, std::string&) {
+    if (!ChoosePort(probe, system.backends, options, &why)) return std::nullopt;
+    std::vector<BatchKeyboard> keyboards;
+    keyboards.push_back({"PS/2", "PS/2", {"ps2.tpl", {}},
+                         [&backends = system.backends, &options](KeyboardLink& link, std::string&) {
                            return ChoosePort(link, backends, options);
-                         }});
-  } else {
-    const std::optional<int> version = GetWindowsVersion(backends.Platform());
-    if (!version) {
-      PrintMessage(kWrongOsVersionMessage);
-      return kExitFailure;
-    }
-    UsbKeyboardScan scan = ScanUsbKeyboards(sharedHid);
-    if (scan.listFailed) {
-      std::cerr << "zarvo-cli write: cannot get the list of USB devices: " << std::strerror(scan.errorCode) << '\n';
-      return kExitFailure;
-    }
-    std::vector<UsbKeyboardInfo> found = std::move(scan.keyboards);
-    if (!options.all) {
-      KeyboardLink probe(services);
-      if (!ChoosePort(probe, backends, options)) return kExitFailure;
-      const std::string path = probe.Usb()->DevicePath();
-      std::erase_if(found, [&path](const UsbKeyboardInfo& keyboard) { return keyboard.path != path; });
-      // The one keyboard asked for: its serial number names the backup, as with --all.
-      if (found.empty()) found.push_back({path, {}, {}, 0, 0});
-      found.resize(1);
-    }
-    if (found.empty()) {
-      PrintMessage(kNoUsbKeyboardMessage);
-      return kExitFailure;
-    }
-    keyboards = UsbBatchKeyboards(found, *version);
+                         },
+                         ""});
+    return keyboards;
   }
-  return RunKeyboardBatch(keyboards, image, BatchOptions{options.verify, options.backupFolder}, services);
+  const std::optional<int> version = GetWindowsVersion(system.backends.Platform());
+  if (!version) {
+    PrintMessage(kWrongOsVersionMessage);
+    why = kWrongOsVersionMessage;
+    return std::nullopt;
+  }
+  UsbKeyboardScan scan = ScanUsbKeyboards(system.sharedHid);
+  if (scan.listFailed) {
+    why = std::string("cannot get the list of USB devices: ") + std::strerror(scan.errorCode);
+    std::cerr << "zarvo-cli " << command << ": " << why << '\n';
+    return std::nullopt;
+  }
+  std::vector<UsbKeyboardInfo> found = std::move(scan.keyboards);
+  if (!options.all) {
+    KeyboardLink probe(services);
+    if (!ChoosePort(probe, system.backends, options, &why)) return std::nullopt;
+    const std::string path = probe.Usb()->DevicePath();
+    std::erase_if(found, [&path](const UsbKeyboardInfo& keyboard) { return keyboard.path != path; });
+    // The one keyboard asked for: its serial number names the backup, as with --all.
+    if (found.empty()) found.push_back({path, {}, {}, 0, 0});
+    found.resize(1);
+  }
+  if (found.empty()) {
+    PrintMessage(kNoUsbKeyboardMessage);
+    why = kNoUsbKeyboardMessage;
+    return std::nullopt;
+  }
+  return UsbBatchKeyboards(found, *version);
 }
 
-std::optional<KeyboardImage> LoadTemplate(const std::string& path) {
+int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
+  if (!BackupFolderReady("write", options.backupFolder)) return kExitFailure;
+  BatchServices system;
+  std::string why;
+  const std::optional<std::vector<BatchKeyboard>> keyboards = BatchKeyboards("write", options, system, why);
+  if (!keyboards) return kExitFailure;
+  return RunKeyboardBatch(*keyboards, image, BatchOptions{options.verify, options.backupFolder}, system.Services());
+}
+
+std::optional<KeyboardImage> LoadTemplate(const char* command, const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::cerr << "zarvo-cli write: cannot open " << path << ": " << std::strerror(errno) << '\n';
+    std::cerr << "zarvo-cli " << command << ": cannot open " << path << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
   KeyboardImage image{};
@@ -214,7 +238,7 @@ int RunRead(const TransferOptions& options, const std::string& outputPath) {
 
 int RunWrite(const TransferOptions& options) {
   if (!UsageOk("write", options)) return kExitUsage;
-  const std::optional<KeyboardImage> image = LoadTemplate(options.templatePath);
+  const std::optional<KeyboardImage> image = LoadTemplate("write", options.templatePath);
   if (!image) return kExitFailure;
   // Every check of `zarvo-cli check`, before the first transfer: a key text the keyboard cannot hold would make the
   // keyboard's image one that `read` rejects afterwards.
@@ -233,6 +257,37 @@ int RunWrite(const TransferOptions& options) {
     return true;
   };
   return link.Write(assemble, MakeCallbacks()).Completed() ? kExitOk : kExitFailure;
+}
+
+int RunApply(const TransferOptions& options, ApplyOptions apply) {
+  if (!UsageOk("apply", options)) return kExitUsage;
+  apply.templatePath = options.templatePath;
+  apply.backupFolder = options.backupFolder;
+  const std::optional<KeyboardImage> image = LoadTemplate("apply", options.templatePath);
+  if (!image) {
+    PrintApplyRefusal(apply, "cannot use the template " + options.templatePath);
+    return kExitFailure;
+  }
+  // Every check of `zarvo-cli check`, as for write.
+  const std::vector<std::string> problems = TemplateCheckMessages(*image, kBlankImageModel);
+  for (const std::string& line : problems) PrintMessage(line);
+  if (!problems.empty() && !options.force) {
+    std::cerr << "zarvo-cli apply: nothing written; give --force to apply this template anyway\n";
+    PrintApplyRefusal(apply, "the template fails the template checks; nothing written");
+    return kExitFailure;
+  }
+  std::string why;
+  if (!apply.check && !BackupFolderReady("apply", apply.backupFolder, &why)) {
+    PrintApplyRefusal(apply, why);
+    return kExitFailure;
+  }
+  BatchServices system;
+  const std::optional<std::vector<BatchKeyboard>> keyboards = BatchKeyboards("apply", options, system, why);
+  if (!keyboards) {
+    PrintApplyRefusal(apply, why);
+    return kExitFailure;
+  }
+  return RunApplyBatch(*keyboards, *image, apply, system.Services());
 }
 
 CLI::Option* AddPortOption(CLI::App* command, TransferOptions& options) {
@@ -266,6 +321,33 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   write->callback([&result, writeOptions, write] {
     writeOptions->backupGiven = write->count("--backup") > 0;
     result.exitCode = RunWrite(*writeOptions);
+  });
+
+  auto applyOptions = std::make_shared<TransferOptions>();
+  auto apply = std::make_shared<ApplyOptions>();
+  CLI::App* applyCommand = app.add_subcommand(
+      "apply", "Bring keyboards to a template: read each one, and write (then read back) only those that differ");
+  applyCommand->footer(
+      "Exit status: 0 every keyboard holds the template (written now or already); 1 a keyboard failed, or nothing "
+      "was tried (no keyboard, a template that fails the checks, a backup folder that cannot be used); 2 bad usage; "
+      "4 with --check: a keyboard differs from the template, so a run would write it.\n"
+      "With --json, standard output is one JSON object: changed, failed, check, template, message and keyboards, "
+      "a list with path, serial_number, status (unchanged, written, differs with --check, failed), message, backup "
+      "and seconds per keyboard.");
+  applyCommand->add_option("TEMPLATE", applyOptions->templatePath, "Template file the keyboards are to hold")
+      ->required();
+  AddPortOption(applyCommand, *applyOptions);
+  applyCommand->add_flag("--force", applyOptions->force, "Apply even a template that fails the template checks");
+  applyCommand->add_flag("--all", applyOptions->all, "Every attached USB keyboard at once (one worker per keyboard)")
+      ->excludes("--device");
+  applyCommand->add_option("--backup", applyOptions->backupFolder,
+                           "Keep what each keyboard that is written held before, as a template file in this folder; "
+                           "no backup, no write");
+  applyCommand->add_flag("--check", apply->check, "Read and compare only: say what would be written, write nothing");
+  applyCommand->add_flag("--json", apply->json, "Report as one JSON object on standard output instead of a table");
+  applyCommand->callback([&result, applyOptions, apply, applyCommand] {
+    applyOptions->backupGiven = applyCommand->count("--backup") > 0;
+    result.exitCode = RunApply(*applyOptions, *apply);
   });
 }
 

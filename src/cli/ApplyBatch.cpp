@@ -1,0 +1,230 @@
+#include "ApplyBatch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "BatchProgress.h"
+#include "DevicePathClaims.h"
+#include "CliCommands.h"
+#include "JsonOutput.h"
+#include "KeyboardApply.h"
+#include "RolloutBackups.h"
+
+namespace zarvo::cli {
+namespace {
+
+constexpr int kBackupNameTries = 100;
+
+std::string_view StageName(ApplyStage stage) {
+  switch (stage) {
+    case ApplyStage::Read:
+      return "read";
+    case ApplyStage::Write:
+      return "write";
+    case ApplyStage::Verify:
+      return "verify";
+  }
+  return "";
+}
+
+struct ApplyReport {
+  std::string status;  // "unchanged", "written", "differs" (--check) or "failed"
+  std::string message;
+  std::string backupPath;  // empty: none made for this keyboard
+  double seconds = 0;
+};
+
+// The n-th name for a keyboard's backup: its planned name, then NAME+2.tpl, NAME+3.tpl, ... ('+' is never part of
+// a planned name, so these cannot be another keyboard's).
+std::string BackupCandidate(const std::string& folder, const std::string& plannedName, int n) {
+  if (n == 1) return folder + "/" + plannedName;
+  const std::size_t dot = plannedName.rfind('.');
+  const std::string stem = dot == std::string::npos ? plannedName : plannedName.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : plannedName.substr(dot);
+  return folder + "/" + stem + "+" + std::to_string(n) + extension;
+}
+
+// A regular file (not through a link) that holds exactly these bytes.
+bool FileHolds(const std::string& path, const KeyboardImage& image) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info{};
+  KeyboardImage held{};
+  bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == static_cast<off_t>(image.size()) &&
+              ::read(fd, held.data(), held.size()) == static_cast<ssize_t>(held.size()) && held == image;
+  ::close(fd);
+  return same;
+}
+
+// What a differing keyboard holds is kept before it is written. An earlier run may have kept it already (a rerun
+// after a keyboard failed part-way): a file that holds the same bytes is that backup. A file of that name with
+// other bytes may be the only copy of an older image, so it is never replaced: the image goes under the next
+// free name instead. Nothing a keyboard ever held is lost, and a rerun goes through.
+std::optional<std::string> KeepPrevious(const std::string& folder, const std::string& plannedName,
+                                        const KeyboardImage& image, std::string& keptAt) {
+  for (int n = 1; n <= kBackupNameTries; ++n) {
+    const std::string path = BackupCandidate(folder, plannedName, n);
+    if (FileHolds(path, image)) {
+      keptAt = path;
+      return std::nullopt;
+    }
+    if (BackupInTheWay(path)) continue;
+    // The rules of every backup: the template checks first, then a file made new, never over another one.
+    std::optional<std::string> error = SaveCheckedBackup(path, image);
+    if (!error) {
+      keptAt = path;
+      return std::nullopt;
+    }
+    // Taken meanwhile by someone else: the next name.
+    if (!BackupInTheWay(path) || FileHolds(path, image)) return error;
+  }
+  return "cannot save backup: " + BackupCandidate(folder, plannedName, 1) + " and " +
+         std::to_string(kBackupNameTries - 1) + " further names are taken";
+}
+
+std::string Packages(int count) { return std::to_string(count) + " of 64 packages"; }
+
+ApplyReport Describe(const ApplyResult& result, const std::string& keptAt) {
+  const std::string backup = keptAt.empty() ? "" : "backup in " + keptAt;
+  const auto withBackup = [&backup](std::string message) {
+    return backup.empty() ? message : message.empty() ? backup : message + "; " + backup;
+  };
+  switch (result.outcome) {
+    case ApplyOutcome::Unchanged:
+      return {"unchanged", "", "", 0};
+    case ApplyOutcome::Differs:
+      return {"differs", Packages(result.differingPackages) + " differ", "", 0};
+    case ApplyOutcome::Written:
+      return {"written", withBackup(Packages(result.differingPackages) + " differed"), keptAt, 0};
+    case ApplyOutcome::ReadFailed:
+      return {"failed", "not written: " + result.message, "", 0};
+    case ApplyOutcome::NotKept:
+      return {"failed", "not written, no backup: " + result.message, "", 0};
+    case ApplyOutcome::WriteFailed:
+      return {"failed", withBackup(result.message), keptAt, 0};
+    case ApplyOutcome::VerifyFailed:
+      return {"failed", withBackup("written, not verified: " + result.message), keptAt, 0};
+  }
+  return {"failed", result.message, "", 0};
+}
+
+ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const KeyboardImage& image,
+                   const ApplyOptions& options, LinkServices services, BatchProgress& progress) {
+  const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
+  if (!claim) return {"failed", "not written: another transfer is running on this keyboard", "", 0};
+  KeyboardLink link(services);
+  std::string message;
+  if (!keyboard.choose(link, message)) return {"failed", message, "", 0};
+  std::string keptAt;
+  ApplyPlan plan;
+  plan.checkOnly = options.check;
+  if (!options.backupFolder.empty()) {
+    plan.keepPrevious = [&](const KeyboardImage& previous) {
+      return KeepPrevious(options.backupFolder, keyboard.backup.fileName, previous, keptAt);
+    };
+  }
+  ApplyStage current = ApplyStage::Read;
+  ApplyProgress callbacks;
+  callbacks.stageStarted = [&](ApplyStage stage) {
+    current = stage;
+    progress.Stage(row, StageName(stage));
+  };
+  callbacks.packageDone = [&](int packageNo) { progress.Package(row, StageName(current), packageNo); };
+  return Describe(ApplyTemplate(link, image, plan, callbacks), keptAt);
+}
+
+// Milliseconds are what a person or a timing script can tell apart; more digits would only be noise.
+double Seconds(Clock::Milliseconds taken) { return static_cast<double>(taken.count()) / 1000.0; }
+
+Json TextOrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+
+Json RunObject(const ApplyOptions& options, bool changed, bool failed, const std::string& message) {
+  Json run = Json::object();
+  run["changed"] = changed;
+  run["failed"] = failed;
+  run["check"] = options.check;
+  run["template"] = options.templatePath;
+  run["message"] = message;
+  run["keyboards"] = Json::array();
+  return run;
+}
+
+void PrintJson(const Json& run) {
+  std::cout << IndentedJson(run) << std::flush;
+}
+
+void PrintTable(const std::vector<BatchKeyboard>& keyboards, const std::vector<ApplyReport>& reports) {
+  std::size_t nameWidth = std::string_view("KEYBOARD").size();
+  for (const BatchKeyboard& keyboard : keyboards) nameWidth = std::max(nameWidth, keyboard.name.size());
+  auto row = [nameWidth](const std::string& name, const std::string& result, const std::string& message) {
+    std::string line = name + std::string(nameWidth - name.size(), ' ') + "  " + result;
+    if (!message.empty()) line += std::string(11 - std::min<std::size_t>(11, result.size()), ' ') + message;
+    std::cout << line << '\n';
+  };
+  row("KEYBOARD", "RESULT", "MESSAGE");
+  for (std::size_t i = 0; i < keyboards.size(); ++i) row(keyboards[i].name, reports[i].status, reports[i].message);
+  std::cout << std::flush;
+}
+
+}  // namespace
+
+int RunApplyBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardImage& image,
+                  const ApplyOptions& options, LinkServices services) {
+  std::vector<std::string> names;
+  for (const BatchKeyboard& keyboard : keyboards) names.push_back(keyboard.name);
+  BatchProgress progress(names, ::isatty(STDERR_FILENO) != 0);
+  std::vector<ApplyReport> reports(keyboards.size());
+  std::vector<std::thread> workers;
+  workers.reserve(keyboards.size());
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    workers.emplace_back([&, i] {
+      const Clock::Milliseconds started = services.clock.Now();
+      reports[i] = RunOne(keyboards[i], i, image, options, services, progress);
+      reports[i].seconds = Seconds(services.clock.Now() - started);
+      progress.Done(i, reports[i].status);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+
+  const auto any = [&reports](std::string_view status) {
+    return std::any_of(reports.begin(), reports.end(), [status](const ApplyReport& r) { return r.status == status; });
+  };
+  const bool failed = any("failed");
+  // For --check, "changed" says what a run would change, as configuration management expects of a dry run.
+  const bool changed = any("written") || any("differs");
+  if (options.json) {
+    Json run = RunObject(options, changed, failed, "");
+    for (std::size_t i = 0; i < keyboards.size(); ++i) {
+      Json keyboard = Json::object();
+      keyboard["path"] = keyboards[i].name;
+      keyboard["serial_number"] = keyboards[i].serialNumber.empty() ? Json(nullptr)
+                                                                      : KeyboardText(keyboards[i].serialNumber);
+      keyboard["status"] = reports[i].status;
+      keyboard["message"] = reports[i].message;
+      keyboard["backup"] = TextOrNull(reports[i].backupPath);
+      keyboard["seconds"] = reports[i].seconds;
+      run["keyboards"].push_back(std::move(keyboard));
+    }
+    PrintJson(run);
+  } else {
+    PrintTable(keyboards, reports);
+  }
+  if (failed) return kExitFailure;
+  return options.check && changed ? kExitChangesDue : kExitOk;
+}
+
+void PrintApplyRefusal(const ApplyOptions& options, const std::string& message) {
+  if (options.json) PrintJson(RunObject(options, false, true, message));
+}
+
+}  // namespace zarvo::cli

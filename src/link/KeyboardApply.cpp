@@ -1,0 +1,81 @@
+#include "KeyboardApply.h"
+
+#include "KeyboardRollout.h"
+#include "TransferProtocol.h"
+
+namespace zarvo {
+namespace {
+
+constexpr std::int32_t kBlankImageModel = 2013;
+
+int DifferingPackages(const KeyboardImage& held, const KeyboardImage& image) {
+  int differing = 0;
+  for (int n = 0; n < kPackageCount; ++n) {
+    if (PackageOf(held, n) != PackageOf(image, n)) ++differing;
+  }
+  return differing;
+}
+
+ApplyOutcome OutcomeOf(RolloutOutcome outcome) {
+  switch (outcome) {
+    case RolloutOutcome::Written:
+    case RolloutOutcome::Verified:
+      return ApplyOutcome::Written;
+    case RolloutOutcome::BackupFailed:
+      return ApplyOutcome::NotKept;
+    case RolloutOutcome::WriteFailed:
+      return ApplyOutcome::WriteFailed;
+    case RolloutOutcome::VerifyFailed:
+      return ApplyOutcome::VerifyFailed;
+  }
+  return ApplyOutcome::WriteFailed;
+}
+
+}  // namespace
+
+ApplyResult ApplyTemplate(KeyboardLink& link, const KeyboardImage& image, const ApplyPlan& plan,
+                          const ApplyProgress& progress) {
+  if (progress.stageStarted) progress.stageStarted(ApplyStage::Read);
+  std::string message;
+  TransferCallbacks readCallbacks;
+  readCallbacks.packageDone = progress.packageDone;
+  readCallbacks.message = [&message](std::string_view text) { message = std::string(text); };
+  // A failed read leaves a blank image here, which must never pass for what the keyboard holds.
+  KeyboardImage held{};
+  if (!link.Read(held, kBlankImageModel, readCallbacks).Completed()) return {ApplyOutcome::ReadFailed, message, 0};
+
+  ApplyResult result;
+  result.differingPackages = DifferingPackages(held, image);
+  if (result.differingPackages == 0) {
+    result.outcome = ApplyOutcome::Unchanged;
+    return result;
+  }
+  if (plan.checkOnly) {
+    result.outcome = ApplyOutcome::Differs;
+    return result;
+  }
+  if (plan.keepPrevious) {
+    if (std::optional<std::string> refused = plan.keepPrevious(held)) {
+      result.outcome = ApplyOutcome::NotKept;
+      result.message = std::move(*refused);
+      return result;
+    }
+  }
+
+  // The write and its read-back are those of a roll-out without a backup: the first read has kept what was there.
+  RolloutPlan writeAndVerify;
+  writeAndVerify.verify = true;
+  RolloutProgress rolloutProgress;
+  rolloutProgress.packageDone = progress.packageDone;
+  if (progress.stageStarted) {
+    rolloutProgress.stageStarted = [&progress](RolloutStage stage) {
+      progress.stageStarted(stage == RolloutStage::Verify ? ApplyStage::Verify : ApplyStage::Write);
+    };
+  }
+  const RolloutResult written = RollOutKeyboard(link, image, writeAndVerify, rolloutProgress);
+  result.outcome = OutcomeOf(written.outcome);
+  result.message = written.message;
+  return result;
+}
+
+}  // namespace zarvo

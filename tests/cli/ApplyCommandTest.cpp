@@ -1,0 +1,167 @@
+// zarvo-cli apply against zarvo-kbsim: the paths that end within seconds (usage, a refused template, no keyboard, a
+// keyboard that cannot be read). Whole applies with the keyboards' real pauses are the "e2e" tests in ApplyE2e.cpp.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace zarvo {
+namespace {
+
+using clitest::Exists;
+using clitest::RunResult;
+using clitest::WriteFile;
+using Json = nlohmann::json;
+
+std::string SoundTemplate() {
+  std::string bytes(2048, '\0');
+  bytes[2042] = 2;
+  bytes[2045] = '\x55';
+  bytes[2046] = '\xAA';
+  bytes[2047] = '\xD6';
+  return bytes;
+}
+
+class ApplyCommandTest : public ::testing::Test {
+ protected:
+  ApplyCommandTest() { WriteFile(templatePath, SoundTemplate()); }
+
+  RunResult Cli(const std::vector<std::string>& args) {
+    clitest::RunOptions options;
+    options.environment = simulator.Environment();
+    return clitest::RunCli(args, options);
+  }
+  // What the simulator says the host asked for; it is stopped for that.
+  std::string StoppedCounts() {
+    simulator.Stop();
+    const std::string log = simulator.Log();
+    const std::size_t at = log.find("stopped after");
+    return at == std::string::npos ? log : log.substr(at);
+  }
+
+  clitest::TestFolder folder;
+  clitest::Simulator simulator{folder};
+  const std::string templatePath = folder.At("template.tpl");
+};
+
+TEST_F(ApplyCommandTest, UsageThatCannotWorkExitsWithTwoAndTouchesNoKeyboard) {
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "2"}));
+  const std::vector<std::vector<std::string>> cases = {
+      {"apply", templatePath},
+      {"apply", templatePath, "--all", "--port", "ps2"},
+      {"apply", templatePath, "--all", "--device", simulator.HidPath()},
+      {"apply", templatePath, "--port", "ps2", "--device", simulator.HidPath()},
+      {"apply", templatePath, "--port", "serial"},
+      {"apply", "--all"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(clitest::Joined(args));
+    const RunResult result = Cli(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err, "");
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_EQ(StoppedCounts(),
+            "stopped after 0 package read attempts, 0 package write attempts, 0 completed writes\n"
+            "zarvo-kbsim: keyboard 2 stopped after 0 package read attempts, 0 package write attempts, 0 completed "
+            "writes\n");
+}
+
+TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnswer) {
+  std::string damaged = SoundTemplate();
+  damaged[2047] = 0;  // signature broken
+  WriteFile(folder.At("damaged.tpl"), damaged);
+  WriteFile(folder.At("short.tpl"), "short");
+  WriteFile(folder.At("not-a-folder"), "a file");
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "2"}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // the JSON's
+    std::string err;      // a line standard error has
+  };
+  const Case cases[] = {
+      {{"apply", folder.At("damaged.tpl"), "--all", "--json"},
+       "the template fails the template checks; nothing written",
+       "zarvo-cli apply: nothing written; give --force to apply this template anyway\n"},
+      {{"apply", folder.At("short.tpl"), "--port", "usb", "--json"}, "cannot use the template " + folder.At("short.tpl"),
+       "Unexpected file format.\n"},
+      {{"apply", folder.At("missing.tpl"), "--port", "ps2", "--json"},
+       "cannot use the template " + folder.At("missing.tpl"), "cannot open " + folder.At("missing.tpl")},
+      {{"apply", templatePath, "--all", "--backup", folder.At("not-a-folder"), "--json"},
+       "cannot use the backup folder " + folder.At("not-a-folder"), "cannot use the backup folder"},
+      {{"apply", templatePath, "--port", "usb", "--device", folder.At("no-keyboard"), "--json"},
+       "There is no TQ series keyboard connected!", "There is no TQ series keyboard connected!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(clitest::Joined(c.args));
+    const RunResult result = Cli(c.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    const Json expected = {{"changed", false},      {"failed", true},          {"check", false},
+                           {"template", c.args[1]}, {"message", c.message},    {"keyboards", Json::array()}};
+    EXPECT_EQ(Json::parse(result.out, nullptr, false), expected) << result.out;
+  }
+  // Without --json standard output stays empty.
+  const RunResult plain = Cli({"apply", folder.At("damaged.tpl"), "--all"});
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(StoppedCounts(),
+            "stopped after 0 package read attempts, 0 package write attempts, 0 completed writes\n"
+            "zarvo-kbsim: keyboard 2 stopped after 0 package read attempts, 0 package write attempts, 0 completed "
+            "writes\n");
+}
+
+TEST_F(ApplyCommandTest, NoKeyboardAttachedIsAFailureNotAnEmptySuccess) {
+  // No simulator behind the sockets.
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "check" : "apply");
+    std::vector<std::string> args{"apply", templatePath, "--all", "--json"};
+    if (check) args.push_back("--check");
+    const RunResult result = Cli(args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
+    const Json run = Json::parse(result.out, nullptr, false);
+    EXPECT_EQ(run["failed"], true);
+    EXPECT_EQ(run["changed"], false);
+    EXPECT_EQ(run["check"], check);
+    EXPECT_EQ(run["keyboards"], Json::array());
+  }
+}
+
+TEST_F(ApplyCommandTest, AKeyboardThatCannotBeReadFailsAndIsNeverWritten) {
+  // Keyboard 2 of two refuses every read of package 0; keyboard 1 is unplugged after package 2, during its read.
+  ASSERT_TRUE(simulator.Start({"--usb-devices", "2", "--fault-device", "2", "--fail-package", "0"}));
+  RunResult result = Cli({"apply", templatePath, "--port", "usb", "--device", simulator.HidPath() + "#2", "--json",
+                          "--backup", folder.At("backups")});
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  Json run = Json::parse(result.out, nullptr, false);
+  ASSERT_TRUE(run.is_object()) << result.out;
+  ASSERT_EQ(run["keyboards"].size(), 1u) << result.out;
+  Json keyboard = run["keyboards"][0];
+  EXPECT_GT(keyboard["seconds"].get<double>(), 0.5);
+  keyboard.erase("seconds");
+  EXPECT_EQ(keyboard, (Json{{"path", simulator.HidPath() + "#2"},
+                            {"serial_number", "SIM0002"},
+                            {"status", "failed"},
+                            {"message", "not written: Data Read Error, Count=0"},
+                            {"backup", nullptr}}));
+  EXPECT_EQ(run["changed"], false);
+  EXPECT_EQ(run["failed"], true);
+
+  // The table says the same without --json.
+  result = Cli({"apply", templatePath, "--port", "usb", "--device", simulator.HidPath() + "#2", "--check"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "KEYBOARD" + std::string(simulator.HidPath().size() + 2 - 8, ' ') + "  RESULT     MESSAGE\n" +
+                            simulator.HidPath() + "#2  failed     not written: Data Read Error, Count=0\n");
+  EXPECT_FALSE(Exists(folder.At("backups") + "/SIM0002.tpl"));
+  EXPECT_EQ(StoppedCounts(),
+            "stopped after 0 package read attempts, 0 package write attempts, 0 completed writes\n"
+            "zarvo-kbsim: keyboard 2 stopped after 10 package read attempts, 0 package write attempts, 0 completed "
+            "writes\n");
+}
+
+}  // namespace
+}  // namespace zarvo

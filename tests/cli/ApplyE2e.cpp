@@ -1,0 +1,208 @@
+// zarvo-cli apply across processes against zarvo-kbsim benches, with the keyboards' real pauses: a keyboard that
+// holds the template costs one read and is never written, one that differs is backed up, written and read back,
+// and a keyboard that fails or is pulled out is reported without stopping the others. The benches run side by
+// side, each on its own simulator, so the test takes about as long as its longest bench (about 70 s).
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace zarvo {
+namespace {
+
+using clitest::Exists;
+using clitest::ReadFile;
+using clitest::RunResult;
+using clitest::WriteFile;
+using Json = nlohmann::json;
+
+// Templates that differ in every package and pass the template checks: every 11th byte of the key area ends a key,
+// delay 2, the signature.
+std::string Template(int step) {
+  std::string bytes(2048, '\0');
+  for (std::size_t i = 0; i < 1968; ++i) {
+    bytes[i] = i % 11 == 0 ? '\0' : static_cast<char>(1 + (i * static_cast<std::size_t>(step)) % 250);
+  }
+  bytes[2042] = 2;
+  bytes[2045] = '\x55';
+  bytes[2046] = '\xAA';
+  bytes[2047] = '\xD6';
+  return bytes;
+}
+
+struct Bench {
+  clitest::TestFolder folder;
+  clitest::Simulator simulator{folder};
+  clitest::RunOptions Options() const {
+    clitest::RunOptions options;
+    options.environment = simulator.Environment();
+    return options;
+  }
+  std::string Keyboard(int number) const {
+    return number == 1 ? simulator.HidPath() : simulator.HidPath() + "#" + std::to_string(number);
+  }
+  std::string Memory(int number) const { return simulator.SavedPath() + "." + std::to_string(number); }
+  // What the host asked of each keyboard so far, as zarvo-kbsim --counts keeps it.
+  std::string Counts() const { return ReadFile(folder.At("counts")); }
+  RunResult Apply(std::vector<std::string> args) const {
+    args.insert(args.begin(), "apply");
+    return clitest::RunCli(args, Options());
+  }
+};
+
+// One keyboard's entry of the JSON without its time, which only has to be there.
+Json WithoutSeconds(Json keyboard) {
+  EXPECT_TRUE(keyboard["seconds"].is_number()) << keyboard;
+  keyboard.erase("seconds");
+  return keyboard;
+}
+
+Json Entry(const std::string& path, const std::string& serial, const std::string& status, const std::string& message,
+           const Json& backup = nullptr) {
+  return {{"path", path}, {"serial_number", serial}, {"status", status}, {"message", message}, {"backup", backup}};
+}
+
+std::vector<Json> Keyboards(const Json& run) {
+  std::vector<Json> keyboards;
+  for (const Json& keyboard : run["keyboards"]) keyboards.push_back(WithoutSeconds(keyboard));
+  return keyboards;
+}
+
+TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
+  const std::string previous = Template(7);
+  const std::string next = Template(13);
+
+  // Bench A: keyboard 1 holds the template already, 2 differs, 3 cannot be read. Check, apply, apply again.
+  Bench a;
+  WriteFile(a.folder.At("previous.tpl"), previous);
+  WriteFile(a.folder.At("next.tpl"), next);
+  ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder.At("previous.tpl"), "--image-of",
+                                 "1=" + a.folder.At("next.tpl"), "--fault-device", "3", "--fail-package", "3",
+                                 "--counts", a.folder.At("counts")}));
+  const std::string backups = a.folder.At("backups");
+  auto benchA = std::async(std::launch::async, [&] {
+    std::vector<RunResult> runs;
+    runs.push_back(a.Apply({a.folder.At("next.tpl"), "--all", "--check", "--json"}));
+    runs.push_back(a.Apply({a.folder.At("next.tpl"), "--all", "--json", "--backup", backups}));
+    runs.push_back(a.Apply({a.folder.At("next.tpl"), "--all", "--json", "--backup", backups}));
+    return runs;
+  });
+
+  // Bench B: keyboard 2 is pulled out during the first read; the next run finds only keyboard 1.
+  Bench b;
+  WriteFile(b.folder.At("previous.tpl"), previous);
+  WriteFile(b.folder.At("next.tpl"), next);
+  ASSERT_TRUE(b.simulator.Start({"--usb-devices", "2", "--image", b.folder.At("previous.tpl"), "--fault-device", "2",
+                                 "--unplug-after", "20", "--counts", b.folder.At("counts")}));
+  auto benchB = std::async(std::launch::async, [&] {
+    std::vector<RunResult> runs;
+    runs.push_back(b.Apply({b.folder.At("next.tpl"), "--all"}));
+    runs.push_back(b.Apply({b.folder.At("next.tpl"), "--all", "--check"}));
+    return runs;
+  });
+
+  // Bench C: the keyboard on the PS/2 port. Check, apply, check.
+  Bench c;
+  WriteFile(c.folder.At("previous.tpl"), previous);
+  WriteFile(c.folder.At("next.tpl"), next);
+  ASSERT_TRUE(c.simulator.Start({"--image", c.folder.At("previous.tpl"), "--counts", c.folder.At("counts")}));
+  std::vector<RunResult> ps2;
+  std::vector<std::string> ps2Counts;
+  ps2.push_back(c.Apply({c.folder.At("next.tpl"), "--port", "ps2", "--check"}));
+  ps2Counts.push_back(c.Counts());
+  ps2.push_back(c.Apply({c.folder.At("next.tpl"), "--port", "ps2", "--json"}));
+  ps2Counts.push_back(c.Counts());
+  ps2.push_back(c.Apply({c.folder.At("next.tpl"), "--port", "ps2", "--json", "--check"}));
+  ps2Counts.push_back(c.Counts());
+
+  EXPECT_EQ(ps2[0].exitCode, 4) << ps2[0].err;
+  EXPECT_EQ(ps2[0].out, "KEYBOARD  RESULT     MESSAGE\nPS/2      differs    64 of 64 packages differ\n");
+  EXPECT_EQ(ps2Counts[0], "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
+  EXPECT_EQ(ps2[1].exitCode, 0) << ps2[1].err;
+  Json run = Json::parse(ps2[1].out, nullptr, false);
+  EXPECT_EQ(run["changed"], true);
+  EXPECT_EQ(run["failed"], false);
+  EXPECT_EQ(Keyboards(run), (std::vector<Json>{{{"path", "PS/2"}, {"serial_number", nullptr}, {"status", "written"},
+                                                {"message", "64 of 64 packages differed"}, {"backup", nullptr}}}));
+  EXPECT_EQ(ReadFile(c.simulator.SavedPath()), next);
+  EXPECT_EQ(ps2Counts[1], "zarvo-kbsim: 192 package read attempts, 64 package write attempts, 1 completed writes\n");
+  EXPECT_EQ(ps2[2].exitCode, 0) << ps2[2].err;
+  run = Json::parse(ps2[2].out, nullptr, false);
+  EXPECT_EQ(run["changed"], false);
+  EXPECT_EQ(run["check"], true);
+  EXPECT_EQ(Keyboards(run)[0]["status"], "unchanged");
+  EXPECT_EQ(ps2Counts[2], "zarvo-kbsim: 256 package read attempts, 64 package write attempts, 1 completed writes\n");
+
+  const std::vector<RunResult> runsA = benchA.get();
+  // The check: nothing written, keyboard 2 would be.
+  EXPECT_EQ(runsA[0].exitCode, 1) << runsA[0].err;
+  run = Json::parse(runsA[0].out, nullptr, false);
+  EXPECT_EQ(run["changed"], true);
+  EXPECT_EQ(run["failed"], true);
+  EXPECT_EQ(run["check"], true);
+  EXPECT_EQ(Keyboards(run), (std::vector<Json>{
+                                Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
+                                Entry(a.Keyboard(2), "SIM0002", "differs", "64 of 64 packages differ"),
+                                Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
+                            }));
+  // The run: keyboard 2 backed up, written, read back.
+  EXPECT_EQ(runsA[1].exitCode, 1) << runsA[1].err;
+  run = Json::parse(runsA[1].out, nullptr, false);
+  EXPECT_EQ(run["changed"], true);
+  EXPECT_EQ(run["failed"], true);
+  EXPECT_EQ(run["check"], false);
+  EXPECT_EQ(run["template"], a.folder.At("next.tpl"));
+  EXPECT_EQ(Keyboards(run),
+            (std::vector<Json>{
+                Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
+                Entry(a.Keyboard(2), "SIM0002", "written",
+                      "64 of 64 packages differed; backup in " + backups + "/SIM0002.tpl", backups + "/SIM0002.tpl"),
+                Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
+            }));
+  EXPECT_EQ(ReadFile(backups + "/SIM0002.tpl"), previous);
+  struct stat backup{};
+  ASSERT_EQ(::stat((backups + "/SIM0002.tpl").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_mode & 0777, 0600u);
+  // The second run: nothing to write, nothing backed up, the failing keyboard still reported.
+  EXPECT_EQ(runsA[2].exitCode, 1) << runsA[2].err;
+  run = Json::parse(runsA[2].out, nullptr, false);
+  EXPECT_EQ(run["changed"], false);
+  EXPECT_EQ(Keyboards(run), (std::vector<Json>{
+                                Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
+                                Entry(a.Keyboard(2), "SIM0002", "unchanged", ""),
+                                Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
+                            }));
+  EXPECT_FALSE(Exists(a.Memory(1)));
+  EXPECT_EQ(ReadFile(a.Memory(2)), next);
+  EXPECT_FALSE(Exists(a.Memory(3)));
+  EXPECT_FALSE(Exists(backups + "/SIM0001.tpl"));
+  EXPECT_FALSE(Exists(backups + "/SIM0002+2.tpl"));
+  EXPECT_FALSE(Exists(backups + "/SIM0003.tpl"));
+  // Three reads of keyboards 1 and 2, one write of keyboard 2 and its read-back; keyboard 3 got five tries at
+  // package 3 per run.
+  EXPECT_EQ(a.Counts(),
+            "zarvo-kbsim: keyboard 1 192 package read attempts, 0 package write attempts, 0 completed writes\n"
+            "zarvo-kbsim: keyboard 2 256 package read attempts, 64 package write attempts, 1 completed writes\n"
+            "zarvo-kbsim: keyboard 3 24 package read attempts, 0 package write attempts, 0 completed writes\n");
+
+  const std::vector<RunResult> runsB = benchB.get();
+  EXPECT_EQ(runsB[0].exitCode, 1) << runsB[0].err;
+  const std::string pad(b.Keyboard(2).size() - b.Keyboard(1).size(), ' ');
+  EXPECT_EQ(runsB[0].out, "KEYBOARD" + std::string(b.Keyboard(2).size() - 8, ' ') + "  RESULT     MESSAGE\n" +
+                              b.Keyboard(1) + pad + "  written    64 of 64 packages differed\n" + b.Keyboard(2) +
+                              "  failed     not written: Data Read Error, Count=21\n");
+  EXPECT_EQ(runsB[1].exitCode, 0) << runsB[1].err;
+  EXPECT_EQ(runsB[1].out, "KEYBOARD" + std::string(b.Keyboard(1).size() - 8, ' ') + "  RESULT     MESSAGE\n" +
+                              b.Keyboard(1) + "  unchanged\n");
+  EXPECT_EQ(ReadFile(b.Memory(1)), next);
+  EXPECT_FALSE(Exists(b.Memory(2)));
+}
+
+}  // namespace
+}  // namespace zarvo
