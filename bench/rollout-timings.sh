@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Times a bench roll-out with the real programs: zarvo-cli write --all against zarvo-kbsim --usb-devices N, for one
-# keyboard and for N, plain and with --verify --backup. The goal: N keyboards in at most 1.1 x the time of one,
-# since every keyboard has its own worker and the keyboard's pauses (250 ms per written package, 200 ms per read
-# one) are what the time is made of.
+# Times a bench roll-out with the real programs: zarvo-cli write --all and apply --all against zarvo-kbsim
+# --usb-devices N, for one keyboard and for N: write plain and with --verify --backup, apply on keyboards that hold
+# the template already (one read) and on keyboards that differ (read, write, read back), and apply on the PS/2 port.
+# The goals: N keyboards in at most 1.1 x the time of one, since every keyboard has its own worker and the
+# keyboard's pauses (250 ms per written package, 200 ms per read one; 100 ms either way on PS/2) are what the time
+# is made of; and an apply that finds the template already there within 1% of one read.
 # Usage: bench/rollout-timings.sh [BUILD_DIR] [RUNS] [N]     (defaults: build/plain, 3, 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,12 +28,12 @@ stop_sims() {
 }
 trap 'stop_sims; rm -rf "$work"' EXIT
 
-start_sim() {  # start_sim NAME KEYBOARDS: a simulator with that many keyboards on $work/NAME.sock
+start_sim() {  # start_sim NAME KEYBOARDS: a simulator with that many keyboards on $work/NAME.sock (PS/2: NAME.port)
   local i
-  "$kbsim" --hid "$work/$1.sock" --usb-devices "$2" 2>>"$work/kbsim.log" &
+  "$kbsim" --hid "$work/$1.sock" --kbport "$work/$1.port" --usb-devices "$2" 2>>"$work/kbsim.log" &
   sims+=($!)
   for ((i = 0; i < 100; i++)); do
-    [ -S "$work/$1.sock" ] && break
+    [ -S "$work/$1.sock" ] && [ -S "$work/$1.port" ] && break
     sleep 0.05
   done
 }
@@ -52,23 +54,37 @@ start_sim one 1
 start_sim many "$bench"
 # The simulator's blank template, read once, is what every run writes.
 ZARVO_HID_SIM="$work/one.sock" "$cli" read --port usb -o "$work/template.bin" 2>/dev/null
+# A second template, one setting apart, for applies that find a keyboard to change: the runs alternate the two.
+"$cli" settings "$work/template.bin" --model TQ480 --set keyboard.beep_on_key=false -o "$work/other.bin" >/dev/null
 
 printf '%-24s %9s %9s %9s %7s\n' "roll-out" floor "1 kb" "$bench kb" ratio
-for variant in "write 16.0" "write+verify+backup 41.6"; do
+for variant in "write 16.0" "write+verify+backup 41.6" "apply-unchanged 12.8" "apply-differs 41.6"; do
   read -r name floor <<<"$variant"
   one=()
   many=()
   for ((r = 0; r < runs; r++)); do
     for sock in one many; do
-      args=(write "$work/template.bin" --all)
-      if [ "$name" != write ]; then
-        rm -rf "$work/backups"
-        args+=(--verify --backup "$work/backups")
-      fi
+      case "$name" in
+        write) args=(write "$work/template.bin" --all) ;;
+        write+verify+backup)
+          rm -rf "$work/backups"
+          args=(write "$work/template.bin" --all --verify --backup "$work/backups")
+          ;;
+        # Every earlier run left the benches holding template.bin.
+        apply-unchanged) args=(apply "$work/template.bin" --all) ;;
+        apply-differs)
+          templates=("$work/other.bin" "$work/template.bin")
+          args=(apply "${templates[$((r % 2))]}" --all)
+          ;;
+      esac
       t=$(ZARVO_HID_SIM="$work/$sock.sock" seconds "$cli" "${args[@]}")
       if [ "$sock" = one ]; then one+=("$t"); else many+=("$t"); fi
     done
   done
+  if [ "$name" = apply-differs ] && [ $((runs % 2)) = 1 ]; then
+    # Leave the benches holding template.bin again.
+    for sock in one many; do ZARVO_HID_SIM="$work/$sock.sock" "$cli" apply "$work/template.bin" --all >/dev/null; done
+  fi
   m1=$(printf '%s\n' "${one[@]}" | median)
   m8=$(printf '%s\n' "${many[@]}" | median)
   awk -v name="$name" -v floor="$floor" -v one="$m1" -v many="$m8" \
@@ -76,4 +92,14 @@ for variant in "write 16.0" "write+verify+backup 41.6"; do
   echo "  runs, 1 keyboard: ${one[*]}"
   echo "  runs, $bench keyboards: ${many[*]}"
 done
+
+# The PS/2 port has one keyboard: apply on it when it holds the template, against the floor of one read.
+ps2=()
+ZARVO_KBPORT="$work/one.port" "$cli" apply "$work/template.bin" --port ps2 >/dev/null 2>&1 || true
+for ((r = 0; r < runs; r++)); do
+  ps2+=("$(ZARVO_KBPORT="$work/one.port" seconds "$cli" apply "$work/template.bin" --port ps2)")
+done
+m=$(printf '%s\n' "${ps2[@]}" | median)
+awk -v floor=6.4 -v one="$m" 'BEGIN { printf "%-24s %9.3f %9.3f %9s %7s\n", "apply-unchanged ps2", floor, one, "-", "-" }'
+echo "  runs: ${ps2[*]}"
 echo "medians of $runs runs; machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
