@@ -22,8 +22,8 @@ using clitest::RunResult;
 using clitest::WriteFile;
 using Json = nlohmann::json;
 
-// Templates that differ in every package and pass the template checks: every 11th byte of the key area ends a key,
-// delay 2, the signature.
+// Templates that differ in every package of the key area (62 of 64) and pass the template checks: every 11th byte
+// of the key area ends a key, delay 2, the signature.
 std::string Template(int step) {
   std::string bytes(2048, '\0');
   for (std::size_t i = 0; i < 1968; ++i) {
@@ -122,14 +122,14 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   ps2Counts.push_back(c.Counts());
 
   EXPECT_EQ(ps2[0].exitCode, 4) << ps2[0].err;
-  EXPECT_EQ(ps2[0].out, "KEYBOARD  RESULT     MESSAGE\nPS/2      differs    64 of 64 packages differ\n");
+  EXPECT_EQ(ps2[0].out, "KEYBOARD  RESULT     MESSAGE\nPS/2      differs    62 of 64 packages differ\n");
   EXPECT_EQ(ps2Counts[0], "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
   EXPECT_EQ(ps2[1].exitCode, 0) << ps2[1].err;
   Json run = Json::parse(ps2[1].out, nullptr, false);
   EXPECT_EQ(run["changed"], true);
   EXPECT_EQ(run["failed"], false);
   EXPECT_EQ(Keyboards(run), (std::vector<Json>{{{"path", "PS/2"}, {"serial_number", nullptr}, {"status", "written"},
-                                                {"message", "64 of 64 packages differed"}, {"backup", nullptr}}}));
+                                                {"message", "62 of 64 packages differed"}, {"backup", nullptr}}}));
   EXPECT_EQ(ReadFile(c.simulator.SavedPath()), next);
   EXPECT_EQ(ps2Counts[1], "zarvo-kbsim: 192 package read attempts, 64 package write attempts, 1 completed writes\n");
   EXPECT_EQ(ps2[2].exitCode, 0) << ps2[2].err;
@@ -148,7 +148,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(run["check"], true);
   EXPECT_EQ(Keyboards(run), (std::vector<Json>{
                                 Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
-                                Entry(a.Keyboard(2), "SIM0002", "differs", "64 of 64 packages differ"),
+                                Entry(a.Keyboard(2), "SIM0002", "differs", "62 of 64 packages differ"),
                                 Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
                             }));
   // The run: keyboard 2 backed up, written, read back.
@@ -162,7 +162,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
             (std::vector<Json>{
                 Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
                 Entry(a.Keyboard(2), "SIM0002", "written",
-                      "64 of 64 packages differed; backup in " + backups + "/SIM0002.tpl", backups + "/SIM0002.tpl"),
+                      "62 of 64 packages differed; backup in " + backups + "/SIM0002.tpl", backups + "/SIM0002.tpl"),
                 Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
             }));
   EXPECT_EQ(ReadFile(backups + "/SIM0002.tpl"), previous);
@@ -195,7 +195,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(runsB[0].exitCode, 1) << runsB[0].err;
   const std::string pad(b.Keyboard(2).size() - b.Keyboard(1).size(), ' ');
   EXPECT_EQ(runsB[0].out, "KEYBOARD" + std::string(b.Keyboard(2).size() - 8, ' ') + "  RESULT     MESSAGE\n" +
-                              b.Keyboard(1) + pad + "  written    64 of 64 packages differed\n" + b.Keyboard(2) +
+                              b.Keyboard(1) + pad + "  written    62 of 64 packages differed\n" + b.Keyboard(2) +
                               "  failed     not written: Data Read Error, Count=21\n");
   EXPECT_EQ(runsB[1].exitCode, 0) << runsB[1].err;
   EXPECT_EQ(runsB[1].out, "KEYBOARD" + std::string(b.Keyboard(1).size() - 8, ' ') + "  RESULT     MESSAGE\n" +
