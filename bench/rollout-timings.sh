@@ -93,13 +93,25 @@ for variant in "write 16.0" "write+verify+backup 41.6" "apply-unchanged 12.8" "a
   echo "  runs, $bench keyboards: ${many[*]}"
 done
 
-# The PS/2 port has one keyboard: apply on it when it holds the template, against the floor of one read.
-ps2=()
-ZARVO_KBPORT="$work/one.port" "$cli" apply "$work/template.bin" --port ps2 >/dev/null 2>&1 || true
-for ((r = 0; r < runs; r++)); do
-  ps2+=("$(ZARVO_KBPORT="$work/one.port" seconds "$cli" apply "$work/template.bin" --port ps2)")
+# One keyboard that holds the template: apply against a plain read of the same keyboard, on both links, the runs
+# alternating. What apply adds to the read (listing, comparing, the report) shows as the ratio.
+printf '%-24s %9s %9s %9s %7s\n' "one keyboard" floor read apply ratio
+for port in usb ps2; do
+  reads=()
+  applies=()
+  for ((r = 0; r < runs; r++)); do
+    reads+=("$(ZARVO_HID_SIM="$work/one.sock" ZARVO_KBPORT="$work/one.port" \
+      seconds "$cli" read --port "$port" -o "$work/read.bin")")
+    applies+=("$(ZARVO_HID_SIM="$work/one.sock" ZARVO_KBPORT="$work/one.port" \
+      seconds "$cli" apply "$work/template.bin" --port "$port")")
+  done
+  mr=$(printf '%s\n' "${reads[@]}" | median)
+  ma=$(printf '%s\n' "${applies[@]}" | median)
+  floor=12.8
+  if [ "$port" = ps2 ]; then floor=6.4; fi
+  awk -v name="apply-unchanged $port" -v floor="$floor" -v read="$mr" -v apply="$ma" \
+    'BEGIN { printf "%-24s %9.3f %9.3f %9.3f %7.3f\n", name, floor, read, apply, apply / read }'
+  echo "  runs, read: ${reads[*]}"
+  echo "  runs, apply: ${applies[*]}"
 done
-m=$(printf '%s\n' "${ps2[@]}" | median)
-awk -v floor=6.4 -v one="$m" 'BEGIN { printf "%-24s %9.3f %9.3f %9s %7s\n", "apply-unchanged ps2", floor, one, "-", "-" }'
-echo "  runs: ${ps2[*]}"
 echo "medians of $runs runs; machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
