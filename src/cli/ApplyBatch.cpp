@@ -66,32 +66,6 @@ bool FileHolds(const std::string& path, const KeyboardImage& image) {
   return same;
 }
 
-// What a differing keyboard holds is kept before it is written. An earlier run may have kept it already (a rerun
-// after a keyboard failed part-way): a file that holds the same bytes is that backup. A file of that name with
-// other bytes may be the only copy of an older image, so it is never replaced: the image goes under the next
-// free name instead. Nothing a keyboard ever held is lost, and a rerun goes through.
-std::optional<std::string> KeepPrevious(const std::string& folder, const std::string& plannedName,
-                                        const KeyboardImage& image, std::string& keptAt) {
-  for (int n = 1; n <= kBackupNameTries; ++n) {
-    const std::string path = BackupCandidate(folder, plannedName, n);
-    if (FileHolds(path, image)) {
-      keptAt = path;
-      return std::nullopt;
-    }
-    if (BackupInTheWay(path)) continue;
-    // The rules of every backup: the template checks first, then a file made new, never over another one.
-    std::optional<std::string> error = SaveCheckedBackup(path, image);
-    if (!error) {
-      keptAt = path;
-      return std::nullopt;
-    }
-    // Taken meanwhile by someone else: the next name.
-    if (!BackupInTheWay(path) || FileHolds(path, image)) return error;
-  }
-  return "cannot save backup: " + BackupCandidate(folder, plannedName, 1) + " and " +
-         std::to_string(kBackupNameTries - 1) + " further names are taken";
-}
-
 std::string Packages(int count) { return std::to_string(count) + " of 64 packages"; }
 
 ApplyReport Describe(const ApplyResult& result, const std::string& keptAt) {
@@ -130,7 +104,9 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
   plan.checkOnly = options.check;
   if (!options.backupFolder.empty()) {
     plan.keepPrevious = [&](const KeyboardImage& previous) {
-      return KeepPrevious(options.backupFolder, keyboard.backup.fileName, previous, keptAt);
+      KeptImage kept = KeepPreviousImage(options.backupFolder, keyboard.backup.fileName, previous);
+      keptAt = kept.path;
+      return kept.error.empty() ? std::nullopt : std::optional<std::string>(kept.error);
     };
   }
   ApplyStage current = ApplyStage::Read;
@@ -177,6 +153,23 @@ void PrintTable(const std::vector<BatchKeyboard>& keyboards, const std::vector<A
 }
 
 }  // namespace
+
+KeptImage KeepPreviousImage(const std::string& folder, const std::string& plannedName, const KeyboardImage& image) {
+  for (int n = 1; n <= kBackupNameTries; ++n) {
+    const std::string path = BackupCandidate(folder, plannedName, n);
+    if (FileHolds(path, image)) return {path, {}};
+    if (BackupInTheWay(path)) continue;
+    // The rules of every backup: the template checks first, then a file made new, never over another one.
+    std::optional<std::string> error = SaveCheckedBackup(path, image);
+    if (!error) return {path, {}};
+    // A file that appeared meanwhile: that name is taken, the next one is tried. Otherwise the save itself failed.
+    if (FileHolds(path, image)) return {path, {}};
+    if (!BackupInTheWay(path)) return {{}, *error};
+  }
+  return {{}, "cannot save backup: " + BackupCandidate(folder, plannedName, 1) + " and " +
+                 std::to_string(kBackupNameTries - 1) + " further names are taken"};
+}
+
 
 int RunApplyBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardImage& image,
                   const ApplyOptions& options, LinkServices services) {

@@ -30,7 +30,9 @@ BatchProgress::BatchProgress(const std::vector<std::string>& names, bool enabled
   std::cerr << std::flush;
 }
 
-void BatchProgress::Stage(std::size_t row, std::string_view stage) { Set(row, Pad(names_[row]) + "  " + Bar(stage, -1)); }
+void BatchProgress::Stage(std::size_t row, std::string_view stage) {
+  Set(row, Pad(names_[row]) + "  " + Bar(stage, -1));
+}
 
 void BatchProgress::Package(std::size_t row, std::string_view stage, int packageNo) {
   Set(row, Pad(names_[row]) + "  " + Bar(stage, packageNo));

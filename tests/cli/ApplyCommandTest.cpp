@@ -86,12 +86,13 @@ TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnsw
       {{"apply", folder.At("damaged.tpl"), "--all", "--json"},
        "the template fails the template checks; nothing written",
        "zarvo-cli apply: nothing written; give --force to apply this template anyway\n"},
-      {{"apply", folder.At("short.tpl"), "--port", "usb", "--json"}, "cannot use the template " + folder.At("short.tpl"),
-       "Unexpected file format.\n"},
+      {{"apply", folder.At("short.tpl"), "--port", "usb", "--json"},
+       "cannot use the template " + folder.At("short.tpl"), "Unexpected file format.\n"},
       {{"apply", folder.At("missing.tpl"), "--port", "ps2", "--json"},
        "cannot use the template " + folder.At("missing.tpl"), "cannot open " + folder.At("missing.tpl")},
       {{"apply", templatePath, "--all", "--backup", folder.At("not-a-folder"), "--json"},
-       "cannot use the backup folder " + folder.At("not-a-folder"), "cannot use the backup folder"},
+       "cannot use the backup folder " + folder.At("not-a-folder") + ": File exists",
+       "cannot use the backup folder"},
       {{"apply", templatePath, "--port", "usb", "--device", folder.At("no-keyboard"), "--json"},
        "There is no TQ series keyboard connected!", "There is no TQ series keyboard connected!\n"},
   };
@@ -115,19 +116,35 @@ TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnsw
 }
 
 TEST_F(ApplyCommandTest, NoKeyboardAttachedIsAFailureNotAnEmptySuccess) {
-  // No simulator behind the sockets.
-  for (const bool check : {false, true}) {
-    SCOPED_TRACE(check ? "check" : "apply");
-    std::vector<std::string> args{"apply", templatePath, "--all", "--json"};
-    if (check) args.push_back("--check");
-    const RunResult result = Cli(args);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
-    const Json run = Json::parse(result.out, nullptr, false);
-    EXPECT_EQ(run["failed"], true);
-    EXPECT_EQ(run["changed"], false);
-    EXPECT_EQ(run["check"], check);
-    EXPECT_EQ(run["keyboards"], Json::array());
+  struct Case {
+    const char* what;
+    std::vector<std::string> simulator;  // empty: none at all behind the socket
+    std::string message;
+  };
+  const Case cases[] = {
+      {"nothing answers on the socket", {}, "cannot get the list of USB devices: No such file or directory"},
+      {"no keyboard attached", {"--no-keyboard"}, "There is no TQ series keyboard connected!"},
+  };
+  for (const Case& c : cases) {
+    if (!c.simulator.empty()) {
+      ASSERT_TRUE(simulator.Start(c.simulator));
+    }
+    for (const bool check : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (check ? ", check" : ""));
+      std::vector<std::string> args{"apply", templatePath, "--all", "--json"};
+      if (check) args.push_back("--check");
+      const RunResult result = Cli(args);
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_NE(result.err.find(c.message + "\n"), std::string::npos) << result.err;
+      const Json run = Json::parse(result.out, nullptr, false);
+      EXPECT_EQ(run, (Json{{"changed", false},
+                           {"failed", true},
+                           {"check", check},
+                           {"template", templatePath},
+                           {"message", c.message},
+                           {"keyboards", Json::array()}}))
+          << result.out;
+    }
   }
 }
 

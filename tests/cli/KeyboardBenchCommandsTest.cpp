@@ -102,7 +102,8 @@ TEST_F(KeyboardBenchCommandsTest, ListShowsTheAttachedKeyboardsAsTextAndJson) {
   EXPECT_EQ(result.out, hid + "\tTQ480U\\x1b]0;owned\\x07\\x0d\tf055:4b42\tSIM0001\n" + hid +
                             "#2\tTQ480U\\x1b]0;owned\\x07\\x0d\tf055:4b42\tK\\x091\\x1b[2J\n");
   result = Cli({"list", "--json"});
-  EXPECT_NE(result.out.find("\"serial_number\": \"K\\u00091\\u001b[2J\"}\n]"), std::string::npos) << result.out;
+  // JSON's own escapes: the short one for a tab, \u for the rest.
+  EXPECT_NE(result.out.find("\"serial_number\": \"K\\t1\\u001b[2J\"}\n]"), std::string::npos) << result.out;
 
   // Other ids are not ours, whatever the product string says.
   ASSERT_TRUE(simulator.Start({"--usb-devices", "2", "--pid", "0x4B43"}));

@@ -1,0 +1,131 @@
+// Where apply keeps what a keyboard held before it is written: never over another file, never through a link, and
+// a rerun finds the backup an earlier run made instead of failing on it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ApplyBatch.h"
+#include "KeyboardImage.h"
+
+namespace zarvo::cli {
+namespace {
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-apply-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// A sound template (it passes the template checks) with key 1 sending "A" and a mark.
+KeyboardImage Marked(char mark) {
+  KeyboardImage image{};
+  ResetImage(image, 2013);
+  image[0] = 'A';
+  image[1] = static_cast<std::uint8_t>(mark);
+  return image;
+}
+
+std::string Bytes(const KeyboardImage& image) { return std::string(image.begin(), image.end()); }
+
+TEST(ApplyBackupTest, ABackupNeverReplacesAFileAndARerunFindsItsOwn) {
+  const KeyboardImage held = Marked('1');
+  const std::string other = Bytes(Marked('2'));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> before;  // files in the folder first: name, bytes
+    std::string keptAs;                                       // the name the image is kept under
+    std::vector<std::string> after;                           // every name in the folder afterwards
+  };
+  const Case cases[] = {
+      {"an empty folder", {}, "K1.tpl", {"K1.tpl"}},
+      {"the same image from an earlier run", {{"K1.tpl", Bytes(held)}}, "K1.tpl", {"K1.tpl"}},
+      {"another image under the name", {{"K1.tpl", other}}, "K1+2.tpl", {"K1+2.tpl", "K1.tpl"}},
+      {"the first two names taken", {{"K1.tpl", other}, {"K1+2.tpl", "short"}}, "K1+3.tpl",
+       {"K1+2.tpl", "K1+3.tpl", "K1.tpl"}},
+      {"the same image under a later name", {{"K1.tpl", other}, {"K1+2.tpl", Bytes(held)}}, "K1+2.tpl",
+       {"K1+2.tpl", "K1.tpl"}},
+      {"the image one byte longer", {{"K1.tpl", Bytes(held) + "x"}}, "K1+2.tpl", {"K1+2.tpl", "K1.tpl"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    for (const auto& [name, bytes] : c.before) WriteBytes(folder / name, bytes);
+
+    const KeptImage kept = KeepPreviousImage(folder.Path(), "K1.tpl", held);
+
+    EXPECT_EQ(kept.error, "");
+    EXPECT_EQ(kept.path, folder / c.keptAs);
+    EXPECT_EQ(ReadBytes(folder / c.keptAs), Bytes(held));
+    EXPECT_EQ(folder.Names(), c.after);
+    for (const auto& [name, bytes] : c.before) {
+      EXPECT_EQ(ReadBytes(folder / name), bytes) << name << " was changed";
+    }
+  }
+}
+
+TEST(ApplyBackupTest, ALinkUnderTheNameIsNeitherFollowedNorTakenForTheBackup) {
+  Folder folder;
+  const KeyboardImage held = Marked('1');
+  // The link points at a file that holds the very image: still not this keyboard's backup.
+  WriteBytes(folder / "elsewhere", Bytes(held));
+  ASSERT_EQ(::symlink((folder / "elsewhere").c_str(), (folder / "K1.tpl").c_str()), 0);
+
+  const KeptImage kept = KeepPreviousImage(folder.Path(), "K1.tpl", held);
+
+  EXPECT_EQ(kept.error, "");
+  EXPECT_EQ(kept.path, folder / "K1+2.tpl");
+  struct stat info{};
+  ASSERT_EQ(::lstat((folder / "K1+2.tpl").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadBytes(folder / "K1+2.tpl"), Bytes(held));
+}
+
+TEST(ApplyBackupTest, AnImageThatFailsTheTemplateChecksIsNotKept) {
+  Folder folder;
+  const KeyboardImage zeros{};  // what a keyboard answering zeros sends: no signature
+
+  const KeptImage kept = KeepPreviousImage(folder.Path(), "K1.tpl", zeros);
+
+  EXPECT_EQ(kept.path, "");
+  EXPECT_NE(kept.error.find("fails the template checks"), std::string::npos) << kept.error;
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace zarvo::cli
