@@ -1,8 +1,6 @@
 #include "ApplyBatch.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,12 +11,14 @@
 #include <optional>
 #include <thread>
 
+#include "Console.h"
 #include "BatchProgress.h"
 #include "DevicePathClaims.h"
 #include "CliCommands.h"
 #include "JsonOutput.h"
 #include "KeyboardApply.h"
 #include "RolloutBackups.h"
+#include "SystemFiles.h"
 
 namespace zarvo::cli {
 namespace {
@@ -56,13 +56,13 @@ std::string BackupCandidate(const std::string& folder, const std::string& planne
 
 // A regular file (not through a link) that holds exactly these bytes.
 bool FileHolds(const std::string& path, const KeyboardImage& image) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = files::Open(path, O_RDONLY | files::kNoFollow | files::kCloseOnExec, 0);
   if (fd < 0) return false;
-  struct stat info{};
+  const std::optional<long long> size = files::RegularFileSize(fd);
   KeyboardImage held{};
-  bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == static_cast<off_t>(image.size()) &&
-              ::read(fd, held.data(), held.size()) == static_cast<ssize_t>(held.size()) && held == image;
-  ::close(fd);
+  const bool same = size && *size == static_cast<long long>(image.size()) &&
+                    files::Read(fd, held.data(), held.size()) == static_cast<long long>(held.size()) && held == image;
+  files::Close(fd);
   return same;
 }
 
@@ -175,7 +175,7 @@ int RunApplyBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardIma
                   const ApplyOptions& options, LinkServices services) {
   std::vector<std::string> names;
   for (const BatchKeyboard& keyboard : keyboards) names.push_back(keyboard.name);
-  BatchProgress progress(names, ::isatty(STDERR_FILENO) != 0);
+  BatchProgress progress(names, StandardErrorIsTerminal());
   std::vector<ApplyReport> reports(keyboards.size());
   std::vector<std::thread> workers;
   workers.reserve(keyboards.size());

@@ -1,7 +1,5 @@
 #include "KeyboardBatch.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "BatchProgress.h"
 #include "CliCommands.h"
+#include "Console.h"
 #include "DevicePathClaims.h"
 #include "KeyboardRollout.h"
 #include "LinkMessages.h"
@@ -144,7 +143,7 @@ int RunKeyboardBatch(const std::vector<BatchKeyboard>& keyboards, const Keyboard
                      const BatchOptions& options, LinkServices services) {
   std::vector<std::string> names;
   for (const BatchKeyboard& keyboard : keyboards) names.push_back(keyboard.name);
-  BatchProgress progress(names, ::isatty(STDERR_FILENO) != 0);
+  BatchProgress progress(names, StandardErrorIsTerminal());
   std::vector<KeyboardReport> reports(keyboards.size());
   std::vector<std::thread> workers;
   workers.reserve(keyboards.size());

@@ -1,7 +1,5 @@
 #include "RolloutBackups.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,6 +8,7 @@
 
 #include "AtomicFileWriter.h"
 #include "KeyCodec.h"
+#include "SystemFiles.h"
 #include "TemplateChecks.h"
 
 namespace zarvo::cli {
@@ -94,9 +93,8 @@ std::optional<std::string> BackupFolderUsageError(bool given, const std::string&
 }
 
 std::optional<std::string> PrepareBackupFolder(const std::string& folder) {
-  struct stat info{};
-  if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::nullopt;
-  if (::mkdir(folder.c_str(), 0700) == 0) return std::nullopt;
+  if (files::StatusOf(folder).kind == files::Kind::Directory) return std::nullopt;
+  if (files::MakeFolder(folder, 0700) == 0) return std::nullopt;
   return "cannot use the backup folder " + folder + ": " + std::strerror(errno);
 }
 
@@ -105,8 +103,7 @@ std::string BackupPath(const std::string& folder, const BackupName& name) {
 }
 
 std::optional<std::string> BackupInTheWay(const std::string& path) {
-  struct stat existing{};
-  if (::lstat(path.c_str(), &existing) == 0) return "backup " + path + " exists already; not replaced";
+  if (files::Exists(path)) return "backup " + path + " exists already; not replaced";
   return std::nullopt;
 }
 

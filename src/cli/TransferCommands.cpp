@@ -2,13 +2,12 @@
 // roll-out scripts: one keyboard (the first found, or the one --device names), or with --all every keyboard at
 // once. The exit status is 0 only when all 64 packages went through, on every keyboard.
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "AtomicFileWriter.h"
 #include "CZarvoDoc.h"
 #include "CliCommands.h"
+#include "Console.h"
 #include "ImageAssembly.h"
 #include "KeyboardBatch.h"
 #include "KeyboardImage.h"
@@ -26,6 +26,7 @@
 #include "RolloutBackups.h"
 #include "LinkMessages.h"
 #include "LockedHidSystem.h"
+#include "SystemFiles.h"
 #include "SystemLinkBackends.h"
 #include "TemplateChecks.h"
 #include "UsbKeyboardList.h"
@@ -54,7 +55,7 @@ void PrintMessage(std::string_view text) { std::cerr << text << '\n'; }
 TransferCallbacks MakeCallbacks() {
   TransferCallbacks callbacks;
   callbacks.message = PrintMessage;
-  if (!::isatty(STDERR_FILENO)) return callbacks;
+  if (!StandardErrorIsTerminal()) return callbacks;
   callbacks.progressOpened = [](std::string_view title) { std::cerr << title << '\n'; };
   callbacks.packageDone = [](int packageNo) {
     const int filled = (packageNo + 1) * kBarWidth / 64;
@@ -188,15 +189,15 @@ int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
 }
 
 std::optional<KeyboardImage> LoadTemplate(const char* command, const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenStream(path, "rb"), &std::fclose);
   if (!file) {
     std::cerr << "zarvo-cli " << command << ": cannot open " << path << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
   KeyboardImage image{};
-  file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  const std::size_t count = std::fread(image.data(), 1, image.size(), file.get());
   // A template file is the 2048 image bytes; a longer file gives its first 2048 bytes, as in the editor.
-  if (file.gcount() != static_cast<std::streamsize>(image.size())) {
+  if (count != image.size()) {
     PrintMessage(kUnexpectedFileFormatMessage);
     return std::nullopt;
   }

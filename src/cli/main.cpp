@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "CliCommands.h"
+#include "Console.h"
 
 namespace zarvo::cli {
 namespace {
@@ -23,6 +25,9 @@ bool RegisterCommandGroup(int order, CommandGroupAdder adder) {
 
 int main(int argc, char** argv) {
   using namespace zarvo::cli;
+  const std::vector<std::string> arguments = PrepareConsole(argc, argv);
+  std::vector<const char*> argumentPointers;
+  for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
   CLI::App app{"zarvo-cli: check, convert and transfer programmable keyboard templates", "zarvo-cli"};
   app.require_subcommand(1);
   CommandResult result;
@@ -30,7 +35,7 @@ int main(int argc, char** argv) {
   std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [order, add] : groups) add(app, result);
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

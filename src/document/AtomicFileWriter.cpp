@@ -1,76 +1,29 @@
 #include "AtomicFileWriter.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <climits>
-#include <cstdlib>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "SystemFiles.h"
 
 namespace zarvo {
 namespace {
 
-class PosixFileOperations final : public FileOperations {
+class RealFileOperations final : public FileOperations {
  public:
-  int Open(const std::string& path, int flags, mode_t mode) override { return ::open(path.c_str(), flags, mode); }
-  ssize_t Write(int fd, const void* data, std::size_t size) override { return ::write(fd, data, size); }
-  int Sync(int fd) override { return ::fsync(fd); }
-  int Close(int fd) override { return ::close(fd); }
-  int Rename(const std::string& from, const std::string& to) override { return ::rename(from.c_str(), to.c_str()); }
-  int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
-  int SetMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
-  int Truncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
-  int LinkNoReplace(const std::string& from, const std::string& to) override {
-    if (::link(from.c_str(), to.c_str()) == 0) return 0;
-    // File systems without hard links (FAT on a USB stick) still know a rename that refuses to replace.
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return -1;
-#ifdef RENAME_NOREPLACE
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-#else
-    return -1;
-#endif
+  int Open(const std::string& path, int flags, mode_t mode) override { return files::Open(path, flags, mode); }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    return static_cast<ssize_t>(files::Write(fd, data, size));
   }
+  int Sync(int fd) override { return files::Sync(fd); }
+  int Close(int fd) override { return files::Close(fd); }
+  int Rename(const std::string& from, const std::string& to) override { return files::Rename(from, to); }
+  int Unlink(const std::string& path) override { return files::Unlink(path); }
+  int SetMode(int fd, mode_t mode) override { return files::SetMode(fd, mode); }
+  int Truncate(int fd, off_t length) override { return files::Truncate(fd, length); }
+  int LinkNoReplace(const std::string& from, const std::string& to) override { return files::LinkNoReplace(from, to); }
 };
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A symbolic link is followed, so the file it names is replaced and the link itself stays: a user may keep a link
-// to their own file. As the kernel's protected-symlinks rule does, a link in a world-writable folder with the
-// sticky bit (/tmp) is followed only when it belongs to us or to the folder's owner; anyone can plant a link there,
-// and following it would let them choose which of our files gets overwritten. Each link of a chain is checked
-// where it lies; nullopt (errno EACCES) when one may not be followed.
-std::optional<std::string> ResolveTarget(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat linkStatus {};
-    // A link that leads nowhere is not followed out of its folder: the saved file takes the link's place.
-    if (::lstat(current.c_str(), &linkStatus) != 0) return path;
-    if (!S_ISLNK(linkStatus.st_mode)) return current;
-    const std::string folder = FolderOf(current);
-    struct stat folderStatus {};
-    if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 &&
-        (folderStatus.st_mode & S_IWOTH) != 0 && linkStatus.st_uid != ::geteuid() &&
-        linkStatus.st_uid != folderStatus.st_uid) {
-      errno = EACCES;
-      return std::nullopt;
-    }
-    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
-    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
-    target.resize(static_cast<std::size_t>(length));
-    current = target.front() == '/' ? target : (folder == "/" ? "" : folder) + "/" + target;
-  }
-  errno = ELOOP;
-  return std::nullopt;
-}
 
 WriteResult Failed(WriteStep step, int error, bool inPlace = false) { return {step, error, inPlace}; }
 
@@ -80,14 +33,6 @@ WriteResult Abandon(FileOperations& operations, int fd, const std::string& tempo
   if (fd >= 0) operations.Close(fd);
   operations.Unlink(temporary);
   return Failed(step, error);
-}
-
-void SyncFolder(const std::string& folder) {
-  // Makes the rename itself durable. Some file systems refuse to sync a folder; the file is in place either way.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // A folder the user may not write to, or one that lets nobody but a file's owner replace it (the sticky bit).
@@ -109,26 +54,26 @@ TargetCheck CheckTarget(const std::string& path, FileOperations& operations) {
     check.result = Failed(WriteStep::CheckTarget, ENOENT);
     return check;
   }
-  const std::optional<std::string> resolved = ResolveTarget(path);
+  const std::optional<std::string> resolved = files::ResolveLink(path);
   if (!resolved) {
     check.result = Failed(WriteStep::CheckTarget, errno);
     return check;
   }
   check.path = *resolved;
-  struct stat status {};
-  if (::stat(check.path.c_str(), &status) != 0) {
+  const files::Status status = files::StatusOf(check.path);
+  if (status.kind == files::Kind::Missing) {
     // A missing file is made; a name too long for the folder or a folder that cannot be searched is not.
-    if (errno != ENOENT) check.result = Failed(WriteStep::CheckTarget, errno);
+    if (status.error != ENOENT) check.result = Failed(WriteStep::CheckTarget, status.error);
     return check;
   }
   check.exists = true;
-  check.mode = status.st_mode & 07777;
-  if (S_ISDIR(status.st_mode)) {
+  check.mode = static_cast<mode_t>(status.mode);
+  if (status.kind == files::Kind::Directory) {
     check.result = Failed(WriteStep::CheckTarget, EISDIR);
-  } else if (!S_ISREG(status.st_mode)) {
+  } else if (status.kind != files::Kind::Regular) {
     check.result = Failed(WriteStep::CheckTarget, EINVAL);
   } else {
-    const int probe = operations.Open(check.path, O_WRONLY | O_CLOEXEC, 0);
+    const int probe = operations.Open(check.path, O_WRONLY | files::kCloseOnExec, 0);
     if (probe < 0) {
       check.result = Failed(WriteStep::CheckTarget, errno);
     } else {
@@ -142,10 +87,11 @@ TargetCheck CheckTarget(const std::string& path, FileOperations& operations) {
 // target's name, so a name near the file system's limit can be saved, and hidden, so it stays out of file lists.
 int CreateTemporary(FileOperations& operations, const std::string& folder, std::string& temporary,
                     mode_t mode = 0666) {
-  const std::string stem = (folder == "/" ? std::string() : folder) + "/.zarvo-" + std::to_string(::getpid()) + "-";
+  const std::string stem = ".zarvo-" + std::to_string(files::ProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = stem + std::to_string(attempt) + ".tmp";
-    const int fd = operations.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    temporary = files::InFolder(folder, stem + std::to_string(attempt) + ".tmp");
+    const int fd =
+        operations.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | files::kNoFollow | files::kCloseOnExec, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -169,7 +115,7 @@ bool WriteAll(FileOperations& operations, int fd, std::span<const std::uint8_t> 
 
 WriteResult RewriteInPlace(FileOperations& operations, const std::string& target, std::span<const std::uint8_t> bytes) {
   // Not truncated on opening: a write that fails at once then leaves the old bytes where they were.
-  const int fd = operations.Open(target, O_WRONLY | O_CLOEXEC, 0);
+  const int fd = operations.Open(target, O_WRONLY | files::kCloseOnExec, 0);
   if (fd < 0) return Failed(WriteStep::CheckTarget, errno);
   WriteStep failed = WriteStep::None;
   if (!WriteAll(operations, fd, bytes)) {
@@ -191,7 +137,7 @@ WriteResult RewriteInPlace(FileOperations& operations, const std::string& target
 }  // namespace
 
 FileOperations& SystemFileOperations() {
-  static PosixFileOperations operations;
+  static RealFileOperations operations;
   return operations;
 }
 
@@ -228,7 +174,7 @@ WriteResult WriteFileAtomically(const std::string& path, std::span<const std::ui
                                 FileOperations& operations) {
   const TargetCheck target = CheckTarget(path, operations);
   if (!target.result.Ok()) return target.result;
-  const std::string folder = FolderOf(target.path);
+  const std::string folder = files::FolderOf(target.path);
 
   std::string temporary;
   const int fd = CreateTemporary(operations, folder, temporary);
@@ -246,14 +192,14 @@ WriteResult WriteFileAtomically(const std::string& path, std::span<const std::ui
     if (target.exists && FolderRefuses(failed.error)) return RewriteInPlace(operations, target.path, bytes);
     return failed;
   }
-  SyncFolder(folder);
+  files::SyncFolder(folder);
   return {};
 }
 
 WriteResult CreateFileExclusively(const std::string& path, std::span<const std::uint8_t> bytes, mode_t mode,
                                   FileOperations& operations) {
   if (path.empty()) return Failed(WriteStep::CheckTarget, ENOENT);
-  const std::string folder = FolderOf(path);
+  const std::string folder = files::FolderOf(path);
   std::string temporary;
   const int fd = CreateTemporary(operations, folder, temporary, mode);
   if (fd < 0) return Failed(WriteStep::CreateTemporary, errno);
@@ -265,7 +211,7 @@ WriteResult CreateFileExclusively(const std::string& path, std::span<const std::
   if (operations.LinkNoReplace(temporary, path) != 0) return Abandon(operations, -1, temporary, WriteStep::Publish);
   // After a rename the temporary name is gone already; after a link it is the second name of the file.
   operations.Unlink(temporary);
-  SyncFolder(folder);
+  files::SyncFolder(folder);
   return {};
 }
 
@@ -273,7 +219,7 @@ WriteResult CheckFileWritable(const std::string& path, FileOperations& operation
   const TargetCheck target = CheckTarget(path, operations);
   if (!target.result.Ok()) return target.result;
   std::string temporary;
-  const int fd = CreateTemporary(operations, FolderOf(target.path), temporary);
+  const int fd = CreateTemporary(operations, files::FolderOf(target.path), temporary);
   if (fd < 0) {
     // The file itself was opened for writing above, so it can be rewritten in place.
     if (target.exists && FolderRefuses(errno)) return {WriteStep::None, 0, true};

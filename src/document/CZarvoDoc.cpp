@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "KeyCodec.h"
+#include "SystemFiles.h"
 
 namespace zarvo {
 namespace {
@@ -28,14 +27,14 @@ struct ReadOutcome {
 
 ReadOutcome ReadAtMost(const std::string& path, std::uint8_t* buffer, std::size_t limit) {
   ReadOutcome outcome;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = files::Open(path, O_RDONLY | files::kCloseOnExec, 0);
   if (fd < 0) {
     outcome.error = errno;
     return outcome;
   }
   outcome.opened = true;
   while (outcome.count < limit) {
-    const ssize_t n = ::read(fd, buffer + outcome.count, limit - outcome.count);
+    const long long n = files::Read(fd, buffer + outcome.count, limit - outcome.count);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       outcome.error = errno;
@@ -44,7 +43,7 @@ ReadOutcome ReadAtMost(const std::string& path, std::uint8_t* buffer, std::size_
     if (n == 0) break;
     outcome.count += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  files::Close(fd);
   return outcome;
 }
 
@@ -60,16 +59,9 @@ std::string TemplateSaveFailureMessage(const std::string& path, const WriteResul
                           : " The file on the disk was not changed.");
 }
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string FileNameOf(const std::string& path) { return files::FileNameOf(path); }
 
-std::string CurrentDirectory() {
-  std::error_code error;
-  const auto path = std::filesystem::current_path(error);
-  return error ? std::string() : path.string();
-}
+std::string CurrentDirectory() { return files::CurrentDirectory(); }
 
 std::string FormatPathMessage(std::string_view pattern, const std::string& path, int errorNumber) {
   std::string out;
@@ -223,17 +215,16 @@ bool CZarvoDoc::ConfirmKeyContentFits(OverfullAction action) {
 std::string CZarvoDoc::DefaultTextTemplatePath() const {
   const std::string name(ModelTables().defaultTextTemplate);
   const std::string inStartDirectory = startDirectory_ + "/" + name;
-  std::error_code unreadable;  // a file that cannot even be looked at counts as missing
-  if (installedTemplateFolder_.empty() || std::filesystem::exists(inStartDirectory, unreadable)) {
-    return inStartDirectory;
-  }
+  // A file that cannot even be looked at counts as missing.
+  const auto present = [](const std::string& path) { return files::StatusOf(path).kind != files::Kind::Missing; };
+  if (installedTemplateFolder_.empty() || present(inStartDirectory)) return inStartDirectory;
   const std::string installed = installedTemplateFolder_ + "/" + name;
   // With neither file the message names the start directory, where a user's own copy is looked for first.
-  return std::filesystem::exists(installed, unreadable) ? installed : inStartDirectory;
+  return present(installed) ? installed : inStartDirectory;
 }
 
 TextTemplateReadResult CZarvoDoc::ReadTextTemplate(const std::string& path) {
-  FilePointer file(std::fopen(path.c_str(), "rb"));
+  FilePointer file(files::OpenStream(path, "rb"));
   if (!file) {
     ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
     return TextTemplateReadResult::CannotOpen;

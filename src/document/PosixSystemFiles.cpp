@@ -1,0 +1,122 @@
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "SystemFiles.h"
+
+namespace zarvo::files {
+
+const int kCloseOnExec = O_CLOEXEC;
+const int kNoFollow = O_NOFOLLOW;
+
+int Open(const std::string& path, int flags, int mode) { return ::open(path.c_str(), flags, static_cast<mode_t>(mode)); }
+long long Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
+long long Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int Sync(int fd) { return ::fsync(fd); }
+int Close(int fd) { return ::close(fd); }
+int Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+int Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
+int LinkNoReplace(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return 0;
+  // File systems without hard links (FAT on a USB stick) still know a rename that refuses to replace.
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return -1;
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  return -1;
+#endif
+}
+int SetMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Truncate(int fd, long long length) { return ::ftruncate(fd, static_cast<off_t>(length)); }
+std::FILE* OpenStream(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+int MakeFolder(const std::string& path, unsigned int mode) { return ::mkdir(path.c_str(), static_cast<mode_t>(mode)); }
+
+Status StatusOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {Kind::Missing, errno, 0};
+  const Kind kind = S_ISREG(info.st_mode) ? Kind::Regular : S_ISDIR(info.st_mode) ? Kind::Directory : Kind::Other;
+  return {kind, 0, static_cast<unsigned int>(info.st_mode & 07777)};
+}
+
+std::optional<long long> RegularFileSize(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<long long>(info.st_size);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A symbolic link is followed, so the file it names is replaced and the link itself stays: a user may keep a link
+// to their own file. As the kernel's protected-symlinks rule does, a link in a world-writable folder with the
+// sticky bit (/tmp) is followed only when it belongs to us or to the folder's owner; anyone can plant a link there,
+// and following it would let them choose which of our files gets overwritten. Each link of a chain is checked
+// where it lies; nullopt (errno EACCES) when one may not be followed.
+std::optional<std::string> ResolveLink(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat linkStatus {};
+    // A link that leads nowhere is not followed out of its folder: the saved file takes the link's place.
+    if (::lstat(current.c_str(), &linkStatus) != 0) return path;
+    if (!S_ISLNK(linkStatus.st_mode)) return current;
+    const std::string folder = FolderOf(current);
+    struct stat folderStatus {};
+    if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 &&
+        (folderStatus.st_mode & S_IWOTH) != 0 && linkStatus.st_uid != ::geteuid() &&
+        linkStatus.st_uid != folderStatus.st_uid) {
+      errno = EACCES;
+      return std::nullopt;
+    }
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(length));
+    current = target.front() == '/' ? target : (folder == "/" ? "" : folder) + "/" + target;
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+void SyncFolder(const std::string& folder) {
+  // Some file systems refuse to sync a folder; the file is in place either way.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return (folder == "/" ? std::string() : folder) + "/" + name;
+}
+
+int ProcessId() { return static_cast<int>(::getpid()); }
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  const auto path = std::filesystem::current_path(error);
+  return error ? std::string() : path.string();
+}
+
+}  // namespace zarvo::files
+#endif

@@ -1,0 +1,65 @@
+#pragma once
+// The file system calls the document layer and the command line make, on paths given as UTF-8 text, one file per
+// system: on POSIX systems the bytes go to the system as they are; on Windows they are turned into UTF-16 for the
+// wide calls, so a name with letters outside the ANSI code page and a path longer than MAX_PATH work there too.
+// Calls that stand for a system call return what it returns and set errno as it does.
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace zarvo::files {
+
+// Added to every Open: the descriptor is not handed to programs started meanwhile.
+extern const int kCloseOnExec;
+// Open refuses a symbolic link as the last name of the path (0 where the system has no such flag).
+extern const int kNoFollow;
+
+// Always binary: a template file is 2048 bytes exactly, with no line end translation.
+int Open(const std::string& path, int flags, int mode);
+long long Read(int fd, void* data, std::size_t size);
+long long Write(int fd, const void* data, std::size_t size);
+int Sync(int fd);
+int Close(int fd);
+// Replaces an existing `to`, as POSIX rename does.
+int Rename(const std::string& from, const std::string& to);
+// Gives the file `from` the name `to` only when nothing has that name yet (EEXIST otherwise). `from` may stay as a
+// second name of the file (a hard link) or be gone (a rename); the caller removes it either way.
+int LinkNoReplace(const std::string& from, const std::string& to);
+int Unlink(const std::string& path);
+// Where the system keeps no permission bits beyond read-only, this changes nothing and succeeds.
+int SetMode(int fd, mode_t mode);
+int Truncate(int fd, long long length);
+std::FILE* OpenStream(const std::string& path, const char* mode);
+// `mode` as for POSIX mkdir; Windows folders take the rights of the folder they are in.
+int MakeFolder(const std::string& path, unsigned int mode);
+
+enum class Kind { Missing, Regular, Directory, Other };
+struct Status {
+  Kind kind = Kind::Missing;
+  int error = 0;          // errno when the path could not be looked at (ENOENT for a missing file)
+  unsigned int mode = 0;  // permission bits of a POSIX file
+};
+// Follows symbolic links.
+Status StatusOf(const std::string& path);
+// The size of the open file; nullopt when it is no regular file.
+std::optional<long long> RegularFileSize(int fd);
+// Anything at the path, a symbolic link that leads nowhere included.
+bool Exists(const std::string& path);
+// The file a symbolic link leads to, or the path itself; nullopt, with errno set, for a link that must not be
+// followed.
+std::optional<std::string> ResolveLink(const std::string& path);
+// Makes a rename in the folder durable, where the system allows that.
+void SyncFolder(const std::string& folder);
+
+// The folder part of a path ("." for a bare name) and the name in a folder, with the system's separators.
+std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+std::string InFolder(const std::string& folder, const std::string& name);
+
+int ProcessId();
+// Empty when it cannot be read.
+std::string CurrentDirectory();
+
+}  // namespace zarvo::files
