@@ -1,6 +1,7 @@
 #pragma once
-// The real platform services of this machine, picked once: the keyboard simulator's HID socket when
-// ZARVO_HID_SIM names it, hidapi otherwise; the port driver service on ZARVO_KBPORT (or its default path).
+// The real platform services of this machine, picked once. On Linux: the keyboard simulator's HID socket when
+// ZARVO_HID_SIM names it, hidapi otherwise; the port driver service on ZARVO_KBPORT (or its default path). On
+// Windows: SetupAPI and hid.dll, and the port driver's device.
 #include <memory>
 
 #include "Clock.h"

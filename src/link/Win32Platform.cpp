@@ -22,7 +22,10 @@ std::optional<int> Win32Platform::PlatformIdentifier() {
 EmulationAnswer Win32Platform::IsWow64() {
   using IsWow64Function = BOOL(WINAPI*)(HANDLE, PBOOL);
   HMODULE kernel = GetModuleHandleA("kernel32");
-  auto function = kernel ? reinterpret_cast<IsWow64Function>(GetProcAddress(kernel, "IsWow64Process")) : nullptr;
+  // GetProcAddress gives every function one type; the detour through a function without arguments is the cast
+  // the compiler accepts as deliberate.
+  const FARPROC found = kernel ? GetProcAddress(kernel, "IsWow64Process") : nullptr;
+  auto function = reinterpret_cast<IsWow64Function>(reinterpret_cast<void (*)()>(found));
   if (!function) return EmulationAnswer::NotEmulated;
   BOOL emulated = FALSE;
   if (!function(GetCurrentProcess(), &emulated)) return EmulationAnswer::CheckFailed;
