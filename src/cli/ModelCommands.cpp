@@ -65,7 +65,8 @@ void AddModelCommands(CLI::App& app, CommandResult& result) {
   });
 }
 
-const bool registered = RegisterCommandGroup(10, AddModelCommands);
+// After the key commands: groups of one order would come in the order the linker happened to put their files.
+const bool registered = RegisterCommandGroup(15, AddModelCommands);
 
 }  // namespace
 }  // namespace zarvo::cli
