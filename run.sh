@@ -18,7 +18,8 @@ if [ "${1:-}" = "--real-keyboard" ]; then
   shift
 fi
 ./scripts/setup-deps.sh
-cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The Windows programs (zarvo-cli.exe, the bundle) are for ./test.sh and for shipping; the editor does not need them.
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUILD_WINDOWS=OFF >/dev/null
 cmake --build build/plain -j "$(nproc)"
 
 root=$(pwd)

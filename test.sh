@@ -7,9 +7,10 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 for config in plain sanitize; do
   dir=build/$config
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  # Options are named each time, as ./run.sh configures build/plain with fewer parts.
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUILD_WINDOWS=ON)
   if [ "$config" = sanitize ]; then
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BUILD_BENCH=OFF)
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BUILD_BENCH=OFF -DZARVO_BUILD_WINDOWS=OFF)
   fi
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
