@@ -34,6 +34,7 @@ std::string Narrow(const wchar_t* text, std::size_t units) {
 // lowest of them. A path whose absolute form is longer is given that form with the \\?\ prefix, which lifts the
 // limit to 32767 units (each name in it still has at most 255).
 constexpr std::size_t kPlainPathLimit = 247;
+constexpr std::size_t kMaxNameUnits = 255;
 
 std::wstring SystemPath(const std::string& path) {
   std::wstring wide = Widen(path);
@@ -101,8 +102,19 @@ const int kCloseOnExec = _O_NOINHERIT;
 const int kNoFollow = 0;
 
 int Open(const std::string& path, int flags, int mode) {
+  const std::wstring systemPath = SystemPath(path);
+  // Windows refuses to open a file with the read-only attribute for writing, administrators included. The rule is
+  // kept here too, for file systems that leave it to the permissions (Wine's, where root may write anything).
+  if (flags & (_O_WRONLY | _O_RDWR)) {
+    const DWORD attributes = GetFileAttributesW(systemPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      errno = EACCES;
+      return -1;
+    }
+  }
   const int permission = (mode & 0200) ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
-  return ::_wopen(SystemPath(path).c_str(), flags | _O_BINARY, permission);
+  return ::_wopen(systemPath.c_str(), flags | _O_BINARY, permission);
 }
 
 long long Read(int fd, void* data, std::size_t size) { return ::_read(fd, data, static_cast<unsigned int>(size)); }
@@ -147,6 +159,13 @@ int MakeFolder(const std::string& path, unsigned int) {
 }
 
 Status StatusOf(const std::string& path) {
+  // Every Windows file system takes names of at most 255 UTF-16 units; a longer one is said so, rather than as
+  // the "not found" some systems answer for it.
+  const std::wstring wide = Widen(path);
+  const std::size_t nameStart = wide.find_last_of(L"\\/:");
+  if (wide.size() - (nameStart == std::wstring::npos ? 0 : nameStart + 1) > kMaxNameUnits) {
+    return {Kind::Missing, ENAMETOOLONG, 0};
+  }
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) {
     return {Kind::Missing, ErrnoOf(GetLastError()), 0};
