@@ -6,10 +6,10 @@ set -euo pipefail
 zip=$1
 templates=$2
 [ -f "$zip" ] || { echo "no bundle at $zip: skipped"; exit 77; }
-command -v unzip >/dev/null || command -v python3 >/dev/null || { echo "nothing to unpack it with: skipped"; exit 77; }
+zip=$(realpath -- "$zip")
 work=$(mktemp -d /tmp/zarvo-bundle.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work"
+(cd "$work" && cmake -E tar xf "$zip")
 status=0
 listing=$(cd "$work" && find . -type f | sort | tr '\n' ' ')
 expected="./zarvo-windows-x64/README.txt ./zarvo-windows-x64/setup.exe"

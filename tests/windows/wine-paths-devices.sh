@@ -8,7 +8,7 @@ linux_cli=$(realpath -- "$1")
 windows_cli=$(realpath -m -- "$2")
 prefix=$(realpath -m -- "$3")
 templates=$(realpath -- "$4")
-for tool in wine wineserver winepath; do
+for tool in wine wineserver; do
   command -v "$tool" >/dev/null || { echo "$tool not installed: skipped"; exit 77; }
 done
 [ -f "$windows_cli" ] || { echo "no zarvo-cli.exe at $windows_cli: skipped"; exit 77; }
@@ -21,8 +21,8 @@ wine_session_start
 
 cp "$templates/TQ480.txt" "$templates/MV110.txt" "$work/"
 (cd "$work" && "$linux_cli" import TQ480.txt --model TQ480 -o expected.tpl >/dev/null)
-# Windows' own name of the work folder (Z:\tmp\...), for the paths given in Windows' form.
-windows_work=$(winepath -w "$work")
+# Windows' own name of the work folder: Wine shows the Unix root as drive Z.
+windows_work="Z:${work//\//\\}"
 
 failures=0
 code=0
