@@ -1,6 +1,10 @@
 # Drives the Windows build (packaging/windows) from the Linux build when mingw-w64 is installed: a second configure
 # of this source tree with the toolchain file, in build/<config>/windows. It makes zarvo-cli.exe and the bundle
 # zarvo-windows-x64.zip there; the bundle takes setup.exe from the installer's own cross-build.
+# Where the results land; without the cross compiler they are missing there and their tests skip.
+set(ZARVO_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows CACHE INTERNAL "The Windows build")
+set(ZARVO_CLI_EXE ${ZARVO_WINDOWS_DIR}/src/cli/zarvo-cli.exe CACHE INTERNAL "The cross-built zarvo-cli.exe")
+set(ZARVO_WINDOWS_ZIP ${ZARVO_WINDOWS_DIR}/zarvo-windows-x64.zip CACHE INTERNAL "The Windows bundle")
 find_program(ZARVO_MINGW_CXX x86_64-w64-mingw32-g++)
 if(NOT ZARVO_MINGW_CXX)
   message(STATUS "x86_64-w64-mingw32-g++ not found: zarvo-cli.exe is not built")
@@ -9,9 +13,6 @@ endif()
 include(ExternalProject)
 get_target_property(cli11_include_dirs CLI11::CLI11 INTERFACE_INCLUDE_DIRECTORIES)
 find_path(ZARVO_CLI11_INCLUDE_DIR CLI/CLI.hpp HINTS ${cli11_include_dirs})
-set(ZARVO_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows CACHE INTERNAL "The Windows build")
-set(ZARVO_CLI_EXE ${ZARVO_WINDOWS_DIR}/src/cli/zarvo-cli.exe CACHE INTERNAL "The cross-built zarvo-cli.exe")
-set(ZARVO_WINDOWS_ZIP ${ZARVO_WINDOWS_DIR}/zarvo-windows-x64.zip CACHE INTERNAL "The Windows bundle")
 set(windows_arguments
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/src/installer/mingw-w64-x86_64.cmake
     -DCMAKE_BUILD_TYPE=Release
