@@ -13,10 +13,13 @@ endif()
 include(ExternalProject)
 get_target_property(cli11_include_dirs CLI11::CLI11 INTERFACE_INCLUDE_DIRECTORIES)
 find_path(ZARVO_CLI11_INCLUDE_DIR CLI/CLI.hpp HINTS ${cli11_include_dirs})
+get_target_property(json_include_dirs nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
+find_path(ZARVO_JSON_INCLUDE_DIR nlohmann/json.hpp HINTS ${json_include_dirs})
 set(windows_arguments
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/src/installer/mingw-w64-x86_64.cmake
     -DCMAKE_BUILD_TYPE=Release
     -DZARVO_CLI11_INCLUDE_DIR=${ZARVO_CLI11_INCLUDE_DIR}
+    -DZARVO_JSON_INCLUDE_DIR=${ZARVO_JSON_INCLUDE_DIR}
     -DZARVO_USB_VENDOR_ID=${ZARVO_USB_VENDOR_ID}
     -DZARVO_USB_PRODUCT_ID=${ZARVO_USB_PRODUCT_ID}
     -DZARVO_USB_PRODUCT_NAME=${ZARVO_USB_PRODUCT_NAME})
