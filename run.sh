@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and starts the editor Zarvo in the folder of the default text templates (Load Default looks
-# there). Arguments are passed on to the editor (a template file to load).
+# Builds the three programs (the editor Zarvo, zarvo-cli and zarvo-kbsim) and starts the editor in the folder of the
+# default text templates (Load Default looks there). Arguments are passed on to the editor (a template file to load).
+# A first run sets up build/plain as a Release build without tests, benchmarks and the Windows installer, which a
+# first look at the editor does not need; ./test.sh later turns them on in the same folder.
 #
 # The editor gets a simulated keyboard (zarvo-kbsim) on both links, so Read From KB and Write Into KB work out of
 # the box; the simulated keyboard's memory is kept in build/plain/kbsim/keyboard.bin, so what was written is still
@@ -18,9 +20,15 @@ if [ "${1:-}" = "--real-keyboard" ]; then
   shift
 fi
 ./scripts/setup-deps.sh
-# The Windows programs (zarvo-cli.exe, the bundle) are for ./test.sh and for shipping; the editor does not need them.
-cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUILD_WINDOWS=OFF >/dev/null
-cmake --build build/plain -j "$(nproc)"
+if [ -f build/plain/CMakeCache.txt ]; then
+  cmake -S . -B build/plain >/dev/null
+else
+  # The Windows programs (zarvo-cli.exe, the bundle, setup.exe) are for ./test.sh and for shipping.
+  # shellcheck disable=SC2086 # ZARVO_CMAKE_ARGS: more -D options for this first configure, split at blanks
+  cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DZARVO_BUILD_TESTS=OFF -DZARVO_BUILD_BENCH=OFF -DZARVO_BUILD_WINDOWS=OFF ${ZARVO_CMAKE_ARGS:-} >/dev/null
+fi
+cmake --build build/plain -j "$(nproc)" --target Zarvo zarvo-cli zarvo-kbsim
 
 root=$(pwd)
 editor=$root/build/plain/src/ui/Zarvo

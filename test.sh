@@ -2,15 +2,17 @@
 # Runs every test: a plain build and a build under AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup-deps.sh
+./scripts/setup-deps.sh --tests
 
 jobs=$(nproc)
 for config in plain sanitize; do
   dir=build/$config
-  # Options are named each time, as ./run.sh configures build/plain with fewer parts.
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUILD_WINDOWS=ON)
+  # Everything is turned on by name: build/plain may come from ./run.sh, which leaves the tests out. The sanitizer
+  # tree leaves the Windows programs out: they are the same whichever tree builds them.
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUILD_TESTS=ON -DZARVO_BUILD_BENCH=ON -DZARVO_BUILD_WINDOWS=ON)
   if [ "$config" = sanitize ]; then
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BUILD_BENCH=OFF -DZARVO_BUILD_WINDOWS=OFF)
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BUILD_TESTS=ON -DZARVO_BUILD_BENCH=OFF
+           -DZARVO_BUILD_WINDOWS=OFF)
   fi
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"

@@ -40,12 +40,24 @@ HexArguments ParseHexArguments(const std::vector<std::string>& arguments) {
     std::istringstream tokens(argument);
     std::string token;
     while (tokens >> token) {
-      const std::optional<std::uint8_t> byte = ParseHexByte(token);
-      if (!byte) {
+      if (const std::optional<std::uint8_t> byte = ParseHexByte(token)) {
+        parsed.bytes.push_back(*byte);
+        continue;
+      }
+      // Packed bytes, as a hex dump or a key encode output without its blanks: two digits each.
+      std::vector<std::uint8_t> packed;
+      if (token.size() % 2 == 0 && !(token[0] == '0' && (token[1] == 'x' || token[1] == 'X'))) {
+        for (std::size_t at = 0; at < token.size(); at += 2) {
+          const std::optional<std::uint8_t> byte = ParseHexByte(std::string_view(token).substr(at, 2));
+          if (!byte) break;
+          packed.push_back(*byte);
+        }
+      }
+      if (packed.size() * 2 != token.size()) {
         parsed.badToken = token;
         return parsed;
       }
-      parsed.bytes.push_back(*byte);
+      parsed.bytes.insert(parsed.bytes.end(), packed.begin(), packed.end());
     }
   }
   return parsed;

@@ -20,7 +20,8 @@ struct HexArguments {
   std::optional<std::string> badToken;  // the first token that is no byte; `bytes` then holds those before it
 };
 
-// Each argument holds one or more tokens separated by white space.
+// Each argument holds one or more tokens separated by white space; a token is one byte (as ParseHexByte reads it)
+// or several packed ones, two digits each ("FF3B00").
 HexArguments ParseHexArguments(const std::vector<std::string>& arguments);
 
 }  // namespace zarvo::cli

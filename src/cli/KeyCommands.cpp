@@ -25,13 +25,34 @@ void WriteLine(std::string_view text) {
   std::cout << '\n';
 }
 
+// The key text is read from what the parser leaves over when it begins with "-" (see AddTextCommand), so the
+// parser must not insist on it; it is required all the same, and the usage line says so.
+class RequiredTextFormatter final : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    std::string usage = CLI::Formatter::make_usage(app, std::move(name));
+    if (const std::size_t at = usage.find("[TEXT]"); at != std::string::npos) usage.replace(at, 6, "TEXT");
+    return usage;
+  }
+};
+
+// Any text that is not one of the answers an invalid text gets: the bytes would be those of another text.
+bool RefuseInvalid(const std::string& text, CommandResult& result) {
+  if (IsValidKeyText(text)) return false;
+  std::cerr << kWrongWordMessage << '\n';
+  result.exitCode = kExitFailure;
+  return true;
+}
+
 // A key text may begin with "-", which the parser would take for an option: such a text is picked up from
-// what the parser leaves over, and "--" before a text always works ("--" before "-h" or "--help").
+// what the parser leaves over. Only "-h" and "--help" need "--" before them; "--" before a text always works.
 void AddTextCommand(CLI::App& parent, const std::string& name, const std::string& description,
                     std::function<void(const std::string&)> run, CommandResult& result) {
   auto text = std::make_shared<std::string>();
   CLI::App* command = parent.add_subcommand(name, description);
-  CLI::Option* option = command->add_option("TEXT", *text, "key text; put -- before a text that begins with -");
+  CLI::Option* option =
+      command->add_option("TEXT", *text, "The key text (required); put -- before a text that is -h or --help");
+  command->formatter(std::make_shared<RequiredTextFormatter>());
   command->allow_extras();
   command->callback([command, option, text, run = std::move(run), &result] {
     std::vector<std::string> extras = command->remaining();
@@ -41,7 +62,7 @@ void AddTextCommand(CLI::App& parent, const std::string& name, const std::string
       *text = extras.front();
     } else if (option->count() == 0 || !extras.empty()) {
       std::cerr << "zarvo-cli key " << command->get_name() << ": give exactly one key text (put -- before a text"
-                << " that begins with -)\nRun with --help for more information.\n";
+                << " that is -h or --help)\nRun with --help for more information.\n";
       result.exitCode = kExitUsage;
       return;
     }
@@ -70,27 +91,36 @@ void AddKeyCommands(CLI::App& app, CommandResult& result) {
   AddTextCommand(
       *key, "encode", "Print the bytes of the key text, without the terminator",
       [&result](const std::string& text) {
-        if (!IsValidKeyText(text)) {
-          std::cerr << kWrongWordMessage << '\n';
-          result.exitCode = kExitFailure;
-          return;
-        }
+        if (RefuseInvalid(text, result)) return;
         const Bytes bytes = EncodeKeyText(text);
         WriteLine(HexBytes(bytes.data(), bytes.size()));
       },
       result);
 
   AddTextCommand(
-      *key, "length", "Print the number of bytes the key text takes, without the terminator",
-      [](const std::string& text) { WriteLine(std::to_string(EncodedKeyLength(text))); }, result);
+      *key, "length", "Print the number of bytes the key text takes, without the terminator; exit status 1 when invalid",
+      [&result](const std::string& text) {
+        if (RefuseInvalid(text, result)) return;
+        WriteLine(std::to_string(EncodedKeyLength(text)));
+      },
+      result);
 
   AddTextCommand(
-      *key, "decimal", "Print the ASCII decimal display form (empty when not ASCII mode text)",
-      [](const std::string& text) { WriteLine(ToDecimalDisplay(text)); }, result);
+      *key, "decimal",
+      "Print the ASCII decimal display form (an empty line for a scan-code text); exit status 1 when invalid",
+      [&result](const std::string& text) {
+        if (RefuseInvalid(text, result)) return;
+        WriteLine(ToDecimalDisplay(text));
+      },
+      result);
 
   auto hex = std::make_shared<std::vector<std::string>>();
   CLI::App* decode = key->add_subcommand("decode", "Print the key text of one key content given in hex bytes");
-  decode->add_option("HEX", *hex, "bytes as two hex digits, one per argument or several in one")->required();
+  decode->add_option("HEX", *hex,
+                     "The bytes in hex: one per argument (FF 3B 00), several in one separated by blanks (\"FF 3B 00\")"
+                     " or packed (FF3B00); the content ends at its terminator 00, and nothing may follow it")
+      ->required();
+  decode->footer("Exit status: 0 decoded; 1 bytes after the terminator (more than one key content); 2 bad usage.");
   decode->callback([hex, &result] {
     const HexArguments parsed = ParseHexArguments(*hex);
     if (parsed.badToken) {
@@ -104,7 +134,16 @@ void AddKeyCommands(CLI::App& app, CommandResult& result) {
       result.exitCode = kExitUsage;
       return;
     }
-    WriteLine(DecodeKeyContent(bytes, 0, bytes.size()).text);
+    const DecodedKey decoded = DecodeKeyContent(bytes, 0, bytes.size());
+    if (decoded.nextOffset < bytes.size()) {
+      const std::size_t left = bytes.size() - decoded.nextOffset;
+      std::cerr << "zarvo-cli key decode: the key content ends at its terminator 00 (byte " << decoded.nextOffset
+                << "), but " << left << (left == 1 ? " byte follows" : " bytes follow") << " it: "
+                << HexBytes(bytes.data() + decoded.nextOffset, left) << "\nGive one key content at a time.\n";
+      result.exitCode = kExitFailure;
+      return;
+    }
+    WriteLine(decoded.text);
   });
 }
 

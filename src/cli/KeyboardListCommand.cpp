@@ -68,8 +68,11 @@ void AddListCommand(CLI::App& app, CommandResult& result) {
   auto json = std::make_shared<bool>(false);
   CLI::App* list = app.add_subcommand(
       "list", "The attached USB keyboards: path, product, vendor id:product id, serial number (- for none)");
+  // The text shows the ids as udev and lsusb do (hex); JSON has no hex numbers, so there they are plain numbers.
   list->add_flag("--json", *json,
-                 "As JSON: a list of objects with path, product, vendor_id, product_id and serial_number (null for none)");
+                 "As JSON: a list of objects with path, product, vendor_id, product_id and serial_number (null for "
+                 "none); the ids as decimal numbers, as JSON has no hex (the text shows them in hex, as udev and lsusb "
+                 "do)");
   list->footer("Exit status: 0 the list (empty when no keyboard is attached); 1 the list of USB devices cannot be had "
                "(for instance the simulator's socket does not answer); 2 bad usage. Control characters in the text "
                "form are shown as \\xNN.");

@@ -93,7 +93,7 @@ CLI::Validator ModelValidator() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         if (FindModelByNameOrCode(value) != nullptr) return {};
-        return "unknown keyboard model " + value + " (TQ480, TQ210, TQ230, MV150, MV110, MV130 or 2013 to 2018)";
+        return "unknown keyboard model " + value + " (TQ210, TQ230, TQ480, MV130, MV150, MV110, or its code from zarvo-cli models)";
       },
       "MODEL", "keyboard model");
 }

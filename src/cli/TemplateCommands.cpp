@@ -12,6 +12,7 @@
 #include "CZarvoDoc.h"
 #include "CliCommands.h"
 #include "KeyCodec.h"
+#include "KeyboardModels.h"
 #include "MemoryProfileSettings.h"
 #include "TemplateChecks.h"
 
@@ -68,7 +69,7 @@ CLI::Validator ModelValidator() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         if (FindModelByNameOrCode(value) != nullptr) return {};
-        return "unknown keyboard model " + value + " (TQ480, TQ210, TQ230, MV150, MV110, MV130 or 2013 to 2018)";
+        return "unknown keyboard model " + value + " (TQ210, TQ230, TQ480, MV130, MV150, MV110, or its code from zarvo-cli models)";
       },
       "MODEL", "keyboard model");
 }
@@ -123,7 +124,14 @@ int Import(const std::string& textFile, const std::string& model, const std::str
   }
   // A row count other than the model's means the file belongs to another model: its rows would land on the
   // wrong keys, so nothing is written.
-  if (doc.ReadTextTemplate(textFile) != TextTemplateReadResult::Read) return kExitFailure;
+  if (const TextTemplateReadResult read = doc.ReadTextTemplate(textFile); read != TextTemplateReadResult::Read) {
+    if (read == TextTemplateReadResult::WrongRowCount) {
+      Print(stderr, "The text template has " + std::to_string(doc.TextTemplateRowsRead()) + " rows; a " +
+                        FindModel(ModelCodeOf(model))->name + " template has " + std::to_string(doc.KeyCount()) +
+                        " (is it a text template of another model?)");
+    }
+    return kExitFailure;
+  }
   if (const std::vector<int> invalid = InvalidKeyNumbers(doc.keyTexts); !invalid.empty()) {
     ReportInvalidKeys(stderr, doc.keyTexts, invalid);
     return kExitFailure;
@@ -147,9 +155,12 @@ void AddTemplateCommands(CLI::App& app, CommandResult& result) {
   };
   auto options = std::make_shared<Options>();
 
-  CLI::App* check = app.add_subcommand("check", "Check a template file as the editor loads and saves it");
+  CLI::App* check = app.add_subcommand(
+      "check", "Check a template file as the editor loads and saves it: the image as a whole, then every key text");
   check->add_option("TEMPLATE", options->templatePath, "template file")->required();
-  check->add_option("--model", options->model, "keyboard model (name or code)")
+  check->add_option("--model", options->model,
+                    "keyboard model the template is for (name or code): its keys are the ones whose texts are "
+                    "checked and listed by key number; the image check is the same for every model")
       ->capture_default_str()
       ->check(ModelValidator());
   check->callback([options, &result] { result.exitCode = Check(options->templatePath, options->model); });

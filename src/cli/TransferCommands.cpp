@@ -26,6 +26,7 @@
 #include "RolloutBackups.h"
 #include "LinkMessages.h"
 #include "LockedHidSystem.h"
+#include "PortServiceWire.h"
 #include "SystemFiles.h"
 #include "SystemLinkBackends.h"
 #include "TemplateChecks.h"
@@ -84,7 +85,13 @@ bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const Transfer
       case KBDriverOpenResult::VersionUnreadable:
         return refuse(kWrongSystemInformationMessage);
       case KBDriverOpenResult::DriverUnavailable:
-        return refuse(kCantOpenDriverMessage);
+      {
+        const bool chosen = refuse(kCantOpenDriverMessage);
+        // The system's message says nothing of where it looked; a command line user can act on the path.
+        std::cerr << "No port driver service answers at " << KbportSocketPath()
+                  << " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\n";
+        return chosen;
+      }
     }
     return false;
   }
@@ -291,10 +298,13 @@ int RunApply(const TransferOptions& options, ApplyOptions apply) {
   return RunApplyBatch(*keyboards, *image, apply, system.Services());
 }
 
-CLI::Option* AddPortOption(CLI::App* command, TransferOptions& options) {
+CLI::Option* AddPortOption(CLI::App* command, TransferOptions& options, const char* unlessGiven) {
   command->add_option("--device", options.device, "USB: the keyboard at this path (see zarvo-cli list)");
   return command
-      ->add_option("--port", options.port, "Where the keyboard is: usb, or ps2 (through the keyboard port driver)")
+      ->add_option("--port", options.port,
+                   std::string("Where the keyboard is: usb, or ps2 (through the keyboard port driver); REQUIRED "
+                               "unless ") +
+                       unlessGiven + " is given")
       ->check(CLI::IsMember({"usb", "ps2"}));
 }
 
@@ -305,14 +315,14 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   read->footer("Exit status: 0 read and saved; 1 nothing saved (no keyboard, a failed transfer, an output that "
                "cannot be written); 2 bad usage; 3 read and saved, but the image fails the template checks (see "
                "zarvo-cli check): not a good backup.");
-  AddPortOption(read, *readOptions);
+  AddPortOption(read, *readOptions, "--device (USB)");
   read->add_option("-o,--output", *outputPath, "Template file to write")->required();
   read->callback([&result, readOptions, outputPath] { result.exitCode = RunRead(*readOptions, *outputPath); });
 
   auto writeOptions = std::make_shared<TransferOptions>();
   CLI::App* write = app.add_subcommand("write", "Write a template file into the keyboard");
   write->add_option("TEMPLATE", writeOptions->templatePath, "Template file to write into the keyboard")->required();
-  AddPortOption(write, *writeOptions);
+  AddPortOption(write, *writeOptions, "--device (USB) or --all");
   write->add_flag("--force", writeOptions->force, "Write even a template that fails the template checks");
   write->add_flag("--all", writeOptions->all, "Every attached USB keyboard at once (one worker per keyboard)")
       ->excludes("--device");
@@ -337,7 +347,7 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
       "and seconds per keyboard.");
   applyCommand->add_option("TEMPLATE", applyOptions->templatePath, "Template file the keyboards are to hold")
       ->required();
-  AddPortOption(applyCommand, *applyOptions);
+  AddPortOption(applyCommand, *applyOptions, "--device (USB) or --all");
   applyCommand->add_flag("--force", applyOptions->force, "Apply even a template that fails the template checks");
   applyCommand->add_flag("--all", applyOptions->all, "Every attached USB keyboard at once (one worker per keyboard)")
       ->excludes("--device");

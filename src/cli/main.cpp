@@ -30,6 +30,24 @@ int main(int argc, char** argv) {
   for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
   CLI::App app{"zarvo-cli: check, convert and transfer programmable keyboard templates", "zarvo-cli"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "zarvo-cli " ZARVO_VERSION);
+  // The manual page is made from --help-all, so what it says about every subcommand is what the program does.
+  app.set_help_all_flag("--help-all", "Print this help and the help of every subcommand");
+  app.footer(
+      "Run zarvo-cli SUBCOMMAND --help for a subcommand's arguments and options.\n"
+      "Put -- before a key text that is exactly -h or --help.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  success\n"
+      "  1  failure: an invalid key text or template, a file that cannot be read or written, a transfer that\n"
+      "     failed on at least one keyboard (nothing is written when a check fails first)\n"
+      "  2  bad usage: an unknown subcommand or option, a missing or wrong argument\n"
+      "  3  read: the image was read and saved, but it fails the template checks\n"
+      "\n"
+      "Environment:\n"
+      "  ZARVO_KBPORT   socket of the PS/2 port driver service (default /run/zarvo/kbport.sock)\n"
+      "  ZARVO_HID_SIM  socket of a simulated USB keyboard (zarvo-kbsim --hid); USB goes there instead of hidraw\n"
+      "  ZARVO_DEBUG    set (to anything): the USB link's diagnostic lines on standard error");
   CommandResult result;
   auto& groups = Groups();
   std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -244,6 +244,7 @@ TextTemplateReadResult CZarvoDoc::ReadTextTemplate(const std::string& path) {
     }
   }
   const auto& rows = parser.Rows();
+  textTemplateRowsRead_ = parser.RowCount();
   for (std::size_t position = 0; position < rows.size(); ++position) {
     const int keyNumber = KeyNumberAt(static_cast<int>(position));
     keyNames[position] = rows[position].name;

@@ -122,6 +122,8 @@ class CZarvoDoc {
   bool ConfirmKeyContentFits(OverfullAction action);
   // Text templates: rows of key name and key text in list order. Both report their failures.
   TextTemplateReadResult ReadTextTemplate(const std::string& path);
+  // The rows the last ReadTextTemplate found, all of them counted (KeyCount() is the number that fits).
+  int TextTemplateRowsRead() const { return textTemplateRowsRead_; }
   bool WriteTextTemplate(const std::string& path);
   // Start directory + "/" + the model's default text template name.
   std::string DefaultTextTemplatePath() const;
@@ -156,6 +158,7 @@ class CZarvoDoc {
   std::string installedTemplateFolder_;
   std::int32_t modelCode_;
   int keyCount_ = 0;
+  int textTemplateRowsRead_ = 0;
   bool magneticReader_ = true;
   std::string modelName_;
   std::string title_;

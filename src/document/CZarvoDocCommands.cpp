@@ -5,7 +5,7 @@
 namespace zarvo {
 namespace {
 
-std::string FolderOf(const std::string& path) {
+std::string FolderOfPath(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return {};
   return slash == 0 ? std::string("/") : path.substr(0, slash);
@@ -14,7 +14,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string CZarvoDoc::DialogFolder() const {
-  const std::string folder = FolderOf(pathName_);
+  const std::string folder = FolderOfPath(pathName_);
   return folder.empty() ? startDirectory_ : folder;
 }
 

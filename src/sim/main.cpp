@@ -87,6 +87,16 @@ std::u16string Widen(const std::string& text) {
 
 int main(int argc, char** argv) {
   CLI::App app{"zarvo-kbsim: a simulated programmable keyboard for the USB and PS/2 links", "zarvo-kbsim"};
+  app.set_version_flag("--version", "zarvo-kbsim " ZARVO_VERSION);
+  app.footer(
+      "It serves until Ctrl-C or SIGTERM, then removes its sockets and prints how many package reads and writes\n"
+      "each keyboard was asked for. Point zarvo-cli and the editor at it with ZARVO_HID_SIM=PATH (USB) and\n"
+      "ZARVO_KBPORT=PATH (PS/2).\n"
+      "\n"
+      "Exit status:\n"
+      "  0  stopped by Ctrl-C or SIGTERM\n"
+      "  1  the --image file cannot be loaded, or a socket cannot be served\n"
+      "  2  bad usage");
   std::string hidPath;
   std::string kbportPath;
   std::string imagePath;

@@ -69,10 +69,36 @@ TEST(KeyCommandsTest, DecodePrintsTheKeyTextOfTheBytes) {
       {{"key", "decode", "FF", "3B", "FD", "00", "3C"}, "[F1][Delay1][F2]\n", 0},
       {{"key", "decode", "ff 3b", "e0 20"}, "[F1][Mute]\n", 0},
       {{"key", "decode", "5B 61 5D"}, "[[a]]\n", 0},
-      {{"key", "decode", "E9 41 00 42"}, "\xE9" "A\n", 0},
+      {{"key", "decode", "E9 41 00"}, "\xE9" "A\n", 0},
       {{"key", "decode", "00"}, "\n", 0},
       {{"key", "decode", "FF E0"}, "\n", 0},
+      // Packed, as key encode prints them without blanks or a hex dump shows them, alone or mixed.
+      {{"key", "decode", "FF3B00"}, "[F1]\n", 0},
+      {{"key", "decode", "ff3bFD05", "3C"}, "[F1][Delay5][F2]\n", 0},
+      {{"key", "decode", "FF3B 0xFD 05 3c00"}, "[F1][Delay5][F2]\n", 0},
   });
+}
+
+// One key content ends at its terminator: bytes after it belong to no key and are not dropped without a word.
+TEST(KeyCommandsTest, DecodeRefusesBytesAfterTheTerminator) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"key", "decode", "41", "00", "42"},
+       "zarvo-cli key decode: the key content ends at its terminator 00 (byte 2), but 1 byte follows it: 42\n"
+       "Give one key content at a time.\n"},
+      {{"key", "decode", "FF3B00FF3C00"},
+       "zarvo-cli key decode: the key content ends at its terminator 00 (byte 3), but 3 bytes follow it: FF 3C 00\n"
+       "Give one key content at a time.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 TEST(KeyCommandsTest, LengthAndDecimalDisplay) {
@@ -83,7 +109,32 @@ TEST(KeyCommandsTest, LengthAndDecimalDisplay) {
       {{"key", "decimal", "A[Caps]\xE9"}, "[65][Caps][233]\n", 0},
       {{"key", "decimal", "[["}, "[91]\n", 0},
       {{"key", "decimal", "[F1]"}, "\n", 0},
+      {{"key", "length", "-x"}, "2\n", 0},
   });
+}
+
+// An invalid text has no length and no decimal form: the same refusal as encode, nothing on standard output.
+TEST(KeyCommandsTest, LengthAndDecimalRefuseInvalidTexts) {
+  for (const std::string command : {"length", "decimal", "encode"}) {
+    for (const std::string text : {"[Bogus]", "[F1]x", "]"}) {
+      SCOPED_TRACE(command + " " + text);
+      const CliRun run = RunCli({"key", command, text});
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "Wrong function word or scan code word!!\n");
+    }
+  }
+}
+
+// The key text is required, though the parser is told otherwise so that texts beginning with "-" get through.
+TEST(KeyCommandsTest, HelpShowsTheTextAsRequired) {
+  for (const std::string command : {"check", "encode", "length", "decimal"}) {
+    SCOPED_TRACE(command);
+    const CliRun run = RunCli({"key", command, "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("Usage: zarvo-cli key " + command + " [OPTIONS] TEXT\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("-h or --help"), std::string::npos) << run.out;
+  }
 }
 
 TEST(KeyCommandsTest, WordsListsEveryWordFamilyByFamily) {
@@ -135,6 +186,9 @@ TEST(KeyCommandsTest, BadUsageExitsWithTwoAndSaysWhy) {
       {"key", "decode", "1FF"},
       {"key", "decode", "41", "0x"},
       {"key", "decode", " "},
+      {"key", "decode", "FF3"},
+      {"key", "decode", "FF3G"},
+      {"key", "decode", "0xFF3B"},
       {"words", "extra"},
   };
   for (const auto& args : cases) {

@@ -36,6 +36,15 @@ diff <(expected_files "$gui") <(echo "$content") || fail "package files differ f
 # Nothing in the package may be writable by anyone but root.
 if dpkg-deb -c "$deb" | awk '$1 !~ /^l/ { print $1 }' | grep -q '^.\{8\}w'; then fail "a world-writable entry in the package"; fi
 
+# The extended description as apt show prints it: plain lines within Debian's 80 columns, none starting with the
+# ";" a list of strings would leave.
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(echo "$description" | wc -l)" -ge 2 ] || fail "no extended description: $description"
+if echo "$description" | tail -n +2 | grep -q '^ *;'; then fail "a description line starts with ';': $description"; fi
+if echo "$description" | awk 'length > 80 { found = 1 } END { exit !found }'; then
+  fail "a description line is wider than 80 columns: $description"
+fi
+
 dpkg-deb -I "$deb" postinst >"$work/postinst" 2>/dev/null || fail "no postinst in the package"
 grep -q 'udevadm trigger' "$work/postinst" || fail "postinst does not apply the rule to keyboards already plugged in"
 echo "package $(basename "$deb"): Depends: $depends"

@@ -29,7 +29,28 @@ for template in "$source_dir"/data/templates/*.txt; do
   cmp "$template" "$prefix/share/zarvo/templates/$(basename "$template")" || fail "$(basename "$template") differs"
 done
 
+# Debian's documentation of the package: the licence in the machine-readable format, the changelog of this
+# version, and a manual page for each program.
+doc=$prefix/share/doc/zarvo
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "share/doc/zarvo/copyright is not in the machine-readable format"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$(gzip -dc "$doc/changelog.gz" | head -1)" = "zarvo ($version) unstable; urgency=medium" ] ||
+  fail "changelog.gz does not start with this version $version: $(gzip -dc "$doc/changelog.gz" | head -1)"
+for program in zarvo-cli zarvo-kbsim $([ "$gui" = gui ] && echo Zarvo); do
+  page=$prefix/share/man/man1/$program.1.gz
+  gzip -dc "$page" | grep -q "^\.TH \"\?$program\"\? 1 " || fail "$program.1.gz is no manual page of $program"
+done
+
 if [ "$gui" = gui ]; then
+  metainfo=$prefix/share/metainfo/invalid.zarvo.Zarvo.metainfo.xml
+  # --no-net: the web addresses in it are not reachable from a test machine.
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate refuses the AppStream file"
+  else
+    echo "appstreamcli is not installed (scripts/setup-deps.sh --tests installs it): AppStream file not validated"
+  fi
+  grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream file names no release $version"
   desktop=$prefix/share/applications/zarvo.desktop
   desktop-file-validate "$desktop" || fail "desktop-file-validate refuses zarvo.desktop"
   exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
