@@ -26,7 +26,8 @@ else
   # The Windows programs (zarvo-cli.exe, the bundle, setup.exe) are for ./test.sh and for shipping.
   # shellcheck disable=SC2086 # ZARVO_CMAKE_ARGS: more -D options for this first configure, split at blanks
   cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DZARVO_BUILD_TESTS=OFF -DZARVO_BUILD_BENCH=OFF -DZARVO_BUILD_WINDOWS=OFF ${ZARVO_CMAKE_ARGS:-} >/dev/null
+    -DZARVO_BUILD_TESTS=OFF -DZARVO_BUILD_BENCH=OFF -DZARVO_BUILD_WINDOWS=OFF -DZARVO_UNITY_BUILD=ON \
+    ${ZARVO_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build build/plain -j "$(nproc)" --target Zarvo zarvo-cli zarvo-kbsim
 

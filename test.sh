@@ -7,12 +7,14 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 for config in plain sanitize; do
   dir=build/$config
-  # Everything is turned on by name: build/plain may come from ./run.sh, which leaves the tests out. The sanitizer
-  # tree leaves the Windows programs out: they are the same whichever tree builds them.
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUILD_TESTS=ON -DZARVO_BUILD_BENCH=ON -DZARVO_BUILD_WINDOWS=ON)
+  # Everything is turned on by name: build/plain may come from ./run.sh, which leaves the tests out. The plain build
+  # compiles the libraries as unity builds, as ./run.sh does, the sanitizer build one file at a time, so both ways
+  # stay compilable. The sanitizer tree leaves the Windows programs out: they are the same whichever tree builds them.
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUILD_TESTS=ON -DZARVO_BUILD_BENCH=ON -DZARVO_BUILD_WINDOWS=ON
+         -DZARVO_UNITY_BUILD=ON)
   if [ "$config" = sanitize ]; then
     flags=(-DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BUILD_TESTS=ON -DZARVO_BUILD_BENCH=OFF
-           -DZARVO_BUILD_WINDOWS=OFF)
+           -DZARVO_BUILD_WINDOWS=OFF -DZARVO_UNITY_BUILD=OFF)
   fi
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"

@@ -127,7 +127,7 @@ int Import(const std::string& textFile, const std::string& model, const std::str
   if (const TextTemplateReadResult read = doc.ReadTextTemplate(textFile); read != TextTemplateReadResult::Read) {
     if (read == TextTemplateReadResult::WrongRowCount) {
       Print(stderr, "The text template has " + std::to_string(doc.TextTemplateRowsRead()) + " rows; a " +
-                        FindModel(ModelCodeOf(model))->name + " template has " + std::to_string(doc.KeyCount()) +
+                        std::string(FindModel(ModelCodeOf(model))->name) + " template has " + std::to_string(doc.KeyCount()) +
                         " (is it a text template of another model?)");
     }
     return kExitFailure;

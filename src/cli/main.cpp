@@ -33,6 +33,11 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "zarvo-cli " ZARVO_VERSION);
   // The manual page is made from --help-all, so what it says about every subcommand is what the program does.
   app.set_help_all_flag("--help-all", "Print this help and the help of every subcommand");
+  CommandResult result;
+  auto& groups = Groups();
+  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [order, add] : groups) add(app, result);
+  // Set after the subcommands are added, which would take it over as their own.
   app.footer(
       "Run zarvo-cli SUBCOMMAND --help for a subcommand's arguments and options.\n"
       "Put -- before a key text that is exactly -h or --help.\n"
@@ -48,10 +53,6 @@ int main(int argc, char** argv) {
       "  ZARVO_KBPORT   socket of the PS/2 port driver service (default /run/zarvo/kbport.sock)\n"
       "  ZARVO_HID_SIM  socket of a simulated USB keyboard (zarvo-kbsim --hid); USB goes there instead of hidraw\n"
       "  ZARVO_DEBUG    set (to anything): the USB link's diagnostic lines on standard error");
-  CommandResult result;
-  auto& groups = Groups();
-  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [order, add] : groups) add(app, result);
   try {
     app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
   } catch (const CLI::CallForHelp& e) {
