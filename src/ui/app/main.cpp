@@ -38,9 +38,51 @@ std::optional<int> PresetPortAnswer() {
   return std::nullopt;
 }
 
+constexpr const char* kHelpText =
+    "Usage: Zarvo [OPTIONS] [TEMPLATE]\n"
+    "Zarvo: the editor of programmable point-of-sale keyboard templates. It asks which link the keyboard is on\n"
+    "(PS/2 or USB) and opens TEMPLATE, a template file, when one is given.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Print this help and exit\n"
+    "  --version      Print the version and exit\n"
+    "  Qt's own options work as well, such as -platform offscreen or -style Fusion.\n"
+    "\n"
+    "Environment:\n"
+    "  ZARVO_PORT            ps2 or usb: answers the port question in advance\n"
+    "  ZARVO_HID_SIM         socket of a simulated USB keyboard (zarvo-kbsim --hid); USB goes there instead of\n"
+    "                        hidraw\n"
+    "  ZARVO_KBPORT          socket of the PS/2 port driver service (default /run/zarvo/kbport.sock)\n"
+    "  ZARVO_TRANSCRIPT      set: every message box text, every step of the progress display and the outcome\n"
+    "                        and duration of every Read and Write are printed on standard output\n"
+    "  ZARVO_SCREENSHOT      FILE: save a screenshot of the main window after its first paint, then exit\n"
+    "  ZARVO_STARTUP_REPORT  set: print the time to the first paint, the resident memory and the caption, then\n"
+    "                        exit\n"
+    "\n"
+    "Exit status: 0 when the editor is closed or a start-up probe above has finished; another number when it\n"
+    "ends on an error.\n";
+
+// --help and --version are answered before Qt starts, so they work without a display (the manual page is made
+// from them at build time).
+bool AnswerInformationOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kHelpText, stdout);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::fputs("Zarvo " ZARVO_VERSION "\n", stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnswerInformationOption(argc, argv)) return 0;
   QElapsedTimer sinceStart;
   sinceStart.start();
   QApplication application(argc, argv);
