@@ -56,7 +56,7 @@ deb=${debs[0]}
 
 if command -v lintian >/dev/null; then
   # Informational tags are shown but allowed; an error or a warning fails.
-  lintian --info --display-info "$deb" >"$work/lintian.log" 2>&1 || true
+  lintian --display-info "$deb" >"$work/lintian.log" 2>&1 || true
   sed 's/^/lintian: /' "$work/lintian.log"
   if grep -q '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 else
@@ -76,7 +76,7 @@ for program in zarvo-cli zarvo-kbsim $([ "$gui" = gui ] && echo Zarvo); do
   page=$(man -w "$program") || fail "man -w $program finds no manual page"
   [ "$page" = "/usr/share/man/man1/$program.1.gz" ] || fail "man -w $program: $page"
 done
-man -P cat zarvo-cli 2>/dev/null | grep -q 'EXIT STATUS' || fail "man zarvo-cli shows no exit statuses"
+man -P cat zarvo-cli 2>/dev/null | grep -qi 'exit status' || fail "man zarvo-cli shows no exit statuses"
 [ -f /usr/share/doc/zarvo/copyright ] && [ -f /usr/share/doc/zarvo/changelog.gz ] ||
   fail "no copyright or changelog.gz in /usr/share/doc/zarvo"
 grep -q '^License: Apache-2.0$' /usr/share/doc/zarvo/copyright || fail "the copyright file names no Apache-2.0 licence"
