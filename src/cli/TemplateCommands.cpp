@@ -126,9 +126,9 @@ int Import(const std::string& textFile, const std::string& model, const std::str
   // wrong keys, so nothing is written.
   if (const TextTemplateReadResult read = doc.ReadTextTemplate(textFile); read != TextTemplateReadResult::Read) {
     if (read == TextTemplateReadResult::WrongRowCount) {
-      Print(stderr, "The text template has " + std::to_string(doc.TextTemplateRowsRead()) + " rows; a " +
-                        std::string(FindModel(ModelCodeOf(model))->name) + " template has " + std::to_string(doc.KeyCount()) +
-                        " (is it a text template of another model?)");
+      Print(stderr, "The text template has " + std::to_string(doc.TextTemplateRowsRead()) + " rows; the " +
+                        std::string(FindModel(ModelCodeOf(model))->name) + " has " + std::to_string(doc.KeyCount()) +
+                        " keys (is it a text template of another model?)");
     }
     return kExitFailure;
   }

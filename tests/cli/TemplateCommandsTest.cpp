@@ -216,7 +216,12 @@ TEST_F(TemplateCommandsTest, ImportWritesNothingWhenTheTextTemplateIsNotRight) {
   } cases[] = {
       {"invalid key text", invalidRow + rows.substr(5), "Wrong function word or scan code word!!", "in.txt",
        "out.tpl"},
-      {"one row too many", rows + "K,x\r\n", "The number of rows in the text file is wrong", "in.txt", "out.tpl"},
+      {"one row too many", rows + "K,x\r\n",
+       "The number of rows in the text file is wrong\nThe text template has 18 rows; the MV110 has 17 keys (is it a text "
+       "template of another model?)\n", "in.txt", "out.tpl"},
+      {"rows missing", rows.substr(5 * 7),
+       "The number of rows in the text file is wrong\nThe text template has 10 rows; the MV110 has 17 keys (is it a text "
+       "template of another model?)\n", "in.txt", "out.tpl"},
       {"texts that do not fit", tooLong + rows.substr(5), "bytes too many", "in.txt", "out.tpl"},
       {"text template is a folder", "", "The text file: <" + At("folder.txt") + "> is NOT in the directory !! "
        "Error code = 21", "folder.txt", "out.tpl"},

@@ -68,7 +68,10 @@ TEST_F(TransferCommandsTest, MissingKeyboardOrDriverGivesTheMessageAndNoFile) {
   };
   const Case cases[] = {
       {{"read", "--port", "usb", "-o", output}, "There is no TQ series keyboard connected!\n"},
-      {{"read", "--port", "ps2", "-o", output}, "Can't open the KB driver\n"},
+      // The system's message, then where the service was looked for and how to point elsewhere.
+      {{"read", "--port", "ps2", "-o", output},
+       "Can't open the KB driver\nNo port driver service answers at " + simulator.KbportPath() +
+           " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[2]);

@@ -39,8 +39,14 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   fail "changelog.gz does not start with this version $version: $(gzip -dc "$doc/changelog.gz" | head -1)"
 for program in zarvo-cli zarvo-kbsim $([ "$gui" = gui ] && echo Zarvo); do
   page=$prefix/share/man/man1/$program.1.gz
-  gzip -dc "$page" | grep -q "^\.TH \"\?$program\"\? 1 " || fail "$program.1.gz is no manual page of $program"
+  gzip -dc "$page" | grep -qi "^\.TH \"\?$program\"\? \"\?1\"\? " || fail "$program.1.gz is no manual page of $program"
 done
+# Every subcommand zarvo-cli --help lists has its own part in the manual page, with its options.
+cli_page=$(gzip -dc "$prefix/share/man/man1/zarvo-cli.1.gz")
+for sub in $("$prefix/bin/zarvo-cli" --help | awk '/^Subcommands:/ { on = 1; next } on && NF == 0 { on = 0 } on { print $1 }'); do
+  grep -qF ".SS \"zarvo\\-cli $sub\"" <<<"$cli_page" || fail "man zarvo-cli has no part for the subcommand $sub"
+done
+grep -qF 'REQUIRED unless \-\-device' <<<"$cli_page" || fail "man zarvo-cli does not show read/write's --port rule"
 
 if [ "$gui" = gui ]; then
   metainfo=$prefix/share/metainfo/invalid.zarvo.Zarvo.metainfo.xml
