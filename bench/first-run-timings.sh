@@ -52,10 +52,20 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 echo "load average before: $(load)"
 start=$(date +%s.%N)
-inside 'cd /root/zarvo && scripts/setup-deps.sh >/root/setup-deps.log 2>&1'
+inside 'cd /root/zarvo && scripts/setup-deps.sh >/root/setup-deps.log 2>&1' || {
+  echo "scripts/setup-deps.sh failed:" >&2
+  tail -30 "$root/root/setup-deps.log" >&2
+  exit 1
+}
 apt_done=$(date +%s.%N)
-echo "load average after the packages: $(load)"
-inside 'cd /root/zarvo && /usr/bin/time -f "%U %S" -o /root/run.cpu ./run.sh >/root/run.log 2>&1'
+echo "load average after the packages: $(load); packages took $(awk -v s="$start" -v a="$apt_done" 'BEGIN { printf "%.0f", a - s }') s"
+# A fresh system has no time(1): the shell's own "times" gives the CPU seconds of everything ./run.sh started.
+if ! inside 'cd /root/zarvo && ./run.sh >/root/run.log 2>&1; status=$?; times | tail -1 >/root/run.cpu; exit $status'
+then
+  echo "./run.sh failed:" >&2
+  tail -30 "$root/root/run.log" >&2
+  exit 1
+fi
 run_done=$(date +%s.%N)
 echo "load average after ./run.sh: $(load)"
 steps=$(grep -vc '^#' "$root/root/zarvo/build/plain/.ninja_log")
@@ -63,10 +73,12 @@ cpu=$(cat "$root/root/run.cpu")
 screenshot=$(sed -n 's/.*screenshot[^/]*\(\/[^ ]*\.png\).*/\1/p' "$root/root/run.log" | tail -1)
 [ -n "$screenshot" ] && [ -f "$root$screenshot" ] || { echo "no screenshot; ./run.sh said:" >&2; cat "$root/root/run.log" >&2; exit 1; }
 cp "$root$screenshot" "$work/first-run-screenshot.png"
+printf 'packages (scripts/setup-deps.sh): %s s\n' "$(awk -v s="$start" -v a="$apt_done" 'BEGIN { printf "%.0f", a - s }')"
 awk -v s="$start" -v a="$apt_done" -v r="$run_done" -v cpu="$cpu" -v steps="$steps" 'BEGIN {
-  split(cpu, c, " ")
-  printf "packages (scripts/setup-deps.sh): %.0f s\n", a - s
-  printf "./run.sh after them (configure, build, editor screenshot): %.0f s, %.0f CPU s, %d build steps\n", r - a, c[1] + c[2], steps
+  # "1m2.345s 0m3.210s": user and system time of the children
+  n = split(cpu, c, /[ ms]+/)
+  cpu_seconds = c[1] * 60 + c[2] + c[3] * 60 + c[4]
+  printf "./run.sh after them (configure, build, editor screenshot): %.0f s, %.0f CPU s, %d build steps\n", r - a, cpu_seconds, steps
   printf "clone to editor screenshot: %.0f s\n", r - s
 }'
 echo "screenshot: $work/first-run-screenshot.png"
