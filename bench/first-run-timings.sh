@@ -70,9 +70,6 @@ run_done=$(date +%s.%N)
 echo "load average after ./run.sh: $(load)"
 steps=$(grep -vc '^#' "$root/root/zarvo/build/plain/.ninja_log")
 cpu=$(cat "$root/root/run.cpu")
-screenshot=$(sed -n 's/.*screenshot[^/]*\(\/[^ ]*\.png\).*/\1/p' "$root/root/run.log" | tail -1)
-[ -n "$screenshot" ] && [ -f "$root$screenshot" ] || { echo "no screenshot; ./run.sh said:" >&2; cat "$root/root/run.log" >&2; exit 1; }
-cp "$root$screenshot" "$work/first-run-screenshot.png"
 printf 'packages (scripts/setup-deps.sh): %s s\n' "$(awk -v s="$start" -v a="$apt_done" 'BEGIN { printf "%.0f", a - s }')"
 awk -v s="$start" -v a="$apt_done" -v r="$run_done" -v cpu="$cpu" -v steps="$steps" 'BEGIN {
   # "1m2.345s 0m3.210s": user and system time of the children
@@ -81,4 +78,7 @@ awk -v s="$start" -v a="$apt_done" -v r="$run_done" -v cpu="$cpu" -v steps="$ste
   printf "./run.sh after them (configure, build, editor screenshot): %.0f s, %.0f CPU s, %d build steps\n", r - a, cpu_seconds, steps
   printf "clone to editor screenshot: %.0f s\n", r - s
 }'
+screenshot=$(sed -n 's/^Screenshot of the main window saved to \(.*\.png\)$/\1/p' "$root/root/run.log" | tail -1)
+[ -n "$screenshot" ] && [ -f "$root$screenshot" ] || { echo "no screenshot; ./run.sh said:" >&2; cat "$root/root/run.log" >&2; exit 1; }
+cp "$root$screenshot" "$work/first-run-screenshot.png"
 echo "screenshot: $work/first-run-screenshot.png"
