@@ -6,6 +6,7 @@ set -euo pipefail
 exe=$1
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || { echo "$objdump not installed: skipped"; exit 77; }
+[ -f "$exe" ] || { echo "$exe was not built (ZARVO_BUILD_WINDOWS is off, as in the sanitizer tree): skipped"; exit 77; }
 headers=$("$objdump" -p "$exe")
 status=0
 grep -q 'file format pei-x86-64' <<<"$headers" || { echo "not a 64-bit Windows program"; status=1; }
