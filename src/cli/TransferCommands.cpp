@@ -87,9 +87,12 @@ bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const Transfer
       case KBDriverOpenResult::DriverUnavailable:
       {
         const bool chosen = refuse(kCantOpenDriverMessage);
-        // The system's message says nothing of where it looked; a command line user can act on the path.
+#ifndef _WIN32
+        // The system's message says nothing of where it looked; a command line user can act on the path. On
+        // Windows the driver is the installed one (setup.exe), with no path to name.
         std::cerr << "No port driver service answers at " << KbportSocketPath()
                   << " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\n";
+#endif
         return chosen;
       }
     }
