@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder per test, removed with everything in it afterwards.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,8 @@ class TempFolder {
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    // The directory's own order is arbitrary; sorted, a whole list can be compared.
+    std::sort(names.begin(), names.end());
     return names;
   }
 

@@ -20,39 +20,16 @@
 #include "PerThreadVirtualClock.h"
 #include "ScriptedPortDriver.h"
 #include "SimulatedHidSystem.h"
+#include "TempFolder.h"
 #include "UsbIdentity.h"
 #include "UsbKeyboardList.h"
 
 namespace zarvo::cli {
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-batch-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Folder = zarvo::testing::TempFolder;
+using zarvo::testing::ReadBytes;
+using zarvo::testing::WriteBytes;
 
 // A template each keyboard can be told apart by: key 1 sends "A" and the keyboard's mark.
 KeyboardImage Marked(char mark) {

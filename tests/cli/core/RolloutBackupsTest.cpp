@@ -15,33 +15,14 @@
 #include <vector>
 
 #include "KeyboardImage.h"
+#include "TempFolder.h"
 
 namespace zarvo::cli {
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-backup-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using Folder = zarvo::testing::TempFolder;
+using zarvo::testing::ReadBytes;
+using zarvo::testing::WriteBytes;
 
 KeyboardImage SoundImage(std::uint8_t mark) {
   KeyboardImage image{};
