@@ -59,8 +59,9 @@ inside 'cd /root/zarvo && scripts/setup-deps.sh >/root/setup-deps.log 2>&1' || {
 }
 apt_done=$(date +%s.%N)
 echo "load average after the packages: $(load); packages took $(awk -v s="$start" -v a="$apt_done" 'BEGIN { printf "%.0f", a - s }') s"
-# A fresh system has no time(1): the shell's own "times" gives the CPU seconds of everything ./run.sh started.
-if ! inside 'cd /root/zarvo && ./run.sh >/root/run.log 2>&1; status=$?; times | tail -1 >/root/run.cpu; exit $status'
+# A fresh system has no time(1): the shell's own "times" gives the CPU seconds of everything ./run.sh started. Not
+# through a pipe: a pipeline's subshell has waited for no children and would say 0.
+if ! inside 'cd /root/zarvo && ./run.sh >/root/run.log 2>&1; status=$?; times >/root/run.cpu; exit $status'
 then
   echo "./run.sh failed:" >&2
   tail -30 "$root/root/run.log" >&2
@@ -69,7 +70,7 @@ fi
 run_done=$(date +%s.%N)
 echo "load average after ./run.sh: $(load)"
 steps=$(grep -vc '^#' "$root/root/zarvo/build/plain/.ninja_log")
-cpu=$(cat "$root/root/run.cpu")
+cpu=$(tail -1 "$root/root/run.cpu")
 printf 'packages (scripts/setup-deps.sh): %s s\n' "$(awk -v s="$start" -v a="$apt_done" 'BEGIN { printf "%.0f", a - s }')"
 awk -v s="$start" -v a="$apt_done" -v r="$run_done" -v cpu="$cpu" -v steps="$steps" 'BEGIN {
   # "1m2.345s 0m3.210s": user and system time of the children
