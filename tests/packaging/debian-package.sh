@@ -30,6 +30,12 @@ names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for package in "${needed[@]}"; do
   grep -Fxq "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
+if [ "$gui" = gui ]; then
+  recommends=$(dpkg-deb -f "$deb" Recommends)
+  for package in fonts-crosextra-carlito fonts-liberation fonts-dejavu-core; do
+    tr ',' '\n' <<<"$recommends" | sed 's/^ *//' | grep -Fxq "$package" || fail "Recommends lacks $package: $recommends"
+  done
+fi
 
 content=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' | LC_ALL=C sort)
 diff <(expected_files "$gui") <(echo "$content") || fail "package files differ from the expected layout (< expected, > packaged)"
