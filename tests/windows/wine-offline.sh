@@ -4,20 +4,7 @@
 # own holding the same input files, and is given the same (relative) arguments.
 # Usage: wine-offline.sh LINUX_CLI WINDOWS_CLI PREFIX TEMPLATES_DIR
 set -euo pipefail
-linux_cli=$(realpath -- "$1")
-windows_cli=$(realpath -m -- "$2")
-prefix=$(realpath -m -- "$3")  # Wine wants an absolute prefix
-templates=$(realpath -- "$4")
-for tool in wine wineserver; do
-  command -v "$tool" >/dev/null || { echo "$tool not installed: skipped"; exit 77; }
-done
-[ -f "$windows_cli" ] || { echo "no zarvo-cli.exe at $windows_cli: skipped"; exit 77; }
-[ -f "$prefix/system.reg" ] || { echo "no Wine prefix at $prefix"; exit 1; }
-
-work=$(mktemp -d /tmp/zarvo-cli-wine.XXXXXX)
-source "$(dirname "$0")/wine-session.sh"
-trap 'wine_session_end; rm -rf "$work"' EXIT
-wine_session_start
+source "$(dirname "$0")/wine-session.sh" "$@"
 
 # The same inputs on both sides: the default text templates, a template made from one, a file that is no template.
 mkdir -p "$work/inputs"

@@ -19,20 +19,7 @@ id=$(wait_for_window "$main_window_name")
 xdotool windowfocus --sync "$id"
 # All eleven presses and releases are in the X server's queue before the editor handles the first.
 xdotool key --delay 0 a b c Caps_Lock d e f Caps_Lock g h i
-xdotool key --delay 80 ctrl+s
-id=$(wait_for_window "Save As")
-xdotool windowfocus --sync "$id"
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/burst.tpl"
-xdotool key Return
-for ((i = 0; i < 100; i++)); do
-  [ -f "$work/burst.tpl" ] && break
-  sleep 0.1
-done
-[ -f "$work/burst.tpl" ] || fail "Save As wrote no template"
-
-"$cli" export "$work/burst.tpl" --model TQ480 | tr -d '\r' >"$work/burst.txt"
-actual=$(grep -v ',$' "$work/burst.txt" | cut -d, -f2- | paste -sd' ')
+actual=$(saved_key_texts "$cli" "$work/burst.tpl")
 expected='abcDEFghi'
 [ "$actual" = "$expected" ] || fail "key text \"$actual\", expected \"$expected\""
 echo "burst: passed"

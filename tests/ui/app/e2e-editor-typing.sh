@@ -23,21 +23,8 @@ press "$main_window_name" Down Num_Lock KP_Home Num_Lock KP_Home x
 # Key Edit > Insert Delay Time: the number edit starts with the focus, so 15 and Enter go in at once.
 press "$main_window_name" alt+k d
 press "Put Delay Time" 1 5 Return
-press "$main_window_name" ctrl+s
-id=$(wait_for_window "Save As")
-xdotool windowfocus --sync "$id"
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/typed.tpl"
-xdotool key Return
-for ((i = 0; i < 100; i++)); do
-  [ -f "$work/typed.tpl" ] && break
-  sleep 0.1
-done
-[ -f "$work/typed.tpl" ] || fail "Save As wrote no template"
-
-"$cli" export "$work/typed.tpl" --model TQ480 | tr -d '\r' >"$work/typed.txt"
 # Only the three keys typed into have content, in list order.
-actual=$(grep -v ',$' "$work/typed.txt" | cut -d, -f2- | paste -sd' ')
+actual=$(saved_key_texts "$cli" "$work/typed.tpl")
 expected='Ab[CR] [F1] x[Delay15]7'
 [ "$actual" = "$expected" ] || fail "key texts \"$actual\", expected \"$expected\""
 echo "typing: passed"
