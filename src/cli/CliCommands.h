@@ -5,6 +5,7 @@
 
 namespace CLI {
 class App;
+class Validator;
 }
 
 namespace zarvo::cli {
@@ -25,5 +26,8 @@ using CommandGroupAdder = std::function<void(CLI::App& app, CommandResult& resul
 
 // Called from a static initializer of each group's file; `order` keeps --help readable.
 bool RegisterCommandGroup(int order, CommandGroupAdder adder);
+
+// The check of a --model value: a model's name or code, as `zarvo-cli models` lists them.
+CLI::Validator ModelValidator();
 
 }  // namespace zarvo::cli

@@ -198,7 +198,7 @@ void AddWordsCommand(CLI::App& app) {
   });
 }
 
-const bool registered = RegisterCommandGroup(10, [](CLI::App& app, CommandResult& result) {
+const bool keyCommandsRegistered = RegisterCommandGroup(10, [](CLI::App& app, CommandResult& result) {
   AddKeyCommands(app, result);
   AddWordsCommand(app);
 });

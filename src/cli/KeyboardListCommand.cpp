@@ -79,7 +79,7 @@ void AddListCommand(CLI::App& app, CommandResult& result) {
   list->callback([&result, json] { result.exitCode = RunList(*json); });
 }
 
-const bool registered = RegisterCommandGroup(35, AddListCommand);
+const bool listCommandRegistered = RegisterCommandGroup(35, AddListCommand);
 
 }  // namespace
 }  // namespace zarvo::cli

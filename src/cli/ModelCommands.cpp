@@ -66,7 +66,17 @@ void AddModelCommands(CLI::App& app, CommandResult& result) {
 }
 
 // After the key commands: groups of one order would come in the order the linker happened to put their files.
-const bool registered = RegisterCommandGroup(15, AddModelCommands);
+const bool modelCommandsRegistered = RegisterCommandGroup(15, AddModelCommands);
 
 }  // namespace
+
+CLI::Validator ModelValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (FindModelByNameOrCode(value) != nullptr) return {};
+        return "unknown keyboard model " + value + " (TQ210, TQ230, TQ480, MV130, MV150, MV110, or its code from zarvo-cli models)";
+      },
+      "MODEL", "keyboard model");
+}
+
 }  // namespace zarvo::cli

@@ -89,15 +89,6 @@ int RunSettings(const Options& options) {
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
 }
 
-CLI::Validator ModelValidator() {
-  return CLI::Validator(
-      [](std::string& value) -> std::string {
-        if (FindModelByNameOrCode(value) != nullptr) return {};
-        return "unknown keyboard model " + value + " (TQ210, TQ230, TQ480, MV130, MV150, MV110, or its code from zarvo-cli models)";
-      },
-      "MODEL", "keyboard model");
-}
-
 void AddSettingsCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<Options>();
   CLI::App* settings = app.add_subcommand(
@@ -115,7 +106,7 @@ void AddSettingsCommand(CLI::App& app, CommandResult& result) {
   settings->callback([options, &result] { result.exitCode = RunSettings(*options); });
 }
 
-const bool registered = RegisterCommandGroup(25, AddSettingsCommand);
+const bool settingsCommandRegistered = RegisterCommandGroup(25, AddSettingsCommand);
 
 }  // namespace
 }  // namespace zarvo::cli

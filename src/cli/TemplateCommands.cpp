@@ -65,15 +65,6 @@ bool LoadTemplate(Session& session, const std::string& path) {
   return result == LoadResult::Loaded;
 }
 
-CLI::Validator ModelValidator() {
-  return CLI::Validator(
-      [](std::string& value) -> std::string {
-        if (FindModelByNameOrCode(value) != nullptr) return {};
-        return "unknown keyboard model " + value + " (TQ210, TQ230, TQ480, MV130, MV150, MV110, or its code from zarvo-cli models)";
-      },
-      "MODEL", "keyboard model");
-}
-
 std::int32_t ModelCodeOf(const std::string& model) { return FindModelByNameOrCode(model)->code; }
 
 int Check(const std::string& path, const std::string& model) {
@@ -189,7 +180,7 @@ void AddTemplateCommands(CLI::App& app, CommandResult& result) {
   });
 }
 
-const bool registered = RegisterCommandGroup(20, AddTemplateCommands);
+const bool templateCommandsRegistered = RegisterCommandGroup(20, AddTemplateCommands);
 
 }  // namespace
 }  // namespace zarvo::cli

@@ -198,7 +198,7 @@ int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
   return RunKeyboardBatch(*keyboards, image, BatchOptions{options.verify, options.backupFolder}, system.Services());
 }
 
-std::optional<KeyboardImage> LoadTemplate(const char* command, const std::string& path) {
+std::optional<KeyboardImage> LoadTemplateImage(const char* command, const std::string& path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenStream(path, "rb"), &std::fclose);
   if (!file) {
     std::cerr << "zarvo-cli " << command << ": cannot open " << path << ": " << std::strerror(errno) << '\n';
@@ -249,7 +249,7 @@ int RunRead(const TransferOptions& options, const std::string& outputPath) {
 
 int RunWrite(const TransferOptions& options) {
   if (!UsageOk("write", options)) return kExitUsage;
-  const std::optional<KeyboardImage> image = LoadTemplate("write", options.templatePath);
+  const std::optional<KeyboardImage> image = LoadTemplateImage("write", options.templatePath);
   if (!image) return kExitFailure;
   // Every check of `zarvo-cli check`, before the first transfer: a key text the keyboard cannot hold would make the
   // keyboard's image one that `read` rejects afterwards.
@@ -274,7 +274,7 @@ int RunApply(const TransferOptions& options, ApplyOptions apply) {
   if (!UsageOk("apply", options)) return kExitUsage;
   apply.templatePath = options.templatePath;
   apply.backupFolder = options.backupFolder;
-  const std::optional<KeyboardImage> image = LoadTemplate("apply", options.templatePath);
+  const std::optional<KeyboardImage> image = LoadTemplateImage("apply", options.templatePath);
   if (!image) {
     PrintApplyRefusal(apply, "cannot use the template " + options.templatePath);
     return kExitFailure;
@@ -365,7 +365,7 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   });
 }
 
-const bool registered = RegisterCommandGroup(30, AddTransferCommands);
+const bool transferCommandsRegistered = RegisterCommandGroup(30, AddTransferCommands);
 
 }  // namespace
 }  // namespace zarvo::cli
