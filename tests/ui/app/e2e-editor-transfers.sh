@@ -25,22 +25,6 @@ choose_port() {  # ps2 | usb
   fi
 }
 
-# Save As from the Template menu (the template has no file, so Save asks for the name).
-save_as() {
-  local target=$1 id i
-  press "$main_window_name" ctrl+s
-  id=$(wait_for_window "Save As")
-  xdotool windowfocus --sync "$id"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$target"
-  xdotool key Return
-  for ((i = 0; i < 100; i++)); do
-    [ -f "$target" ] && return 0
-    sleep 0.1
-  done
-  fail "Save As wrote no $target"
-}
-
 mean_brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 

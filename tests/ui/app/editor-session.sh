@@ -111,21 +111,27 @@ wait_for_exit() {
 
 main_window_name='.* - Orvane  Programmable Keyboard'
 
-# saved_key_texts ZARVO_CLI FILE: saves the template under FILE with Save As (Ctrl+S in the main window) and prints
-# the texts of the keys that have content, in list order and joined by blanks, as zarvo-cli exports them.
-saved_key_texts() {
-  local cli=$1 file=$2 id i
+# save_as FILE: Save As (Ctrl+S in the main window; a template with no file asks for the name) under FILE.
+save_as() {
+  local target=$1 id i
   press "$main_window_name" ctrl+s
   id=$(wait_for_window "Save As")
   xdotool windowfocus --sync "$id"
   xdotool key ctrl+a
-  xdotool type --delay 20 "$file"
+  xdotool type --delay 20 "$target"
   xdotool key Return
   for ((i = 0; i < 100; i++)); do
-    [ -f "$file" ] && break
+    [ -f "$target" ] && return 0
     sleep 0.1
   done
-  [ -f "$file" ] || fail "Save As wrote no template"
+  fail "Save As wrote no $target"
+}
+
+# saved_key_texts ZARVO_CLI FILE: saves the template under FILE with Save As and prints the texts of the keys that
+# have content, in list order and joined by blanks, as zarvo-cli exports them.
+saved_key_texts() {
+  local cli=$1 file=$2
+  save_as "$file"
   "$cli" export "$file" --model TQ480 | tr -d '\r' >"$file.txt"
   grep -v ',$' "$file.txt" | cut -d, -f2- | paste -sd' '
 }
