@@ -12,18 +12,11 @@ namespace zarvo {
 namespace {
 
 using clitest::Exists;
+using clitest::SoundTemplate;
 using clitest::RunResult;
 using clitest::WriteFile;
 using Json = nlohmann::json;
 
-std::string SoundTemplate() {
-  std::string bytes(2048, '\0');
-  bytes[2042] = 2;
-  bytes[2045] = '\x55';
-  bytes[2046] = '\xAA';
-  bytes[2047] = '\xD6';
-  return bytes;
-}
 
 class ApplyCommandTest : public ::testing::Test {
  protected:

@@ -17,37 +17,13 @@ namespace zarvo {
 namespace {
 
 using clitest::Exists;
+using clitest::KeyAreaTemplate;
 using clitest::ReadFile;
 using clitest::RunResult;
 using clitest::WriteFile;
 using Json = nlohmann::json;
 
-// Templates that differ in every package of the key area (62 of 64) and pass the template checks: every 11th byte
-// of the key area ends a key, delay 2, the signature.
-std::string Template(int step) {
-  std::string bytes(2048, '\0');
-  for (std::size_t i = 0; i < 1968; ++i) {
-    bytes[i] = i % 11 == 0 ? '\0' : static_cast<char>(1 + (i * static_cast<std::size_t>(step)) % 250);
-  }
-  bytes[2042] = 2;
-  bytes[2045] = '\x55';
-  bytes[2046] = '\xAA';
-  bytes[2047] = '\xD6';
-  return bytes;
-}
-
-struct Bench {
-  clitest::TestFolder folder;
-  clitest::Simulator simulator{folder};
-  clitest::RunOptions Options() const {
-    clitest::RunOptions options;
-    options.environment = simulator.Environment();
-    return options;
-  }
-  std::string Keyboard(int number) const {
-    return number == 1 ? simulator.HidPath() : simulator.HidPath() + "#" + std::to_string(number);
-  }
-  std::string Memory(int number) const { return simulator.SavedPath() + "." + std::to_string(number); }
+struct ApplyBench : clitest::Bench {
   // What the host asked of each keyboard so far, as zarvo-kbsim --counts keeps it.
   std::string Counts() const { return ReadFile(folder.At("counts")); }
   RunResult Apply(std::vector<std::string> args) const {
@@ -75,11 +51,11 @@ std::vector<Json> Keyboards(const Json& run) {
 }
 
 TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
-  const std::string previous = Template(7);
-  const std::string next = Template(13);
+  const std::string previous = KeyAreaTemplate(7);
+  const std::string next = KeyAreaTemplate(13);
 
   // Bench A: keyboard 1 holds the template already, 2 differs, 3 cannot be read. Check, apply, apply again.
-  Bench a;
+  ApplyBench a;
   WriteFile(a.folder.At("previous.tpl"), previous);
   WriteFile(a.folder.At("next.tpl"), next);
   ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder.At("previous.tpl"), "--image-of",
@@ -95,7 +71,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   });
 
   // Bench B: keyboard 2 is pulled out during the first read; the next run finds only keyboard 1.
-  Bench b;
+  ApplyBench b;
   WriteFile(b.folder.At("previous.tpl"), previous);
   WriteFile(b.folder.At("next.tpl"), next);
   ASSERT_TRUE(b.simulator.Start({"--usb-devices", "2", "--image", b.folder.At("previous.tpl"), "--fault-device", "2",
@@ -108,7 +84,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   });
 
   // Bench C: the keyboard on the PS/2 port. Check, apply, check.
-  Bench c;
+  ApplyBench c;
   WriteFile(c.folder.At("previous.tpl"), previous);
   WriteFile(c.folder.At("next.tpl"), next);
   ASSERT_TRUE(c.simulator.Start({"--image", c.folder.At("previous.tpl"), "--counts", c.folder.At("counts")}));

@@ -284,4 +284,35 @@ std::vector<std::string> Simulator::Environment() const {
 }
 #endif
 
+std::string SoundTemplate() {
+  std::string bytes(2048, '\0');
+  bytes[2042] = 2;
+  bytes[2045] = '\x55';
+  bytes[2046] = '\xAA';
+  bytes[2047] = '\xD6';
+  return bytes;
+}
+
+std::string KeyAreaTemplate(int step) {
+  std::string bytes = SoundTemplate();
+  for (std::size_t i = 0; i < 1968; ++i) {
+    bytes[i] = i % 11 == 0 ? '\0' : static_cast<char>(1 + (i * static_cast<std::size_t>(step)) % 250);
+  }
+  return bytes;
+}
+
+#ifdef ZARVO_KBSIM_PATH
+RunOptions Bench::Options() const {
+  RunOptions options;
+  options.environment = simulator.Environment();
+  return options;
+}
+
+std::string Bench::Keyboard(int number) const {
+  return number == 1 ? simulator.HidPath() : simulator.HidPath() + "#" + std::to_string(number);
+}
+
+std::string Bench::Memory(int number) const { return simulator.SavedPath() + "." + std::to_string(number); }
+#endif
+
 }  // namespace zarvo::clitest

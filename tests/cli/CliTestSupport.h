@@ -50,6 +50,12 @@ RunResult RunCli(const std::vector<std::string>& args, const RunOptions& options
 // Arguments joined as <a><b>, for SCOPED_TRACE.
 std::string Joined(const std::vector<std::string>& args);
 
+// A template that passes the checks: 176 empty keys, delay 2, the signature.
+std::string SoundTemplate();
+// A sound template whose key area differs with `step` in every package (62 of 64): every 11th byte of the key area
+// ends a key.
+std::string KeyAreaTemplate(int step);
+
 #ifdef ZARVO_KBSIM_PATH
 // zarvo-kbsim serving both links on sockets in the given folder.
 class Simulator {
@@ -77,6 +83,18 @@ class Simulator {
  private:
   std::string hidPath_, kbportPath_, savedPath_, errPath_;
   pid_t pid_ = -1;
+};
+
+// A bench of simulated USB keyboards (zarvo-kbsim --usb-devices) in a folder of its own.
+struct Bench {
+  TestFolder folder;
+  Simulator simulator{folder};
+  // Runs zarvo-cli against this bench's simulator.
+  RunOptions Options() const;
+  // The device path of keyboard `number` (1 is the first).
+  std::string Keyboard(int number) const;
+  // Where the simulator keeps keyboard `number`'s memory.
+  std::string Memory(int number) const;
 };
 #endif
 

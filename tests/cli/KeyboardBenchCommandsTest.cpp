@@ -11,18 +11,11 @@ namespace zarvo {
 namespace {
 
 using clitest::Exists;
+using clitest::SoundTemplate;
 using clitest::ReadFile;
 using clitest::RunResult;
 using clitest::WriteFile;
 
-std::string SoundTemplate() {
-  std::string bytes(2048, '\0');
-  bytes[2042] = 2;
-  bytes[2045] = '\x55';
-  bytes[2046] = '\xAA';
-  bytes[2047] = '\xD6';
-  return bytes;
-}
 
 class KeyboardBenchCommandsTest : public ::testing::Test {
  protected:

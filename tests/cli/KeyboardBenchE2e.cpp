@@ -14,23 +14,11 @@ namespace zarvo {
 namespace {
 
 using clitest::Exists;
+using clitest::KeyAreaTemplate;
 using clitest::ReadFile;
 using clitest::RunResult;
 using clitest::WriteFile;
 
-// Templates that differ in every package and pass the template checks: every 11th byte of the key area ends a key,
-// delay 2, the signature.
-std::string Template(int step) {
-  std::string bytes(2048, '\0');
-  for (std::size_t i = 0; i < 1968; ++i) {
-    bytes[i] = i % 11 == 0 ? '\0' : static_cast<char>(1 + (i * static_cast<std::size_t>(step)) % 250);
-  }
-  bytes[2042] = 2;
-  bytes[2045] = '\x55';
-  bytes[2046] = '\xAA';
-  bytes[2047] = '\xD6';
-  return bytes;
-}
 
 // The table's rows split into their columns (two or more spaces apart), after the heading.
 std::vector<std::vector<std::string>> TableRows(const std::string& out) {
@@ -56,23 +44,11 @@ std::vector<std::vector<std::string>> TableRows(const std::string& out) {
 
 using Row = std::vector<std::string>;
 
-struct Bench {
-  clitest::TestFolder folder;
-  clitest::Simulator simulator{folder};
-  clitest::RunOptions Options() const {
-    clitest::RunOptions options;
-    options.environment = simulator.Environment();
-    return options;
-  }
-  std::string Keyboard(int number) const {
-    return number == 1 ? simulator.HidPath() : simulator.HidPath() + "#" + std::to_string(number);
-  }
-  std::string Memory(int number) const { return simulator.SavedPath() + "." + std::to_string(number); }
-};
+using clitest::Bench;
 
 TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboardsAreReported) {
-  const std::string previous = Template(7);
-  const std::string next = Template(13);
+  const std::string previous = KeyAreaTemplate(7);
+  const std::string next = KeyAreaTemplate(13);
 
   // Bench A: backup, write, verify; keyboard 2 cannot even be read, so it keeps what it had.
   Bench a;

@@ -14,6 +14,7 @@
 
 #include "ApplyBatch.h"
 #include "KeyboardImage.h"
+#include "MarkedImages.h"
 #include "TempFolder.h"
 
 namespace zarvo::cli {
@@ -23,16 +24,8 @@ using Folder = zarvo::testing::TempFolder;
 using zarvo::testing::ReadBytes;
 using zarvo::testing::WriteBytes;
 
-// A sound template (it passes the template checks) with key 1 sending "A" and a mark.
-KeyboardImage Marked(char mark) {
-  KeyboardImage image{};
-  ResetImage(image, 2013);
-  image[0] = 'A';
-  image[1] = static_cast<std::uint8_t>(mark);
-  return image;
-}
-
-std::string Bytes(const KeyboardImage& image) { return std::string(image.begin(), image.end()); }
+using zarvo::cli::testing::Bytes;
+using zarvo::cli::testing::Marked;
 
 TEST(ApplyBackupTest, ABackupNeverReplacesAFileAndARerunFindsItsOwn) {
   const KeyboardImage held = Marked('1');

@@ -17,6 +17,7 @@
 #include "FixedPlatform.h"
 #include "KeyboardSimulator.h"
 #include "LockedHidSystem.h"
+#include "MarkedImages.h"
 #include "PerThreadVirtualClock.h"
 #include "ScriptedPortDriver.h"
 #include "SimulatedHidSystem.h"
@@ -31,16 +32,8 @@ using Folder = zarvo::testing::TempFolder;
 using zarvo::testing::ReadBytes;
 using zarvo::testing::WriteBytes;
 
-// A template each keyboard can be told apart by: key 1 sends "A" and the keyboard's mark.
-KeyboardImage Marked(char mark) {
-  KeyboardImage image{};
-  ResetImage(image, 2013);
-  image[0] = 'A';
-  image[1] = static_cast<std::uint8_t>(mark);
-  return image;
-}
-
-std::string Bytes(const KeyboardImage& image) { return std::string(image.begin(), image.end()); }
+using zarvo::cli::testing::Bytes;
+using zarvo::cli::testing::Marked;
 
 // Several simulated keyboards behind one HID system, listed in the order (and as often) the test says, as hidraw
 // lists a keyboard once per usage pair.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "KeyboardImage.h"
+#include "MarkedImages.h"
 #include "TempFolder.h"
 
 namespace zarvo::cli {
@@ -24,16 +25,8 @@ using Folder = zarvo::testing::TempFolder;
 using zarvo::testing::ReadBytes;
 using zarvo::testing::WriteBytes;
 
-KeyboardImage SoundImage(std::uint8_t mark) {
-  KeyboardImage image{};
-  ResetImage(image, 2013);
-  image[0] = 'A';  // the first key sends "A" and the mark, so backups can be told apart
-  image[1] = mark;
-  image[2] = 0;
-  return image;
-}
-
-std::string Bytes(const KeyboardImage& image) { return std::string(image.begin(), image.end()); }
+using zarvo::cli::testing::Bytes;
+using zarvo::cli::testing::Marked;
 
 TEST(RolloutBackupsTest, NamesAreDecidedForTheWholeRunAndUniqueByTheFinalName) {
   struct Case {
@@ -90,7 +83,7 @@ TEST(RolloutBackupsTest, AnEmptyBackupFolderIsAUsageError) {
 
 TEST(RolloutBackupsTest, ABackupIsSavedOnlyWhenItPassesTheTemplateChecks) {
   Folder folder;
-  KeyboardImage invalidKey = SoundImage('1');
+  KeyboardImage invalidKey = Marked('1');
   // The key stored first (key number 121): an ASCII key with a delay of 251 decodes to a text the editor refuses.
   invalidKey[0] = 0xFD;
   invalidKey[1] = 0xFB;
@@ -111,7 +104,7 @@ TEST(RolloutBackupsTest, ABackupIsSavedOnlyWhenItPassesTheTemplateChecks) {
     EXPECT_NE(error->find(c.says), std::string::npos) << *error;
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   }
-  const KeyboardImage sound = SoundImage('1');
+  const KeyboardImage sound = Marked('1');
   ASSERT_EQ(SaveCheckedBackup(folder / "K.tpl", sound), std::nullopt);
   EXPECT_EQ(ReadBytes(folder / "K.tpl"), Bytes(sound));
   struct stat status{};
@@ -126,7 +119,7 @@ TEST(RolloutBackupsTest, ABackupNeverReplacesNorFollowsAnything) {
   WriteBytes(folder / "old.tpl", "the only copy");
   ASSERT_EQ(::symlink(victim.c_str(), (folder / "planted.tpl").c_str()), 0);
   ASSERT_EQ(::symlink((folder / "nowhere").c_str(), (folder / "dangling.tpl").c_str()), 0);
-  const KeyboardImage sound = SoundImage('2');
+  const KeyboardImage sound = Marked('2');
   for (const std::string name : {"old.tpl", "planted.tpl", "dangling.tpl"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(BackupInTheWay(folder / name), std::nullopt);
