@@ -140,16 +140,11 @@ void PrintJson(const Json& run) {
 }
 
 void PrintTable(const std::vector<BatchKeyboard>& keyboards, const std::vector<ApplyReport>& reports) {
-  std::size_t nameWidth = std::string_view("KEYBOARD").size();
-  for (const BatchKeyboard& keyboard : keyboards) nameWidth = std::max(nameWidth, keyboard.name.size());
-  auto row = [nameWidth](const std::string& name, const std::string& result, const std::string& message) {
-    std::string line = name + std::string(nameWidth - name.size(), ' ') + "  " + result;
-    if (!message.empty()) line += std::string(11 - std::min<std::size_t>(11, result.size()), ' ') + message;
-    std::cout << line << '\n';
-  };
-  row("KEYBOARD", "RESULT", "MESSAGE");
-  for (std::size_t i = 0; i < keyboards.size(); ++i) row(keyboards[i].name, reports[i].status, reports[i].message);
-  std::cout << std::flush;
+  std::vector<BatchTableRow> rows;
+  for (std::size_t i = 0; i < keyboards.size(); ++i) {
+    rows.push_back({keyboards[i].name, reports[i].status, reports[i].message});
+  }
+  PrintBatchTable(rows, 11);
 }
 
 }  // namespace

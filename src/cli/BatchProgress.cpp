@@ -55,4 +55,19 @@ void BatchProgress::Set(std::size_t row, std::string line) {
   std::cerr << "\x1b[" << up << "A\r\x1b[2K" << lines_[row] << "\x1b[" << up << "B\r" << std::flush;
 }
 
+void PrintBatchTable(const std::vector<BatchTableRow>& rows, std::size_t resultWidth) {
+  std::size_t nameWidth = std::string_view("KEYBOARD").size();
+  for (const BatchTableRow& row : rows) nameWidth = std::max(nameWidth, row.name.size());
+  auto print = [nameWidth, resultWidth](const BatchTableRow& row) {
+    std::string line = row.name + std::string(nameWidth - row.name.size(), ' ') + "  " + row.result;
+    if (!row.message.empty()) {
+      line += std::string(resultWidth - std::min(resultWidth, row.result.size()), ' ') + row.message;
+    }
+    std::cout << line << '\n';
+  };
+  print({"KEYBOARD", "RESULT", "MESSAGE"});
+  for (const BatchTableRow& row : rows) print(row);
+  std::cout << std::flush;
+}
+
 }  // namespace zarvo::cli

@@ -29,4 +29,13 @@ class BatchProgress {
   std::mutex mutex_;
 };
 
+// The table a batch ends with on standard output: per keyboard its name, its result in a column `resultWidth`
+// wide, and its message (if any), under the heading KEYBOARD RESULT MESSAGE.
+struct BatchTableRow {
+  std::string name;
+  std::string result;
+  std::string message;
+};
+void PrintBatchTable(const std::vector<BatchTableRow>& rows, std::size_t resultWidth);
+
 }  // namespace zarvo::cli
