@@ -43,8 +43,17 @@ struct TargetCheck {
   WriteResult result;  // a failed CheckTarget when the target can never be written
   std::string path;    // the file itself, behind a symbolic link
   bool exists = false;
-  mode_t mode = 0;
+  // What the new file takes over from the one it replaces; nullopt: the mode a new file gets.
+  std::optional<mode_t> mode;
 };
+
+// Only the owner's own choice of permissions is kept, and never set-user-id, set-group-id or sticky bits: copied
+// from another user's file they would hand our bytes their file's rights (a set-user-id file of ours, writable by
+// them).
+std::optional<mode_t> ModeToKeep(const files::Status& status) {
+  if (!status.ours) return std::nullopt;
+  return static_cast<mode_t>(status.mode & 0777);
+}
 
 // An existing file must be one we could write in place: a read-only file stays protected even though the rename
 // would not need its permission, and a folder or a device is never replaced by a file.
@@ -67,7 +76,7 @@ TargetCheck CheckTarget(const std::string& path, FileOperations& operations) {
     return check;
   }
   check.exists = true;
-  check.mode = static_cast<mode_t>(status.mode);
+  check.mode = ModeToKeep(status);
   if (status.kind == files::Kind::Directory) {
     check.result = Failed(WriteStep::CheckTarget, EISDIR);
   } else if (status.kind != files::Kind::Regular) {
@@ -182,7 +191,7 @@ WriteResult WriteFileAtomically(const std::string& path, std::span<const std::ui
     if (target.exists && FolderRefuses(errno)) return RewriteInPlace(operations, target.path, bytes);
     return Failed(WriteStep::CreateTemporary, errno);
   }
-  if (target.exists) operations.SetMode(fd, target.mode);
+  if (target.mode) operations.SetMode(fd, *target.mode);
 
   if (!WriteAll(operations, fd, bytes)) return Abandon(operations, fd, temporary, WriteStep::Write);
   if (operations.Sync(fd) != 0) return Abandon(operations, fd, temporary, WriteStep::Sync);

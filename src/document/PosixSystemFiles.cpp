@@ -42,7 +42,7 @@ Status StatusOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {Kind::Missing, errno, 0};
   const Kind kind = S_ISREG(info.st_mode) ? Kind::Regular : S_ISDIR(info.st_mode) ? Kind::Directory : Kind::Other;
-  return {kind, 0, static_cast<unsigned int>(info.st_mode & 07777)};
+  return {kind, 0, static_cast<unsigned int>(info.st_mode & 07777), info.st_uid == ::geteuid()};
 }
 
 std::optional<long long> RegularFileSize(int fd) {

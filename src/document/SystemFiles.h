@@ -40,6 +40,8 @@ struct Status {
   Kind kind = Kind::Missing;
   int error = 0;          // errno when the path could not be looked at (ENOENT for a missing file)
   unsigned int mode = 0;  // permission bits of a POSIX file
+  // The file belongs to this process's user; Windows files have no owner that gives them permission bits.
+  bool ours = true;
 };
 // Follows symbolic links.
 Status StatusOf(const std::string& path);

@@ -25,6 +25,10 @@ std::optional<KeyboardImage> LoadImageFile(const std::string& path, std::string&
 }
 
 bool SaveImageFile(const std::string& path, const KeyboardImage& image, std::string& error) {
+  return ReplaceFileWhole(path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), error);
+}
+
+bool ReplaceFileWhole(const std::string& path, std::string_view bytes, std::string& error) {
   // A name of our own that nobody else may have prepared: created exclusively and never through a symbolic link,
   // so a link planted at the temporary name cannot make the simulator overwrite another file.
   std::string temporary;
@@ -40,8 +44,8 @@ bool SaveImageFile(const std::string& path, const KeyboardImage& image, std::str
   }
   std::size_t written = 0;
   bool ok = true;
-  while (written < image.size()) {
-    const ssize_t n = ::write(fd, image.data() + written, image.size() - written);
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;  // a write that takes no byte sets no error of its own

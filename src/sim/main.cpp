@@ -68,13 +68,11 @@ std::string Counts(const std::vector<std::unique_ptr<zarvo::KeyboardSimulator>>&
   return text;
 }
 
-// The counts as a file that is replaced whole, so a reader never sees half of it.
+// The counts as a file that is replaced whole, so a reader never sees half of it; a failed update is tried again at
+// the next change.
 void SaveCounts(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".new";
-  std::FILE* file = std::fopen(temporary.c_str(), "w");
-  if (file == nullptr) return;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) == 0 && written) std::rename(temporary.c_str(), path.c_str());
+  std::string ignored;
+  zarvo::ReplaceFileWhole(path, text, ignored);
 }
 
 std::u16string Widen(const std::string& text) {

@@ -58,6 +58,46 @@ TEST_F(AtomicFileWriterTest, ReplacesAnOldFileAndKeepsItsPermissions) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"keys.tpl"});
 }
 
+// The replaced file's permissions are kept only when it is ours, and never its set-user-id, set-group-id or sticky
+// bits: copied from another user's file they left a set-user-id file with our bytes that its old owner could write.
+TEST_F(AtomicFileWriterTest, NeverCarriesSpecialBitsNorTheModeOfAnotherUsersFile) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const mode_t newFileMode = 0666 & ~mask;
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool ours;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"our set-user-id file", 04755, true, 0755},
+      {"our set-group-id file", 02750, true, 0750},
+      {"our sticky file", 01640, true, 0640},
+      {"another user's file open to all", 06777, false, newFileMode},
+      {"another user's private file", 0600, false, newFileMode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.ours && ::geteuid() != 0) {
+      GTEST_LOG_(INFO) << "skipped: giving a file another owner needs root";
+      continue;
+    }
+    std::filesystem::remove(target);
+    WriteBytes(target, oldContent);
+    if (!c.ours) {
+      ASSERT_EQ(::chown(target.c_str(), 4242, 4242), 0);
+    }
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    ASSERT_TRUE(WriteFileAtomically(target, newContent).Ok());
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.expected);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(ReadBytes(target), AsString(newContent));
+  }
+}
+
 TEST_F(AtomicFileWriterTest, WritesThroughASymbolicLinkAndKeepsTheLink) {
   const std::string real = folder / "real.tpl";
   WriteBytes(real, oldContent);
