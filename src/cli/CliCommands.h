@@ -1,7 +1,11 @@
 #pragma once
 // Each group of zarvo-cli subcommands lives in its own file and registers itself here.
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "KeyboardImage.h"
 
 namespace CLI {
 class App;
@@ -29,5 +33,10 @@ bool RegisterCommandGroup(int order, CommandGroupAdder adder);
 
 // The check of a --model value: a model's name or code, as `zarvo-cli models` lists them.
 CLI::Validator ModelValidator();
+
+// The image of one keyboard, read once as `zarvo-cli read` reads it: `port` "usb" or "ps2", or `device`, a USB
+// keyboard's path; progress on a terminal and the system's messages on standard error. nullopt when it could not
+// be read.
+std::optional<KeyboardImage> ReadKeyboardImage(const std::string& port, const std::string& device);
 
 }  // namespace zarvo::cli

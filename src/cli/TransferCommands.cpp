@@ -368,4 +368,18 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
 const bool transferCommandsRegistered = RegisterCommandGroup(30, AddTransferCommands);
 
 }  // namespace
+
+std::optional<KeyboardImage> ReadKeyboardImage(const std::string& port, const std::string& device) {
+  TransferOptions options;
+  options.port = port;
+  options.device = device;
+  SystemLinkBackends backends;
+  KeyboardLink link(backends.Services());
+  if (!ChoosePort(link, backends, options)) return std::nullopt;
+  KeyboardImage image{};
+  ResetImage(image, kBlankImageModel);
+  if (!link.Read(image, kBlankImageModel, MakeCallbacks()).Completed()) return std::nullopt;
+  return image;
+}
+
 }  // namespace zarvo::cli

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
       "     failed on at least one keyboard (nothing is written when a check fails first)\n"
       "  2  bad usage: an unknown subcommand or option, a missing or wrong argument\n"
       "  3  read: the image was read and saved, but it fails the template checks\n"
+      "  diff answers as diff(1) does: 0 the same, 1 different, 2 trouble\n"
       "\n"
       "Environment:\n"
       "  ZARVO_KBPORT   socket of the PS/2 port driver service (default /run/zarvo/kbport.sock)\n"

@@ -276,7 +276,9 @@ SettingsChange ApplyAssignments(SettingsValues& values, const KeyboardModel& mod
   return change;
 }
 
-std::string SettingsJson(const SettingsValues& values, const KeyboardModel& model) {
+namespace {
+
+OrderedJson SettingsObject(const SettingsValues& values, const KeyboardModel& model) {
   const KeyboardSettings& keyboard = values.keyboard;
   OrderedJson keyboardObject = OrderedJson::object();
   for (const KeyboardFlag& flag : kKeyboardFlags) keyboardObject[std::string(flag.name)] = keyboard.*flag.member;
@@ -314,7 +316,31 @@ std::string SettingsJson(const SettingsValues& values, const KeyboardModel& mode
     readerObject["tracks"] = std::move(tracks);
     settings["reader"] = std::move(readerObject);
   }
-  return settings.dump(2) + "\n";
+  return settings;
+}
+
+void AddLeaves(const OrderedJson& value, const std::string& path, std::vector<SettingsLeaf>& leaves) {
+  if (value.is_object()) {
+    for (const auto& [name, member] : value.items()) AddLeaves(member, path.empty() ? name : path + "." + name, leaves);
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) AddLeaves(value[i], path + "." + std::to_string(i), leaves);
+  } else {
+    leaves.push_back({path, value.dump()});
+  }
+}
+
+}  // namespace
+
+std::string SettingsJson(const SettingsValues& values, const KeyboardModel& model) {
+  return SettingsObject(values, model).dump(2) + "\n";
+}
+
+std::vector<SettingsLeaf> SettingsLeaves(const SettingsValues& values, const KeyboardModel& model) {
+  OrderedJson settings = SettingsObject(values, model);
+  settings.erase("model");
+  std::vector<SettingsLeaf> leaves;
+  AddLeaves(settings, "", leaves);
+  return leaves;
 }
 
 std::string SettingsLines(const SettingsValues& values, const KeyboardModel& model) {

@@ -33,6 +33,17 @@ struct SettingsChange {
 SettingsChange ApplyAssignments(SettingsValues& values, const KeyboardModel& model,
                                 const std::vector<std::string>& assignments);
 
+// One value as the JSON output shows it: its path ("keyboard.beep_on_key", "reader.tracks.0.prefix", the names
+// --set takes) and the value as JSON text (true, 10, "%B").
+struct SettingsLeaf {
+  std::string path;
+  std::string value;
+};
+
+// Every value of SettingsJson but the model's name, in its order, so that two templates' settings can be compared
+// value by value under the names a script already knows.
+std::vector<SettingsLeaf> SettingsLeaves(const SettingsValues& values, const KeyboardModel& model);
+
 // One JSON object: {"model": ..., "keyboard": {...}, "reader": {...}}; "rs232" for MV110 and MV130 only, "reader"
 // for models with a reader only. Texts as the edit boxes show them, bytes 0x80 to 0xFF as U+0080 to U+00FF.
 std::string SettingsJson(const SettingsValues& values, const KeyboardModel& model);

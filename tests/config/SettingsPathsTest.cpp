@@ -186,5 +186,40 @@ TEST(SettingsPathsTest, JsonStringsEscapeWhatJsonMustAndKeepLatin1AsItsCharacter
   }
 }
 
+TEST(SettingsPathsTest, LeavesAreTheJsonValuesInItsOrderUnderTheNamesSetTakes) {
+  std::vector<std::pair<std::string, std::string>> leaves;
+  for (const SettingsLeaf& leaf : SettingsLeaves(FreshValues(kModelMV110), *FindModel(kModelMV110))) {
+    leaves.emplace_back(leaf.path, leaf.value);
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"keyboard.opos_jpos", "true"},
+      {"keyboard.send_break_code", "true"},
+      {"keyboard.beep_on_key", "true"},
+      {"keyboard.no_beep_when_undefined", "false"},
+      {"keyboard.translate_set2", "true"},
+      {"keyboard.alt_number_entry", "false"},
+      {"keyboard.typematic_scan_code", "false"},
+      {"keyboard.typematic_ascii", "false"},
+      {"keyboard.inter_character_delay", "2"},
+      {"keyboard.rs232.use_port", "false"},
+      {"keyboard.rs232.baud", "\"9600\""},
+      {"keyboard.rs232.parity", "\"NONE\""},
+      {"keyboard.rs232.bits", "\"8 Bits\""},
+  };
+  EXPECT_EQ(leaves, expected);
+
+  // Every leaf of every model can be set by its path to the value shown (texts without their quotes).
+  for (const KeyboardModel& model : AllModels()) {
+    SCOPED_TRACE(std::string(model.name));
+    const std::vector<SettingsLeaf> all = SettingsLeaves(FreshValues(model.code), model);
+    EXPECT_EQ(all.size(), model.magneticReader ? 9u + 29u : 13u);
+    for (const SettingsLeaf& leaf : all) {
+      const std::string value = leaf.value.starts_with('"') ? leaf.value.substr(1, leaf.value.size() - 2) : leaf.value;
+      SettingsValues values = FreshValues(model.code);
+      EXPECT_EQ(ApplyAssignments(values, model, {leaf.path + "=" + value}).refusal, "") << leaf.path;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zarvo
