@@ -19,6 +19,9 @@
 #include "KeyboardApply.h"
 #include "RolloutBackups.h"
 #include "SystemFiles.h"
+#include "TemplateDiff.h"
+#include "TemplateDiffJson.h"
+#include "TemplateDiffText.h"
 
 namespace zarvo::cli {
 namespace {
@@ -66,9 +69,7 @@ bool FileHolds(const std::string& path, const KeyboardImage& image) {
   return same;
 }
 
-std::string Packages(int count) { return std::to_string(count) + " of 64 packages"; }
-
-ApplyReport Describe(const ApplyResult& result, const std::string& keptAt) {
+ApplyReport Describe(const ApplyResult& result, const std::string& keptAt, const TemplateDifferences& differences) {
   const std::string backup = keptAt.empty() ? "" : "backup in " + keptAt;
   const auto withBackup = [&backup](std::string message) {
     return backup.empty() ? message : message.empty() ? backup : message + "; " + backup;
@@ -77,9 +78,9 @@ ApplyReport Describe(const ApplyResult& result, const std::string& keptAt) {
     case ApplyOutcome::Unchanged:
       return {"unchanged", "", "", 0};
     case ApplyOutcome::Differs:
-      return {"differs", Packages(result.differingPackages) + " differ", "", 0};
+      return {"differs", DifferenceCount(differences, Tense::Present), "", 0};
     case ApplyOutcome::Written:
-      return {"written", withBackup(Packages(result.differingPackages) + " differed"), keptAt, 0};
+      return {"written", withBackup(DifferenceCount(differences, Tense::Past)), keptAt, 0};
     case ApplyOutcome::ReadFailed:
       return {"failed", "not written: " + result.message, "", 0};
     case ApplyOutcome::NotKept:
@@ -92,8 +93,10 @@ ApplyReport Describe(const ApplyResult& result, const std::string& keptAt) {
   return {"failed", result.message, "", 0};
 }
 
+// `differences`: what the keyboard held unlike the template, from its first read; left nullopt when that failed.
 ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const KeyboardImage& image,
-                   const ApplyOptions& options, LinkServices services, BatchProgress& progress) {
+                   const ApplyOptions& options, LinkServices services, BatchProgress& progress,
+                   std::optional<TemplateDifferences>& differences) {
   const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
   if (!claim) return {"failed", "not written: another transfer is running on this keyboard", "", 0};
   KeyboardLink link(services);
@@ -116,7 +119,10 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
     progress.Stage(row, StageName(stage));
   };
   callbacks.packageDone = [&](int packageNo) { progress.Package(row, StageName(current), packageNo); };
-  return Describe(ApplyTemplate(link, image, plan, callbacks), keptAt);
+  const ApplyResult result = ApplyTemplate(link, image, plan, callbacks);
+  // Said from the image the first read got: nothing more is transferred for it.
+  if (result.held) differences = TemplateDiff(*result.held, image, *options.model);
+  return Describe(result, keptAt, differences.value_or(TemplateDifferences{}));
 }
 
 // Milliseconds are what a person or a timing script can tell apart; more digits would only be noise.
@@ -172,12 +178,13 @@ int RunApplyBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardIma
   for (const BatchKeyboard& keyboard : keyboards) names.push_back(keyboard.name);
   BatchProgress progress(names, StandardErrorIsTerminal());
   std::vector<ApplyReport> reports(keyboards.size());
+  std::vector<std::optional<TemplateDifferences>> differences(keyboards.size());
   std::vector<std::thread> workers;
   workers.reserve(keyboards.size());
   for (std::size_t i = 0; i < keyboards.size(); ++i) {
     workers.emplace_back([&, i] {
       const Clock::Milliseconds started = services.clock.Now();
-      reports[i] = RunOne(keyboards[i], i, image, options, services, progress);
+      reports[i] = RunOne(keyboards[i], i, image, options, services, progress, differences[i]);
       reports[i].seconds = Seconds(services.clock.Now() - started);
       progress.Done(i, reports[i].status);
     });
@@ -201,6 +208,7 @@ int RunApplyBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardIma
       keyboard["message"] = reports[i].message;
       keyboard["backup"] = TextOrNull(reports[i].backupPath);
       keyboard["seconds"] = reports[i].seconds;
+      keyboard["diff"] = differences[i] ? TemplateDiffJson(*differences[i]) : Json(nullptr);
       run["keyboards"].push_back(std::move(keyboard));
     }
     PrintJson(run);

@@ -8,6 +8,7 @@
 #include "KeyboardBatch.h"
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
+#include "KeyboardModels.h"
 
 namespace zarvo::cli {
 
@@ -17,6 +18,8 @@ inline constexpr int kExitChangesDue = 4;
 struct ApplyOptions {
   bool check = false;
   bool json = false;
+  // The model whose keys and settings name what differs.
+  const KeyboardModel* model = FindModel(kDefaultModelCode);
   std::string backupFolder;  // empty: no backup
   std::string templatePath;  // as given, for the JSON
 };

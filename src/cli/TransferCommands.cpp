@@ -346,8 +346,13 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
       "was tried (no keyboard, a template that fails the checks, a backup folder that cannot be used); 2 bad usage; "
       "4 with --check: a keyboard differs from the template, so a run would write it.\n"
       "With --json, standard output is one JSON object: changed, failed, check, template, message and keyboards, "
-      "a list with path, serial_number, status (unchanged, written, differs with --check, failed), message, backup "
-      "and seconds per keyboard.");
+      "a list with path, serial_number, status (unchanged, written, differs with --check, failed), message, backup, "
+      "seconds and diff per keyboard. diff is what the keyboard held unlike the template when it was first read, "
+      "the object of zarvo-cli diff --json (same, keys, settings, bytes), or null when it could not be read; the "
+      "table's message counts the same (\"2 keys, 1 setting differ\").\n"
+      "Examples:\n"
+      "  zarvo-cli apply store.tpl --all --check --json\n"
+      "  zarvo-cli apply store.tpl --all --backup /var/lib/zarvo/backups");
   applyCommand->add_option("TEMPLATE", applyOptions->templatePath, "Template file the keyboards are to hold")
       ->required();
   AddPortOption(applyCommand, *applyOptions, "--device (USB) or --all");
@@ -359,8 +364,15 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
                            "no backup, no write");
   applyCommand->add_flag("--check", apply->check, "Read and compare only: say what would be written, write nothing");
   applyCommand->add_flag("--json", apply->json, "Report as one JSON object on standard output instead of a table");
-  applyCommand->callback([&result, applyOptions, apply, applyCommand] {
+  auto applyModel = std::make_shared<std::string>("TQ480");
+  applyCommand
+      ->add_option("--model", *applyModel,
+                   "keyboard model (name or code) whose keys and settings name what differs, as in zarvo-cli diff")
+      ->capture_default_str()
+      ->check(ModelValidator());
+  applyCommand->callback([&result, applyOptions, apply, applyCommand, applyModel] {
     applyOptions->backupGiven = applyCommand->count("--backup") > 0;
+    apply->model = FindModelByNameOrCode(*applyModel);
     result.exitCode = RunApply(*applyOptions, *apply);
   });
 }

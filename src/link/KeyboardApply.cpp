@@ -42,9 +42,10 @@ ApplyResult ApplyTemplate(KeyboardLink& link, const KeyboardImage& image, const 
   readCallbacks.message = [&message](std::string_view text) { message = std::string(text); };
   // A failed read leaves a blank image here, which must never pass for what the keyboard holds.
   KeyboardImage held{};
-  if (!link.Read(held, kBlankImageModel, readCallbacks).Completed()) return {ApplyOutcome::ReadFailed, message, 0};
+  if (!link.Read(held, kBlankImageModel, readCallbacks).Completed()) return {ApplyOutcome::ReadFailed, message, 0, std::nullopt};
 
   ApplyResult result;
+  result.held = held;
   result.differingPackages = DifferingPackages(held, image);
   if (result.differingPackages == 0) {
     result.outcome = ApplyOutcome::Unchanged;

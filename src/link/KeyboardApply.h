@@ -44,6 +44,9 @@ struct ApplyResult {
   std::string message;
   // Packages (of 64) in which the keyboard differed from the template when it was read first.
   int differingPackages = 0;
+  // What the keyboard held when it was read first; nullopt when that read failed. Whoever wants to say what differs
+  // finds it here, without a second read.
+  std::optional<KeyboardImage> held;
   // The keyboard ends holding the template (possibly after writing it).
   bool Succeeded() const { return outcome == ApplyOutcome::Unchanged || outcome == ApplyOutcome::Written; }
 };

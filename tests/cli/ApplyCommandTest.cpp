@@ -157,7 +157,8 @@ TEST_F(ApplyCommandTest, AKeyboardThatCannotBeReadFailsAndIsNeverWritten) {
                             {"serial_number", "SIM0002"},
                             {"status", "failed"},
                             {"message", "not written: Data Read Error, Count=0"},
-                            {"backup", nullptr}}));
+                            {"backup", nullptr},
+                            {"diff", nullptr}}));
   EXPECT_EQ(run["changed"], false);
   EXPECT_EQ(run["failed"], true);
 

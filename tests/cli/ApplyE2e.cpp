@@ -20,6 +20,7 @@ using clitest::Exists;
 using clitest::KeyAreaTemplate;
 using clitest::ReadFile;
 using clitest::RunResult;
+using clitest::SoundTemplate;
 using clitest::WriteFile;
 using Json = nlohmann::json;
 
@@ -32,10 +33,28 @@ struct ApplyBench : clitest::Bench {
   }
 };
 
-// One keyboard's entry of the JSON without its time, which only has to be there.
-Json WithoutSeconds(Json keyboard) {
+// What a keyboard that held `previous` is told of the template `next`: zarvo-cli diff's own answer for the two.
+Json DiffOf(const std::string& previous, const std::string& next) {
+  const RunResult result = clitest::RunCli({"diff", previous, next, "--json"});
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  return Json::parse(result.out, nullptr, false);
+}
+
+const Json kSame = {{"same", true}, {"keys", Json::array()}, {"settings", Json::array()}, {"bytes", Json::array()}};
+
+// One keyboard's entry of the JSON without its time, which only has to be there, and without its diff, which must
+// be `changed` for a keyboard that was found to differ, the empty one for a keyboard that held the template
+// already, and null for one that could not be read.
+Json WithoutSeconds(Json keyboard, const Json& changed) {
   EXPECT_TRUE(keyboard["seconds"].is_number()) << keyboard;
   keyboard.erase("seconds");
+  const std::string status = keyboard["status"];
+  const std::string message = keyboard["message"];
+  const Json expected = status == "unchanged"                             ? kSame
+                        : message.starts_with("not written: Data Read")   ? Json(nullptr)
+                                                                          : changed;
+  EXPECT_EQ(keyboard["diff"], expected) << status << ": " << message;
+  keyboard.erase("diff");
   return keyboard;
 }
 
@@ -44,9 +63,9 @@ Json Entry(const std::string& path, const std::string& serial, const std::string
   return {{"path", path}, {"serial_number", serial}, {"status", status}, {"message", message}, {"backup", backup}};
 }
 
-std::vector<Json> Keyboards(const Json& run) {
+std::vector<Json> Keyboards(const Json& run, const Json& changed) {
   std::vector<Json> keyboards;
-  for (const Json& keyboard : run["keyboards"]) keyboards.push_back(WithoutSeconds(keyboard));
+  for (const Json& keyboard : run["keyboards"]) keyboards.push_back(WithoutSeconds(keyboard, changed));
   return keyboards;
 }
 
@@ -58,6 +77,9 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   ApplyBench a;
   WriteFile(a.folder.At("previous.tpl"), previous);
   WriteFile(a.folder.At("next.tpl"), next);
+  // Every key of the two differs, and the bytes after the 176th key.
+  const Json changed = DiffOf(a.folder.At("previous.tpl"), a.folder.At("next.tpl"));
+  ASSERT_EQ(changed["keys"].size(), 175u) << changed;
   ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder.At("previous.tpl"), "--image-of",
                                  "1=" + a.folder.At("next.tpl"), "--fault-device", "3", "--fail-package", "3",
                                  "--counts", a.folder.At("counts")}));
@@ -98,21 +120,21 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   ps2Counts.push_back(c.Counts());
 
   EXPECT_EQ(ps2[0].exitCode, 4) << ps2[0].err;
-  EXPECT_EQ(ps2[0].out, "KEYBOARD  RESULT     MESSAGE\nPS/2      differs    62 of 64 packages differ\n");
+  EXPECT_EQ(ps2[0].out, "KEYBOARD  RESULT     MESSAGE\nPS/2      differs    175 keys, 39 other bytes differ\n");
   EXPECT_EQ(ps2Counts[0], "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
   EXPECT_EQ(ps2[1].exitCode, 0) << ps2[1].err;
   Json run = Json::parse(ps2[1].out, nullptr, false);
   EXPECT_EQ(run["changed"], true);
   EXPECT_EQ(run["failed"], false);
-  EXPECT_EQ(Keyboards(run), (std::vector<Json>{{{"path", "PS/2"}, {"serial_number", nullptr}, {"status", "written"},
-                                                {"message", "62 of 64 packages differed"}, {"backup", nullptr}}}));
+  EXPECT_EQ(Keyboards(run, changed), (std::vector<Json>{{{"path", "PS/2"}, {"serial_number", nullptr}, {"status", "written"},
+                                                {"message", "175 keys, 39 other bytes differed"}, {"backup", nullptr}}}));
   EXPECT_EQ(ReadFile(c.simulator.SavedPath()), next);
   EXPECT_EQ(ps2Counts[1], "zarvo-kbsim: 192 package read attempts, 64 package write attempts, 1 completed writes\n");
   EXPECT_EQ(ps2[2].exitCode, 0) << ps2[2].err;
   run = Json::parse(ps2[2].out, nullptr, false);
   EXPECT_EQ(run["changed"], false);
   EXPECT_EQ(run["check"], true);
-  EXPECT_EQ(Keyboards(run)[0]["status"], "unchanged");
+  EXPECT_EQ(Keyboards(run, changed)[0]["status"], "unchanged");
   EXPECT_EQ(ps2Counts[2], "zarvo-kbsim: 256 package read attempts, 64 package write attempts, 1 completed writes\n");
 
   const std::vector<RunResult> runsA = benchA.get();
@@ -122,9 +144,9 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(run["changed"], true);
   EXPECT_EQ(run["failed"], true);
   EXPECT_EQ(run["check"], true);
-  EXPECT_EQ(Keyboards(run), (std::vector<Json>{
+  EXPECT_EQ(Keyboards(run, changed), (std::vector<Json>{
                                 Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
-                                Entry(a.Keyboard(2), "SIM0002", "differs", "62 of 64 packages differ"),
+                                Entry(a.Keyboard(2), "SIM0002", "differs", "175 keys, 39 other bytes differ"),
                                 Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
                             }));
   // The run: keyboard 2 backed up, written, read back.
@@ -134,11 +156,11 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(run["failed"], true);
   EXPECT_EQ(run["check"], false);
   EXPECT_EQ(run["template"], a.folder.At("next.tpl"));
-  EXPECT_EQ(Keyboards(run),
+  EXPECT_EQ(Keyboards(run, changed),
             (std::vector<Json>{
                 Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
                 Entry(a.Keyboard(2), "SIM0002", "written",
-                      "62 of 64 packages differed; backup in " + backups + "/SIM0002.tpl", backups + "/SIM0002.tpl"),
+                      "175 keys, 39 other bytes differed; backup in " + backups + "/SIM0002.tpl", backups + "/SIM0002.tpl"),
                 Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
             }));
   EXPECT_EQ(ReadFile(backups + "/SIM0002.tpl"), previous);
@@ -149,7 +171,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(runsA[2].exitCode, 1) << runsA[2].err;
   run = Json::parse(runsA[2].out, nullptr, false);
   EXPECT_EQ(run["changed"], false);
-  EXPECT_EQ(Keyboards(run), (std::vector<Json>{
+  EXPECT_EQ(Keyboards(run, changed), (std::vector<Json>{
                                 Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
                                 Entry(a.Keyboard(2), "SIM0002", "unchanged", ""),
                                 Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
@@ -171,13 +193,57 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(runsB[0].exitCode, 1) << runsB[0].err;
   const std::string pad(b.Keyboard(2).size() - b.Keyboard(1).size(), ' ');
   EXPECT_EQ(runsB[0].out, "KEYBOARD" + std::string(b.Keyboard(2).size() - 8, ' ') + "  RESULT     MESSAGE\n" +
-                              b.Keyboard(1) + pad + "  written    62 of 64 packages differed\n" + b.Keyboard(2) +
+                              b.Keyboard(1) + pad + "  written    175 keys, 39 other bytes differed\n" + b.Keyboard(2) +
                               "  failed     not written: Data Read Error, Count=21\n");
   EXPECT_EQ(runsB[1].exitCode, 0) << runsB[1].err;
   EXPECT_EQ(runsB[1].out, "KEYBOARD" + std::string(b.Keyboard(1).size() - 8, ' ') + "  RESULT     MESSAGE\n" +
                               b.Keyboard(1) + "  unchanged\n");
   EXPECT_EQ(ReadFile(b.Memory(1)), next);
   EXPECT_FALSE(Exists(b.Memory(2)));
+}
+
+TEST(ApplyE2e, EachKeyboardSaysWhatItHeldUnlikeTheTemplateFromTheOneReadItNeeded) {
+  ApplyBench bench;
+  // The keyboard holds a sound template; the new one has "A" on key 121, delay 5 instead of 2 and 07 in byte 2023,
+  // which no setting uses.
+  std::string next = SoundTemplate();
+  next[0] = 'A';
+  next[2042] = 5;
+  next[2023] = 7;
+  WriteFile(bench.folder.At("previous.tpl"), SoundTemplate());
+  WriteFile(bench.folder.At("next.tpl"), next);
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("previous.tpl"), "--counts", bench.folder.At("counts")}));
+  const auto diff = [](const Json& name) {
+    return Json{{"same", false},
+                {"keys", {{{"key", 121}, {"name", name}, {"old", ""}, {"new", "A"}}}},
+                {"settings", {{{"path", "keyboard.inter_character_delay"}, {"old", 2}, {"new", 5}}}},
+                {"bytes", {{{"offset", 2023}, {"length", 1}, {"old", "00"}, {"new", "07"}}}}};
+  };
+
+  // --model names the keys: the MV110 has no key 121.
+  RunResult result = bench.Apply({bench.folder.At("next.tpl"), "--port", "ps2", "--check", "--json", "--model", "MV110"});
+  EXPECT_EQ(result.exitCode, 4) << result.err;
+  Json run = Json::parse(result.out, nullptr, false);
+  ASSERT_EQ(run["keyboards"].size(), 1u) << result.out;
+  EXPECT_EQ(run["keyboards"][0]["status"], "differs");
+  EXPECT_EQ(run["keyboards"][0]["message"], "1 key, 1 setting, 1 other byte differ");
+  EXPECT_EQ(run["keyboards"][0]["diff"], diff(nullptr));
+  EXPECT_EQ(bench.Counts(), "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
+
+  result = bench.Apply({bench.folder.At("next.tpl"), "--port", "ps2", "--json"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  run = Json::parse(result.out, nullptr, false);
+  ASSERT_EQ(run["keyboards"].size(), 1u) << result.out;
+  EXPECT_EQ(run["keyboards"][0]["status"], "written");
+  EXPECT_EQ(run["keyboards"][0]["message"], "1 key, 1 setting, 1 other byte differed");
+  EXPECT_EQ(run["keyboards"][0]["diff"], diff("K24"));
+  EXPECT_EQ(ReadFile(bench.simulator.SavedPath()), next);
+  // One read for the comparison, the write and its read-back: nothing read for saying what differed.
+  EXPECT_EQ(bench.Counts(), "zarvo-kbsim: 192 package read attempts, 64 package write attempts, 1 completed writes\n");
+
+  result = bench.Apply({bench.folder.At("next.tpl"), "--port", "ps2"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "KEYBOARD  RESULT     MESSAGE\nPS/2      unchanged\n");
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ status=0
 play till "$work/check.log" "$work/store-2.tpl" --check || status=$?
 [ "$status" = 0 ] || fail "--check ended with $status: $(cat "$work/check.log")"
 recap "$work/check.log" | grep -q 'changed=1 .*failed=0' || fail "--check saw no change due: $(cat "$work/check.log")"
-grep -q 'SIM0001): differs, 1 of 64 packages differ' "$work/check.log" || fail "--check: $(cat "$work/check.log")"
+grep -q 'SIM0001): differs, 1 setting differs' "$work/check.log" || fail "--check: $(cat "$work/check.log")"
 checked=$(cat "$work/till/counts")
 [ "$(grep -o '[0-9]* package write attempts' <<<"$checked")" = "$(grep -o '[0-9]* package write attempts' <<<"$writes")" ] ||
   fail "--check wrote: before $writes, after $checked"

@@ -169,6 +169,12 @@ TEST(KeyboardApplyTest, OnlyADifferingKeyboardIsKeptWrittenAndReadBack) {
       EXPECT_EQ(result.outcome, c.outcome);
       EXPECT_EQ(result.message, c.message);
       EXPECT_EQ(result.differingPackages, c.differingPackages);
+      // What the first read got, for saying what differs without another read; nothing after a failed read.
+      if (c.outcome == ApplyOutcome::ReadFailed) {
+        EXPECT_EQ(result.held, std::nullopt);
+      } else {
+        EXPECT_EQ(result.held, std::optional<KeyboardImage>(c.held));
+      }
       EXPECT_EQ(result.Succeeded(), c.outcome == ApplyOutcome::Unchanged || c.outcome == ApplyOutcome::Written);
       EXPECT_EQ(stages, c.stages);
       ASSERT_EQ(keptImages.size(), c.kept ? 1u : 0u);
