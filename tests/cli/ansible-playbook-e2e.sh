@@ -2,7 +2,8 @@
 # The example playbook (examples/ansible) run by Debian's ansible-core against this machine, with a local
 # connection, on keyboards served by zarvo-kbsim with their real pauses: the first run changes the keyboards and
 # keeps backups, the second changes nothing and writes nothing, --check with a new template says a change is due
-# and writes nothing, and a keyboard that cannot be read fails the play with its message.
+# and writes nothing (with --diff it shows per keyboard the lines of zarvo-cli diff), and a keyboard that cannot be
+# read fails the play with its message.
 # Usage: ansible-playbook-e2e.sh ZARVO_KBSIM ZARVO_CLI SOURCE_DIR
 set -euo pipefail
 kbsim=$1
@@ -67,7 +68,11 @@ recap() {  # the PLAY RECAP line of a log
 
 printf '[tills]\nlocalhost ansible_connection=local\n' >"$work/inventory.ini"
 "$cli" import "$source/data/templates/TQ480.txt" --model TQ480 -o "$work/store.tpl"
-"$cli" settings "$work/store.tpl" --model TQ480 --set keyboard.beep_on_key=false -o "$work/store-2.tpl" >/dev/null
+# The next template: F1 sends a,b\c instead of [F1] (a key text with the two characters export escapes), and the
+# beep is off.
+"$cli" export "$work/store.tpl" --model TQ480 | sed 's/^F1,.*/F1,a\\,b\\\\c\r/' >"$work/keys-2.txt"
+"$cli" import "$work/keys-2.txt" --model TQ480 --base "$work/store.tpl" -o "$work/store-2.tpl"
+"$cli" settings "$work/store-2.tpl" --model TQ480 --set keyboard.beep_on_key=false -o "$work/store-2.tpl" >/dev/null
 
 # A till whose second keyboard cannot be read, played meanwhile.
 start_sim broken --usb-devices 2 --fault-device 2 --fail-package 3
@@ -97,10 +102,28 @@ after=$(cat "$work/till/counts")
   fail "the second run wrote: before $writes, after $after"
 
 status=0
-play till "$work/check.log" "$work/store-2.tpl" --check || status=$?
-[ "$status" = 0 ] || fail "--check ended with $status: $(cat "$work/check.log")"
+play till "$work/check.log" "$work/store-2.tpl" --check --diff || status=$?
+[ "$status" = 0 ] || fail "--check --diff ended with $status: $(cat "$work/check.log")"
 recap "$work/check.log" | grep -q 'changed=1 .*failed=0' || fail "--check saw no change due: $(cat "$work/check.log")"
-grep -q 'SIM0001): differs, 1 setting differs' "$work/check.log" || fail "--check: $(cat "$work/check.log")"
+grep -q 'SIM0001): differs, 1 key, 1 setting differ' "$work/check.log" || fail "--check: $(cat "$work/check.log")"
+# --diff: each keyboard's lines of zarvo-cli diff, what it held against what the template holds.
+expected=$("$cli" diff "$work/till/memory.1" "$work/store-2.tpl" --model TQ480) && fail "zarvo-cli diff saw no difference"
+[ "$expected" = $'key 15 (F1): [F1] -> a\\,b\\\\c\nsetting keyboard.beep_on_key: true -> false' ] ||
+  fail "zarvo-cli diff of the keyboard and the next template: $expected"
+for k in 1 2; do
+  path="$work/till/hid"
+  [ "$k" = 1 ] || path="$path#$k"
+  grep -qxF -- "--- before: $path (SIM000$k): held" "$work/check.log" &&
+    grep -qxF -- "+++ after: $path (SIM000$k): template" "$work/check.log" ||
+    fail "--diff shows no difference for keyboard $k: $(cat "$work/check.log")"
+done
+while IFS= read -r line; do
+  subject=${line%%: *}
+  values=${line#*: }
+  [ "$(grep -cxF -- "-$subject: ${values%% -> *}" "$work/check.log")" = 2 ] &&
+    [ "$(grep -cxF -- "+$subject: ${values#* -> }" "$work/check.log")" = 2 ] ||
+    fail "--diff does not show \"$line\" for both keyboards: $(cat "$work/check.log")"
+done <<<"$expected"
 checked=$(cat "$work/till/counts")
 [ "$(grep -o '[0-9]* package write attempts' <<<"$checked")" = "$(grep -o '[0-9]* package write attempts' <<<"$writes")" ] ||
   fail "--check wrote: before $writes, after $checked"
