@@ -17,6 +17,7 @@
 #include "CliCommands.h"
 #include "JsonOutput.h"
 #include "KeyboardApply.h"
+#include "LinkMessages.h"
 #include "RolloutBackups.h"
 #include "SystemFiles.h"
 #include "TemplateDiff.h"
@@ -98,10 +99,13 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
                    const ApplyOptions& options, LinkServices services, BatchProgress& progress,
                    std::optional<TemplateDifferences>& differences) {
   const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
-  if (!claim) return {"failed", "not written: another transfer is running on this keyboard", "", 0};
+  const std::string busy = "not written: " + std::string(kKeyboardBusyMessage);
+  if (!claim) return {"failed", busy, "", 0};
   KeyboardLink link(services);
   std::string message;
   if (!keyboard.choose(link, message)) return {"failed", message, "", 0};
+  // Held from the first read to the read-back, against transfers of other programs too.
+  if (!link.HoldKeyboard()) return {"failed", busy, "", 0};
   std::string keptAt;
   ApplyPlan plan;
   plan.checkOnly = options.check;

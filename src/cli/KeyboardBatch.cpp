@@ -70,7 +70,8 @@ KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options
 KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const KeyboardImage& image,
                       const BatchOptions& options, LinkServices services, BatchProgress& progress) {
   const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
-  if (!claim) return {"failed", "not written: another transfer is running on this keyboard", false};
+  const std::string busy = "not written: " + std::string(kKeyboardBusyMessage);
+  if (!claim) return {"failed", busy, false};
   if (!options.backupFolder.empty()) {
     if (std::optional<std::string> inTheWay = BackupInTheWay(BackupPathOf(options, keyboard))) {
       return Describe({RolloutOutcome::BackupFailed, *inTheWay}, options, keyboard);
@@ -79,6 +80,8 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   KeyboardLink link(services);
   std::string message;
   if (!keyboard.choose(link, message)) return {"failed", message, false};
+  // Held from the backup to the read-back, against transfers of other programs too.
+  if (!link.HoldKeyboard()) return {"failed", busy, false};
   RolloutPlan plan;
   plan.verify = options.verify;
   plan.backup = !options.backupFolder.empty();

@@ -49,6 +49,8 @@ std::string HidSocketDevicePath(const std::string& socketPath, int keyboard) {
   return keyboard <= 1 ? socketPath : socketPath + "#" + std::to_string(keyboard);
 }
 
+std::string HidSocketLockPath(const std::string& devicePath) { return devicePath + ".transfer-lock"; }
+
 int HidSocketKeyboardOf(const std::string& devicePath, std::string& socketPath) {
   socketPath = devicePath;
   const std::size_t mark = devicePath.rfind('#');

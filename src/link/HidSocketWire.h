@@ -30,6 +30,9 @@ enum class HidSocketOp : std::uint8_t {
 // "PATH" is keyboard 1, "PATH#K" keyboard K; `socketPath` gets the part before the number.
 std::string HidSocketDevicePath(const std::string& socketPath, int keyboard);
 int HidSocketKeyboardOf(const std::string& devicePath, std::string& socketPath);
+// The file beside the socket that a client locks (flock) while it holds keyboard K: "PATH.transfer-lock",
+// "PATH#K.transfer-lock". The simulator makes them, and takes keyboard 1's for a PS/2 client's hold.
+std::string HidSocketLockPath(const std::string& devicePath);
 
 struct HidSocketMessage {
   std::uint8_t head = 0;  // the operation in a request, the success flag in a reply

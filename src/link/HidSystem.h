@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "KeyboardHold.h"
 #include "TransferProtocol.h"
 
 namespace zarvo {
@@ -81,6 +82,15 @@ class HidSystem {
   virtual InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) = 0;
   // nullptr when the path cannot be opened.
   virtual std::unique_ptr<HidDevice> Open(const std::string& path) = 0;
+  // Holds the keyboard at `path` (every interface of it) against other transfers; a system that cannot share a
+  // device between programs takes nothing.
+  virtual HoldResult Hold(const std::string& path) {
+    static_cast<void>(path);
+    return {};
+  }
+  // The keyboard behind an interface path: one keyboard can show as several interfaces (hidraw gives a node per
+  // HID interface) and must get one worker only. The path itself where the system does not tell.
+  virtual std::string PhysicalDevice(const std::string& path) { return path; }
 };
 
 }  // namespace zarvo

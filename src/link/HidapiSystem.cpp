@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <utility>
 
 namespace zarvo {
 namespace {
@@ -90,7 +91,7 @@ bool InClass(const hid_device_info& info, HidInterfaceClass interfaceClass) {
 
 }  // namespace
 
-HidapiSystem::HidapiSystem() : initialized_(hid_init() == 0) {}
+HidapiSystem::HidapiSystem(std::string sysfsRoot) : initialized_(hid_init() == 0), nodes_(std::move(sysfsRoot)) {}
 
 HidapiSystem::~HidapiSystem() {
   if (initialized_) hid_exit();

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
+
 #include "HidSystem.h"
+#include "HidrawNodes.h"
 
 namespace zarvo {
 
@@ -8,16 +11,21 @@ namespace zarvo {
 // Every lookup builds a fresh list of present devices, so a keyboard plugged in meanwhile is seen.
 class HidapiSystem final : public HidSystem {
  public:
-  HidapiSystem();
+  // `sysfsRoot`: where the nodes' devices are looked up (HidrawNodes).
+  explicit HidapiSystem(std::string sysfsRoot = "/sys");
   ~HidapiSystem() override;
   HidapiSystem(const HidapiSystem&) = delete;
   HidapiSystem& operator=(const HidapiSystem&) = delete;
 
   InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  // Every hidraw node of the keyboard is locked (flock), so a program on another of its nodes is kept out too.
+  HoldResult Hold(const std::string& path) override { return nodes_.Hold(path); }
+  std::string PhysicalDevice(const std::string& path) override { return nodes_.PhysicalDevice(path); }
 
  private:
   bool initialized_ = false;
+  HidrawNodes nodes_;
 };
 
 }  // namespace zarvo

@@ -3,6 +3,7 @@
 // the transfer procedures on the chosen link and keep the transfer image between them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "CUSBport.h"
 #include "Clock.h"
 #include "HidSystem.h"
+#include "KeyboardHold.h"
 #include "KeyboardTransfer.h"
 #include "OsPlatform.h"
 #include "PortDriver.h"
@@ -50,6 +52,17 @@ class KeyboardLink {
   // Platform identifier of the PS/2 link (2 for the NT family); 0 before ChoosePs2.
   int PlatformId() const { return kbio_ ? kbio_->PlatformId() : 0; }
 
+  // Holds the chosen keyboard against every other transfer, in this process and in others, until
+  // ReleaseKeyboard, another choice of port or the link's end: a run of transfers (a backup, the write, its
+  // read-back) is then never interleaved with another program's. False when another transfer holds it. Without
+  // it, each Read and Write holds the keyboard for itself.
+  bool HoldKeyboard();
+  void ReleaseKeyboard() {
+    hold_.reset();
+    held_ = false;
+  }
+
+  // A keyboard that another transfer holds is not touched: kKeyboardBusyMessage, TransferStatus::KeyboardBusy.
   TransferResult Read(KeyboardImage& documentImage, std::int32_t modelCode, const TransferCallbacks& callbacks);
   TransferResult Write(const ImageAssembler& assemble, const TransferCallbacks& callbacks);
 
@@ -58,11 +71,18 @@ class KeyboardLink {
   CUSBport* Usb() { return usb_.get(); }
 
  private:
+  // The hold of one transfer, unless the whole run holds the keyboard already; nullopt when another one holds it.
+  std::optional<HoldResult> HoldForTransfer(const TransferCallbacks& callbacks);
+  HoldResult TakeHold();
+
   LinkServices services_;
   std::unique_ptr<CKBIO> kbio_;
   std::unique_ptr<CUSBport> usb_;
   bool noUsbKeyboard_ = false;
   KeyboardImage transferImage_{};
+  // Last, so it goes before the ports close their devices.
+  std::unique_ptr<KeyboardHold> hold_;
+  bool held_ = false;  // HoldKeyboard succeeded (also where there was nothing to take)
 };
 
 }  // namespace zarvo

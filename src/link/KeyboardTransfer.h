@@ -28,6 +28,7 @@ enum class TransferStatus {
   DriverUnreachable,  // PS/2 status 2
   WrongKeyText,       // the selected key's text failed its check; nothing was sent
   PackageFailed,      // `failedPackage` failed all its attempts
+  KeyboardBusy,       // another transfer holds the keyboard; nothing was sent
 };
 
 struct TransferResult {

@@ -20,6 +20,9 @@ inline constexpr std::string_view kWriteNoKeyboardMessage =
 inline constexpr std::string_view kWriteDriverUnreachableMessage =
     "Can't access programmable keyboard!\nPlease check the driver setup!\n\nTry to write Keyboard again please!";
 
+// A keyboard that another transfer (another program, or another worker) holds.
+inline constexpr std::string_view kKeyboardBusyMessage = "another transfer is running on this keyboard";
+
 inline constexpr std::string_view kReadingTitle = "Reading data from keyboard";
 inline constexpr std::string_view kWritingTitle = "Writing data into keyboard";
 inline constexpr std::string_view kDontTouchNotice = "Please don't use mouse and/or keyboard!";

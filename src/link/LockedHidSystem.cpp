@@ -46,4 +46,14 @@ std::unique_ptr<HidDevice> LockedHidSystem::Open(const std::string& path) {
   return std::make_unique<LockedHidDevice>(std::move(device), systemCalls_);
 }
 
+HoldResult LockedHidSystem::Hold(const std::string& path) {
+  const std::lock_guard lock(*systemCalls_);
+  return system_.Hold(path);
+}
+
+std::string LockedHidSystem::PhysicalDevice(const std::string& path) {
+  const std::lock_guard lock(*systemCalls_);
+  return system_.PhysicalDevice(path);
+}
+
 }  // namespace zarvo

@@ -3,6 +3,7 @@
 // 48 bytes in and 48 bytes out.
 #include <cstdint>
 
+#include "KeyboardHold.h"
 #include "TransferProtocol.h"
 
 namespace zarvo {
@@ -20,6 +21,9 @@ class PortDriver {
   virtual void Close() = 0;
   // A request on a driver that is not open fails.
   virtual PortReply Control(const PortBuffer& input) = 0;
+  // Holds the keyboard on the port against other programs' transfers, on the open driver; a driver that serves
+  // one program at a time takes nothing.
+  virtual HoldResult Hold() { return {}; }
 };
 
 }  // namespace zarvo

@@ -25,6 +25,14 @@ struct PortRequestParts {
   PortBuffer input{};
 };
 
+// Requests to the service itself, never passed on to a keyboard, in the command byte of a port request. A client
+// holds the keyboard for a run of transfers (the editor keeps its connection for its whole run, so a connection is
+// no transfer) and the service refuses every other client's requests meanwhile; a hold ends with its release or
+// its connection. The reply to a hold has output byte 0 set when this client holds the keyboard, clear when another
+// one does. A service that fails these requests knows no holds.
+inline constexpr std::uint8_t kServiceHoldCommand = 0x48;
+inline constexpr std::uint8_t kServiceReleaseCommand = 0x52;
+
 inline constexpr const char* kDefaultKbportPath = "/run/zarvo/kbport.sock";
 
 PortReplyWire EncodePortReply(const PortReply& reply);

@@ -35,7 +35,28 @@ class ScriptedHidDevice final : public HidDevice {
   ScriptedHidDeviceState& state_;
 };
 
+class CountedHold final : public KeyboardHold {
+ public:
+  explicit CountedHold(int& count) : count_(count) { ++count_; }
+  ~CountedHold() override { --count_; }
+  CountedHold(const CountedHold&) = delete;
+  CountedHold& operator=(const CountedHold&) = delete;
+
+ private:
+  int& count_;
+};
+
 }  // namespace
+
+HoldResult ScriptedHidSystem::Hold(const std::string& path) {
+  if (heldElsewhere.count(path) != 0) return {HoldStatus::Busy, nullptr};
+  return {HoldStatus::Held, std::make_unique<CountedHold>(holds[path])};
+}
+
+std::string ScriptedHidSystem::PhysicalDevice(const std::string& path) {
+  const auto found = physicalDevices.find(path);
+  return found == physicalDevices.end() ? path : found->second;
+}
 
 void ScriptedHidSystem::AddInterface(HidInterfaceClass interfaceClass, int index, const std::string& path) {
   interfaces[interfaceClass][index] = InterfaceLookup{InterfaceLookupStatus::Found, path, 0};

@@ -3,6 +3,7 @@
 // recorded, and get-feature calls are answered from a queue.
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,19 @@ class ScriptedHidSystem final : public HidSystem {
   std::map<HidInterfaceClass, std::map<int, InterfaceLookup>> interfaces;
   std::map<std::string, ScriptedHidDeviceState> devices;
   std::vector<int> lookedUpIndices;
+  // The physical device of a path (PhysicalDevice); a path not listed is a device of its own.
+  std::map<std::string, std::string> physicalDevices;
+  // Paths that another program holds: a hold on them is refused.
+  std::set<std::string> heldElsewhere;
+  // Holds taken and not yet given up, by path.
+  std::map<std::string, int> holds;
 
   void AddInterface(HidInterfaceClass interfaceClass, int index, const std::string& path);
 
   InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  HoldResult Hold(const std::string& path) override;
+  std::string PhysicalDevice(const std::string& path) override;
 };
 
 }  // namespace zarvo

@@ -17,6 +17,9 @@ class ScriptedPortDriver final : public PortDriver {
   bool Open() override;
   void Close() override { isOpen = false; }
   PortReply Control(const PortBuffer& input) override;
+  // Another program holds the keyboard on the port: a hold is refused.
+  bool heldElsewhere = false;
+  HoldResult Hold() override { return {heldElsewhere ? HoldStatus::Busy : HoldStatus::Held, nullptr}; }
 };
 
 }  // namespace zarvo

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileLocks.h"
 #include "HidSocketWire.h"
 
 namespace zarvo {
@@ -106,6 +107,8 @@ InterfaceLookup SocketHidSystem::InterfaceAt(HidInterfaceClass, int index) {
   }
   return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
 }
+
+HoldResult SocketHidSystem::Hold(const std::string& path) { return LockFiles({HidSocketLockPath(path)}); }
 
 std::unique_ptr<HidDevice> SocketHidSystem::Open(const std::string& path) {
   auto socket = ConnectToAttachedKeyboard(path, timeoutMs_);

@@ -12,6 +12,8 @@ class SocketHidSystem final : public HidSystem {
   explicit SocketHidSystem(std::string socketPath, int timeoutMs = 5000);
   InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  // The lock file the simulator keeps beside its socket for each keyboard (HidSocketLockPath).
+  HoldResult Hold(const std::string& path) override;
 
  private:
   std::string socketPath_;

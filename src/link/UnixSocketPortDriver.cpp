@@ -21,6 +21,34 @@ bool UnixSocketPortDriver::Open() {
 void UnixSocketPortDriver::Close() {
   socket_.Close();
   opened_ = false;
+  holding_ = false;
+}
+
+class ServiceHold final : public KeyboardHold {
+ public:
+  explicit ServiceHold(UnixSocketPortDriver& driver) : driver_(driver) {}
+  ~ServiceHold() override { driver_.Release(); }
+  ServiceHold(const ServiceHold&) = delete;
+  ServiceHold& operator=(const ServiceHold&) = delete;
+
+ private:
+  UnixSocketPortDriver& driver_;
+};
+
+HoldResult UnixSocketPortDriver::Hold() {
+  if (!opened_ || holding_) return {};
+  if (!RequestHold()) return {HoldStatus::Busy, nullptr};
+  if (!holding_) return {};
+  return {HoldStatus::Held, std::make_unique<ServiceHold>(*this)};
+}
+
+void UnixSocketPortDriver::Release() {
+  if (!holding_) return;
+  holding_ = false;
+  if (!socket_.IsOpen()) return;
+  PortBuffer request{};
+  request[kPortCommandOffset] = kServiceReleaseCommand;
+  if (!Exchange(request)) socket_.Close();
 }
 
 namespace {
@@ -35,11 +63,32 @@ bool ConnectionBroken(int error) {
 
 }  // namespace
 
+bool UnixSocketPortDriver::RequestHold() {
+  if (!socket_.IsOpen()) return true;
+  PortBuffer request{};
+  request[kPortCommandOffset] = kServiceHoldCommand;
+  const std::optional<PortReply> reply = Exchange(request);
+  if (!reply) {
+    socket_.Close();
+    return true;  // the transfer's own requests find the service gone
+  }
+  if (!reply->succeeded || reply->bytesReturned == 0) return true;
+  if (reply->output[0] == 0) return false;
+  holding_ = true;
+  return true;
+}
+
 bool UnixSocketPortDriver::Reconnect() {
   auto socket = UnixSocket::Connect(path_, timeoutMs_);
   if (!socket) return false;
   socket_ = std::move(*socket);
-  return true;
+  if (!holding_) return true;
+  // The restarted service knows nothing of our hold: without it, another client may have the keyboard now.
+  holding_ = false;
+  if (RequestHold() && holding_) return true;
+  socket_.Close();
+  holding_ = true;  // still ours to give up: every request fails until the hold goes
+  return false;
 }
 
 std::optional<PortReply> UnixSocketPortDriver::Exchange(const PortBuffer& input) {

@@ -17,6 +17,7 @@ UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, s
                                  std::uint16_t productId) {
   UsbKeyboardScan scan;
   std::vector<UsbKeyboardInfo>& keyboards = scan.keyboards;
+  std::vector<std::string> devices;  // the physical device of each keyboard listed
   for (int index = 0; index < kMaxInterfaces; ++index) {
     const InterfaceLookup lookup = hid.InterfaceAt(HidInterfaceClass::Hid, index);
     if (lookup.status == InterfaceLookupStatus::ListFailed) {
@@ -30,11 +31,10 @@ UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, s
     }
     if (lookup.status == InterfaceLookupStatus::EnumerationFailed && lookup.errorCode == kErrorNoMoreItems) break;
     if (lookup.status != InterfaceLookupStatus::Found) continue;
-    // hidraw lists a device once per usage pair: one keyboard, one entry, or two workers would share its device.
-    if (std::any_of(keyboards.begin(), keyboards.end(),
-                    [&lookup](const UsbKeyboardInfo& listed) { return listed.path == lookup.path; })) {
-      continue;
-    }
+    // hidraw lists a device once per usage pair, and a keyboard with several HID interfaces has a node for each:
+    // one keyboard, one entry, or two workers would share its memory.
+    const std::string physical = hid.PhysicalDevice(lookup.path);
+    if (std::find(devices.begin(), devices.end(), physical) != devices.end()) continue;
     // The link could not hold a longer path, so such a keyboard could not be written anyway.
     if (lookup.path.size() > CUSBport::kMaxDevicePath) continue;
     const std::unique_ptr<HidDevice> device = hid.Open(lookup.path);
@@ -50,6 +50,7 @@ UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, s
     keyboard.vendorId = attributes->vendorId;
     keyboard.productId = attributes->productId;
     keyboards.push_back(std::move(keyboard));
+    devices.push_back(physical);
   }
   return scan;
 }

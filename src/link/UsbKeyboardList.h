@@ -30,7 +30,8 @@ UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, s
                                  std::uint16_t productId);
 UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid);
 
-// In interface order, each path once (hidraw lists a device once per usage pair); empty when the list failed.
+// In interface order, each keyboard once (hidraw lists a device once per usage pair, and a keyboard with several
+// interfaces at several paths: the first is kept); empty when the list failed.
 std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
                                               std::uint16_t productId);
 // With the build's product name and ids.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "FileLocks.h"
 #include "HidSocketWire.h"
 #include "PortServiceWire.h"
 
@@ -32,6 +33,19 @@ std::vector<std::uint8_t> AttributesPayload(const HidAttributes& attributes) {
 }  // namespace
 
 SimulatorServer::~SimulatorServer() { Shutdown(); }
+
+bool SimulatorServer::ListenHid(const std::string& path) {
+  if (!Listen(path, hidListener_, hidPath_)) return false;
+  for (std::size_t keyboard = 1; keyboard <= keyboards_.size(); ++keyboard) {
+    const std::string lockPath = HidSocketLockPath(HidSocketDevicePath(path, static_cast<int>(keyboard)));
+    // Readable by every user who may use the socket: a lock needs only a descriptor. Never through a link.
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) continue;
+    ::close(fd);
+    lockPaths_.push_back(lockPath);
+  }
+  return true;
+}
 
 bool SimulatorServer::Listen(const std::string& path, UnixSocket& listener, std::string& boundPath) {
   sockaddr_un address{};
@@ -140,12 +154,45 @@ bool SimulatorServer::ServeHid(Client& client) {
   return !(doubleReplies_ && readReply) || SendHidSocketMessage(socket, ok ? 1 : 0, request->number, payload);
 }
 
-bool SimulatorServer::ServeKbport(UnixSocket& socket) {
+PortReply SimulatorServer::HoldPort(Client& client) {
+  PortReply reply{true, 1, {}};
+  if (!client.holdsPort) {
+    if (portHeld_) return reply;  // another client's
+    HoldResult usbSide;
+    if (!hidPath_.empty()) usbSide = LockFiles({HidSocketLockPath(HidSocketDevicePath(hidPath_, 1))});
+    if (usbSide.status == HoldStatus::Busy) return reply;
+    portHold_ = std::move(usbSide.hold);
+    portHeld_ = true;
+    client.holdsPort = true;
+  }
+  reply.output[0] = 1;
+  return reply;
+}
+
+void SimulatorServer::ReleasePort(Client& client) {
+  if (!client.holdsPort) return;
+  client.holdsPort = false;
+  portHeld_ = false;
+  portHold_.reset();
+}
+
+bool SimulatorServer::ServeKbport(Client& client) {
+  UnixSocket& socket = client.socket;
   PortRequestFrame request{};
   if (!socket.ReceiveAll(request)) return false;
   const PortRequestParts parts = DecodePortRequestFrame(request);
-  const PortReplyFrame reply =
-      EncodePortReplyFrame(parts.number, keyboards_.front()->PortRequest(parts.input));
+  const std::uint8_t command = parts.input[kPortCommandOffset];
+  PortReply answer;
+  if (command == kServiceHoldCommand) {
+    answer = HoldPort(client);
+  } else if (command == kServiceReleaseCommand) {
+    ReleasePort(client);
+    answer = {true, 0, {}};
+  } else if (!portHeld_ || client.holdsPort) {
+    answer = keyboards_.front()->PortRequest(parts.input);
+  }
+  // Another client holds the keyboard: the request fails, and nothing reaches the keyboard.
+  const PortReplyFrame reply = EncodePortReplyFrame(parts.number, answer);
   if (!socket.SendAll(reply)) return false;
   const bool readReply = parts.input[kPortCommandOffset] == static_cast<std::uint8_t>(PortCommand::ReadPackage);
   return !(doubleReplies_ && readReply) || socket.SendAll(reply);
@@ -168,10 +215,12 @@ bool SimulatorServer::ServeOnce(int timeoutMs) {
     if (events == 0) continue;
     Client& client = clients_[i];
     if (events & POLLIN) {
-      keep[i] = client.kind == ClientKind::Hid ? ServeHid(client) : ServeKbport(client.socket);
+      keep[i] = client.kind == ClientKind::Hid ? ServeHid(client) : ServeKbport(client);
     } else {
       keep[i] = false;
     }
+    // A client that went away gives up its hold.
+    if (!keep[i]) ReleasePort(client);
   }
   std::vector<Client> remaining;
   for (std::size_t i = 0; i < clients_.size(); ++i) {
@@ -195,6 +244,10 @@ void SimulatorServer::Run(const std::function<bool()>& keepRunning, int pollMs) 
 
 void SimulatorServer::Shutdown() {
   clients_.clear();
+  portHold_.reset();
+  portHeld_ = false;
+  for (const std::string& lockPath : lockPaths_) ::unlink(lockPath.c_str());
+  lockPaths_.clear();
   if (hidListener_.IsOpen()) {
     hidListener_.Close();
     ::unlink(hidPath_.c_str());

@@ -6,10 +6,12 @@
 #include <fcntl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "KeyboardHold.h"
 #include "KeyboardSimulator.h"
 #include "UnixSocket.h"
 
@@ -24,8 +26,9 @@ class SimulatorServer {
   SimulatorServer(const SimulatorServer&) = delete;
   SimulatorServer& operator=(const SimulatorServer&) = delete;
 
-  // False (with errno) when the socket cannot be made at `path`; a stale socket file there is replaced.
-  bool ListenHid(const std::string& path) { return Listen(path, hidListener_, hidPath_); }
+  // False (with errno) when the socket cannot be made at `path`; a stale socket file there is replaced. The HID
+  // socket gets a lock file beside it for each keyboard (HidSocketLockPath), which clients lock while they hold it.
+  bool ListenHid(const std::string& path);
   bool ListenKbport(const std::string& path) { return Listen(path, kbportListener_, kbportPath_); }
 
   // Keyboard K (from 1) appears twice in the HID socket's keyboard list, as hidraw lists a device once per usage pair.
@@ -47,12 +50,16 @@ class SimulatorServer {
     UnixSocket socket;
     ClientKind kind;
     std::size_t keyboard = 0;  // index into keyboards_
+    bool holdsPort = false;    // this PS/2 client holds the keyboard (PortServiceWire.h)
   };
 
   bool Listen(const std::string& path, UnixSocket& listener, std::string& boundPath);
   void Accept(UnixSocket& listener, ClientKind kind);
   bool ServeHid(Client& client);
-  bool ServeKbport(UnixSocket& socket);
+  bool ServeKbport(Client& client);
+  // A PS/2 client's hold, which also takes keyboard 1's lock file: the same keyboard is on the USB side.
+  PortReply HoldPort(Client& client);
+  void ReleasePort(Client& client);
 
   std::vector<KeyboardSimulator*> keyboards_;
   UnixSocket hidListener_;
@@ -64,6 +71,9 @@ class SimulatorServer {
   UnixSocket spare_{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
   std::vector<int> listedTwice_;
   bool doubleReplies_ = false;
+  std::vector<std::string> lockPaths_;
+  bool portHeld_ = false;
+  std::unique_ptr<KeyboardHold> portHold_;
 };
 
 }  // namespace zarvo

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,54 @@ TEST(ApplyE2e, EachKeyboardSaysWhatItHeldUnlikeTheTemplateFromTheOneReadItNeeded
   result = bench.Apply({bench.folder.At("next.tpl"), "--port", "ps2"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "KEYBOARD  RESULT     MESSAGE\nPS/2      unchanged\n");
+}
+
+// Waits (at most ten seconds) until the simulator's first keyboard has been asked for a package.
+bool FirstPackageAsked(const ApplyBench& bench) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::string counts = bench.Counts();
+    if (!counts.empty() && counts.find(" 0 package read attempts") == std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Two runs on one keyboard from two processes interleaved their packages: one of them reported "written" with a
+// backup that was a mix of both reads, and the keyboard's original image was gone. The keyboard is held for the
+// whole run now: the second run is refused at once and touches nothing.
+TEST(ApplyE2e, ASecondProcessIsRefusedTheKeyboardThatARunHolds) {
+  ApplyBench bench;
+  const std::string original = KeyAreaTemplate(7);
+  WriteFile(bench.folder.At("original.tpl"), original);
+  WriteFile(bench.folder.At("first.tpl"), KeyAreaTemplate(13));
+  WriteFile(bench.folder.At("second.tpl"), KeyAreaTemplate(17));
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("original.tpl"), "--counts", bench.folder.At("counts")}));
+  const std::string backups = bench.folder.At("bk");
+  auto first = std::async(std::launch::async, [&] {
+    return bench.Apply({bench.folder.At("first.tpl"), "--all", "--backup", backups, "--json"});
+  });
+  ASSERT_TRUE(FirstPackageAsked(bench)) << bench.Counts();
+  const RunResult second = bench.Apply({bench.folder.At("second.tpl"), "--all", "--backup", backups, "--json"});
+  const std::string countsMeanwhile = bench.Counts();
+  const RunResult firstRun = first.get();
+
+  EXPECT_EQ(second.exitCode, 1) << second.err;
+  Json run = Json::parse(second.out, nullptr, false);
+  EXPECT_EQ(run["changed"], false);
+  ASSERT_EQ(run["keyboards"].size(), 1u) << second.out;
+  EXPECT_EQ(run["keyboards"][0]["status"], "failed");
+  EXPECT_EQ(run["keyboards"][0]["message"], "not written: another transfer is running on this keyboard");
+  EXPECT_EQ(run["keyboards"][0]["backup"], nullptr);
+  EXPECT_NE(countsMeanwhile.find(", 0 package write attempts"), std::string::npos) << countsMeanwhile;
+
+  EXPECT_EQ(firstRun.exitCode, 0) << firstRun.err;
+  run = Json::parse(firstRun.out, nullptr, false);
+  ASSERT_EQ(run["keyboards"].size(), 1u) << firstRun.out;
+  EXPECT_EQ(run["keyboards"][0]["status"], "written");
+  EXPECT_EQ(run["keyboards"][0]["backup"], backups + "/SIM0001.tpl");
+  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_EQ(ReadFile(bench.simulator.SavedPath()), KeyAreaTemplate(13));
+  EXPECT_EQ(bench.Counts(), "zarvo-kbsim: 128 package read attempts, 64 package write attempts, 1 completed writes\n");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // the "e2e" test of tests/link.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliTestSupport.h"
@@ -268,6 +271,35 @@ TEST_F(TransferCommandsTest, FullReadOfAKeyboardHoldingGarbageSavesItAndExitsWit
   ASSERT_GE(result.err.size(), last.size());
   EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last) << result.err;
   EXPECT_EQ(ReadFile(output), garbage);
+}
+
+// While one process reads the keyboard on the PS/2 port, another process's write is refused on either port (the
+// simulator's PS/2 side is its USB keyboard 1): it says so at once and sends nothing, and the read gets the image
+// the keyboard held, not a mix.
+TEST_F(TransferCommandsTest, FullReadHoldsTheKeyboardAgainstOtherProcessesOnBothPorts) {
+  const std::string original = clitest::KeyAreaTemplate(7);
+  WriteFile(folder.At("original.tpl"), original);
+  WriteFile(folder.At("other.tpl"), clitest::KeyAreaTemplate(13));
+  const std::string counts = folder.At("counts");
+  StartSimulator({"--image", folder.At("original.tpl"), "--counts", counts});
+  auto reading = std::async(std::launch::async, [&] { return Cli({"read", "--port", "ps2", "-o", folder.At("r.tpl")}); });
+  bool started = false;
+  for (int i = 0; i < 1000 && !started; ++i) {
+    const std::string asked = ReadFile(counts);
+    started = !asked.empty() && asked.find(" 0 package read attempts") == std::string::npos;
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(started);
+  for (const char* port : {"usb", "ps2"}) {
+    SCOPED_TRACE(port);
+    const RunResult refused = Cli({"write", folder.At("other.tpl"), "--port", port});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "another transfer is running on this keyboard\n");
+  }
+  const RunResult read = reading.get();
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(ReadFile(folder.At("r.tpl")), original);
+  EXPECT_EQ(ReadFile(counts), "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
 }
 
 }  // namespace

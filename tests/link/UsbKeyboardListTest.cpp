@@ -142,6 +142,18 @@ TEST_F(UsbKeyboardListTest, AKeyboardListedTwiceIsOneRow) {
   EXPECT_EQ(hid.devices["/dev/hidraw0"].opens, 1);
 }
 
+// A keyboard with two HID interfaces has a hidraw node for each; both reach its one memory, so they are one row
+// (the first), or two workers would interleave their packages on it.
+TEST_F(UsbKeyboardListTest, OneKeyboardAtTwoNodesIsOneRow) {
+  Add(0, u"TQ480U").serialNumber = u"K-1";
+  Add(1, u"TQ480U").serialNumber = u"K-1";
+  Add(2, u"TQ480U").serialNumber = u"K-2";
+  hid.physicalDevices["/dev/hidraw0"] = "usb1/1-1";
+  hid.physicalDevices["/dev/hidraw1"] = "usb1/1-1";
+  hid.physicalDevices["/dev/hidraw2"] = "usb1/1-2";
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/dev/hidraw0", "/dev/hidraw2"}));
+}
+
 // The device list's serial number is taken when it has one (hidapi gives it there); the device is asked otherwise.
 TEST_F(UsbKeyboardListTest, TheSerialNumberComesFromTheListOrTheDevice) {
   Add(0, u"TQ480U").serialNumber = u"FROM-DEVICE";

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -122,6 +123,49 @@ TEST_F(SimulatorServerTest, PortSideAnswersStatusAndPackages) {
   kbio.PackageBuffer().fill(0);
   ASSERT_TRUE(kbio.ReadKBBlock(40));
   EXPECT_EQ(kbio.PackageBuffer()[31], 0x42);
+}
+
+// The port service serves one holder at a time: another client's hold is refused and its requests never reach the
+// keyboard. Keyboard 1 is on the USB side too, so a PS/2 hold and a USB hold (its lock file) keep each other out.
+TEST_F(SimulatorServerTest, ThePortServiceServesOneHolderAndSharesKeyboardOnesLockWithTheUsbSide) {
+  Serve();
+  UnixSocketPortDriver first(kbportPath);
+  UnixSocketPortDriver second(kbportPath);
+  ASSERT_TRUE(first.Open());
+  ASSERT_TRUE(second.Open());
+  const PortBuffer status = BuildPortRequest(PortCommand::Status);
+  HoldResult held = first.Hold();
+  ASSERT_EQ(held.status, HoldStatus::Held);
+  ASSERT_NE(held.hold, nullptr);
+  EXPECT_EQ(second.Hold().status, HoldStatus::Busy);
+  EXPECT_FALSE(second.Control(status).succeeded);
+  EXPECT_TRUE(first.Control(status).succeeded);
+  SocketHidSystem hid(hidPath);
+  EXPECT_EQ(hid.Hold(hidPath).status, HoldStatus::Busy);
+
+  held.hold.reset();
+  EXPECT_TRUE(second.Control(status).succeeded);
+  HoldResult usb = hid.Hold(hidPath);
+  ASSERT_EQ(usb.status, HoldStatus::Held);
+  ASSERT_NE(usb.hold, nullptr);
+  EXPECT_EQ(second.Hold().status, HoldStatus::Busy);
+  usb.hold.reset();
+
+  // A holder that goes away without a word gives the keyboard up with its connection.
+  HoldResult gone = second.Hold();
+  ASSERT_EQ(gone.status, HoldStatus::Held);
+  second.Close();
+  HoldResult next;
+  for (int i = 0; i < 200; ++i) {
+    next = first.Hold();
+    if (next.status == HoldStatus::Held) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(next.status, HoldStatus::Held);
+  gone.hold.reset();
+  next.hold.reset();
+  Stop();
+  EXPECT_EQ(keyboard.StatusRequests(), 2);
 }
 
 TEST_F(SimulatorServerTest, PortDriverReachesARestartedServiceAndFailsWhileItIsGone) {

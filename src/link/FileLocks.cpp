@@ -1,0 +1,47 @@
+#include "FileLocks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zarvo {
+namespace {
+
+class LockedFiles final : public KeyboardHold {
+ public:
+  ~LockedFiles() override {
+    for (const int fd : fds_) ::close(fd);
+  }
+  void Add(int fd) { fds_.push_back(fd); }
+  bool Empty() const { return fds_.empty(); }
+
+ private:
+  std::vector<int> fds_;
+};
+
+}  // namespace
+
+HoldResult LockFiles(const std::vector<std::string>& paths) {
+  auto locked = std::make_unique<LockedFiles>();
+  for (const std::string& path : paths) {
+    // Read-only is enough for the lock; a device node is opened without waiting and never becomes our terminal.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    int taken = 0;
+    while ((taken = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (taken != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      ::close(fd);
+      if (busy) return {HoldStatus::Busy, nullptr};
+      continue;
+    }
+    locked->Add(fd);
+  }
+  if (locked->Empty()) return {};
+  return {HoldStatus::Held, std::move(locked)};
+}
+
+}  // namespace zarvo

@@ -1,0 +1,17 @@
+#pragma once
+// The POSIX advisory lock (flock) behind the keyboard holds of the hidraw nodes and of the simulator: one lock per
+// open file, so it conflicts between processes and between two opens in one process alike, and the system drops
+// it when the process ends.
+#include <string>
+#include <vector>
+
+#include "KeyboardHold.h"
+
+namespace zarvo {
+
+// Locks every file of `paths` without waiting, in the order given (every holder uses one order, so two of them
+// never hold a part each for long). A file that cannot be opened is passed over: nobody can transfer through it
+// either. Busy, with nothing held, when another open file holds any of them.
+HoldResult LockFiles(const std::vector<std::string>& paths);
+
+}  // namespace zarvo

@@ -1,0 +1,48 @@
+#include "HidrawNodes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "FileLocks.h"
+
+namespace zarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+}  // namespace
+
+std::string HidrawNodes::PhysicalDevice(const std::string& nodePath) const {
+  const std::string name = NameOf(nodePath);
+  if (name.rfind("hidraw", 0) != 0) return nodePath;
+  std::error_code error;
+  // class/hidraw/hidrawN/device is the HID device (0003:VVVV:PPPP.NNNN); above it the USB interface, whose
+  // parent is the USB device that all of the keyboard's interfaces share.
+  const fs::path hidDevice = fs::canonical(fs::path(sysfsRoot_) / "class" / "hidraw" / name / "device", error);
+  if (error) return nodePath;
+  fs::path device = hidDevice.parent_path();
+  if (fs::exists(device / "bInterfaceNumber", error)) device = device.parent_path();
+  return device.string();
+}
+
+std::vector<std::string> HidrawNodes::NodesOfDevice(const std::string& nodePath) const {
+  const std::string device = PhysicalDevice(nodePath);
+  if (device == nodePath) return {nodePath};
+  const fs::path folder = fs::path(nodePath).parent_path();
+  std::vector<std::string> nodes{nodePath};
+  std::error_code error;
+  for (fs::directory_iterator it(fs::path(sysfsRoot_) / "class" / "hidraw", error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string sibling = (folder / it->path().filename()).string();
+    if (sibling != nodePath && PhysicalDevice(sibling) == device) nodes.push_back(sibling);
+  }
+  std::sort(nodes.begin(), nodes.end());
+  return nodes;
+}
+
+HoldResult HidrawNodes::Hold(const std::string& nodePath) const { return LockFiles(NodesOfDevice(nodePath)); }
+
+}  // namespace zarvo
