@@ -10,7 +10,7 @@ seconds=${1:-3}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(image_decode key_codec text_template cli_hex sim_wire port_wire reader_settings)
+  targets=(image_decode key_codec text_template cli_hex sim_wire port_wire reader_settings template_diff)
 fi
 
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz -G Ninja >/dev/null
