@@ -1,6 +1,5 @@
 #include "ApplyBatch.h"
 
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +18,6 @@
 #include "KeyboardApply.h"
 #include "LinkMessages.h"
 #include "RolloutBackups.h"
-#include "SystemFiles.h"
 #include "TemplateDiff.h"
 #include "TemplateDiffJson.h"
 #include "TemplateDiffText.h"
@@ -50,24 +48,12 @@ struct ApplyReport {
 
 // The n-th name for a keyboard's backup: its planned name, then NAME+2.tpl, NAME+3.tpl, ... ('+' is never part of
 // a planned name, so these cannot be another keyboard's).
-std::string BackupCandidate(const std::string& folder, const std::string& plannedName, int n) {
-  if (n == 1) return folder + "/" + plannedName;
+std::string BackupCandidate(const std::string& plannedName, int n) {
+  if (n == 1) return plannedName;
   const std::size_t dot = plannedName.rfind('.');
   const std::string stem = dot == std::string::npos ? plannedName : plannedName.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : plannedName.substr(dot);
-  return folder + "/" + stem + "+" + std::to_string(n) + extension;
-}
-
-// A regular file (not through a link) that holds exactly these bytes.
-bool FileHolds(const std::string& path, const KeyboardImage& image) {
-  const int fd = files::Open(path, O_RDONLY | files::kNoFollow | files::kCloseOnExec, 0);
-  if (fd < 0) return false;
-  const std::optional<long long> size = files::RegularFileSize(fd);
-  KeyboardImage held{};
-  const bool same = size && *size == static_cast<long long>(image.size()) &&
-                    files::Read(fd, held.data(), held.size()) == static_cast<long long>(held.size()) && held == image;
-  files::Close(fd);
-  return same;
+  return stem + "+" + std::to_string(n) + extension;
 }
 
 ApplyReport Describe(const ApplyResult& result, const std::string& keptAt, const TemplateDifferences& differences) {
@@ -109,9 +95,9 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
   std::string keptAt;
   ApplyPlan plan;
   plan.checkOnly = options.check;
-  if (!options.backupFolder.empty()) {
+  if (options.backups) {
     plan.keepPrevious = [&](const KeyboardImage& previous) {
-      KeptImage kept = KeepPreviousImage(options.backupFolder, keyboard.backup.fileName, previous);
+      KeptImage kept = KeepPreviousImage(*options.backups, keyboard.backup.fileName, previous);
       keptAt = kept.path;
       return kept.error.empty() ? std::nullopt : std::optional<std::string>(kept.error);
     };
@@ -159,20 +145,21 @@ void PrintTable(const std::vector<BatchKeyboard>& keyboards, const std::vector<A
 
 }  // namespace
 
-KeptImage KeepPreviousImage(const std::string& folder, const std::string& plannedName, const KeyboardImage& image) {
+KeptImage KeepPreviousImage(const BackupFolder& folder, const std::string& plannedName, const KeyboardImage& image) {
   for (int n = 1; n <= kBackupNameTries; ++n) {
-    const std::string path = BackupCandidate(folder, plannedName, n);
-    if (FileHolds(path, image)) return {path, {}};
-    if (BackupInTheWay(path)) continue;
+    const std::string name = BackupCandidate(plannedName, n);
+    const std::string path = folder.PathOf(name);
+    if (folder.Holds(name, image)) return {path, {}};
+    if (folder.Has(name)) continue;
     // The rules of every backup: the template checks first, then a file made new, never over another one.
-    std::optional<std::string> error = SaveCheckedBackup(path, image);
+    std::optional<std::string> error = SaveCheckedBackup(folder, name, image);
     if (!error) return {path, {}};
     // A file that appeared meanwhile: that name is taken, the next one is tried. Otherwise the save itself failed.
-    if (FileHolds(path, image)) return {path, {}};
-    if (!BackupInTheWay(path)) return {{}, *error};
+    if (folder.Holds(name, image)) return {path, {}};
+    if (!folder.Has(name)) return {{}, *error};
   }
-  return {{}, "cannot save backup: " + BackupCandidate(folder, plannedName, 1) + " and " +
-                 std::to_string(kBackupNameTries - 1) + " further names are taken"};
+  return {{}, "cannot save backup: " + folder.PathOf(plannedName) + " and " + std::to_string(kBackupNameTries - 1) +
+                 " further names are taken"};
 }
 
 

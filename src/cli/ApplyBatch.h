@@ -2,9 +2,11 @@
 // zarvo-cli apply: every chosen keyboard brought to the template at once (one worker per keyboard, as write --all),
 // writing only those that differ, and a report that says per keyboard what was done: a table, or one JSON object
 // for configuration management (Ansible and the like), which derives "changed" and "failed" from it.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BackupFolder.h"
 #include "KeyboardBatch.h"
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
@@ -20,7 +22,7 @@ struct ApplyOptions {
   bool json = false;
   // The model whose keys and settings name what differs.
   const KeyboardModel* model = FindModel(kDefaultModelCode);
-  std::string backupFolder;  // empty: no backup
+  std::shared_ptr<const BackupFolder> backups;  // null: no backup
   std::string templatePath;  // as given, for the JSON
 };
 
@@ -40,7 +42,7 @@ struct KeptImage {
 // replaced: the image goes under the next free name, NAME+2.tpl, NAME+3.tpl, ... ('+' is never part of a planned
 // name). Otherwise the rules of every backup hold: the template checks first, a new file of mode 0600, no link
 // followed. So nothing a keyboard held is lost, and a rerun goes through.
-KeptImage KeepPreviousImage(const std::string& folder, const std::string& plannedName, const KeyboardImage& image);
+KeptImage KeepPreviousImage(const BackupFolder& folder, const std::string& plannedName, const KeyboardImage& image);
 
 // The JSON object of a run that touched no keyboard (no keyboard found, a template refused), so a script that
 // reads standard output gets an answer it can parse.

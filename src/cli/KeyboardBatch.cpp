@@ -38,14 +38,14 @@ struct KeyboardReport {
 };
 
 std::string BackupPathOf(const BatchOptions& options, const BatchKeyboard& keyboard) {
-  return BackupPath(options.backupFolder, keyboard.backup);
+  return options.backups->PathOf(keyboard.backup.fileName);
 }
 
 // Where the backup went is said on every row that has one, and most of all on a failed write or verify: that is
 // when the keyboard needs it.
 KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options, const BatchKeyboard& keyboard) {
   std::string kept;
-  if (!options.backupFolder.empty()) {
+  if (options.backups) {
     kept = "backup in " + BackupPathOf(options, keyboard);
     if (!keyboard.backup.namedAfterPathBecause.empty()) {
       kept += " (named after its path: " + keyboard.backup.namedAfterPathBecause + ")";
@@ -72,8 +72,8 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
   const std::string busy = "not written: " + std::string(kKeyboardBusyMessage);
   if (!claim) return {"failed", busy, false};
-  if (!options.backupFolder.empty()) {
-    if (std::optional<std::string> inTheWay = BackupInTheWay(BackupPathOf(options, keyboard))) {
+  if (options.backups) {
+    if (std::optional<std::string> inTheWay = BackupInTheWay(*options.backups, keyboard.backup.fileName)) {
       return Describe({RolloutOutcome::BackupFailed, *inTheWay}, options, keyboard);
     }
   }
@@ -84,9 +84,9 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   if (!link.HoldKeyboard()) return {"failed", busy, false};
   RolloutPlan plan;
   plan.verify = options.verify;
-  plan.backup = !options.backupFolder.empty();
+  plan.backup = options.backups != nullptr;
   plan.saveBackup = [&](const KeyboardImage& previous) {
-    return SaveCheckedBackup(BackupPathOf(options, keyboard), previous);
+    return SaveCheckedBackup(*options.backups, keyboard.backup.fileName, previous);
   };
   RolloutStage current = RolloutStage::Write;
   RolloutProgress callbacks;

@@ -3,6 +3,7 @@
 // protocol's own pauses, so a bench of keyboards takes about the time of one. On a terminal each keyboard has its
 // own progress line; at the end a table says, per keyboard, what happened.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct BatchKeyboard {
 
 struct BatchOptions {
   bool verify = false;
-  std::string backupFolder;  // empty: no backup
+  std::shared_ptr<const BackupFolder> backups;  // null: no backup
 };
 
 // The USB keyboards of a list as a batch: each path once, whatever the list held, and every backup name decided

@@ -8,7 +8,6 @@
 
 #include "AtomicFileWriter.h"
 #include "KeyCodec.h"
-#include "SystemFiles.h"
 #include "TemplateChecks.h"
 
 namespace zarvo::cli {
@@ -92,22 +91,14 @@ std::optional<std::string> BackupFolderUsageError(bool given, const std::string&
   return std::nullopt;
 }
 
-std::optional<std::string> PrepareBackupFolder(const std::string& folder) {
-  if (files::StatusOf(folder).kind == files::Kind::Directory) return std::nullopt;
-  if (files::MakeFolder(folder, 0700) == 0) return std::nullopt;
-  return "cannot use the backup folder " + folder + ": " + std::strerror(errno);
-}
-
-std::string BackupPath(const std::string& folder, const BackupName& name) {
-  return (folder.ends_with('/') ? folder : folder + "/") + name.fileName;
-}
-
-std::optional<std::string> BackupInTheWay(const std::string& path) {
-  if (files::Exists(path)) return "backup " + path + " exists already; not replaced";
+std::optional<std::string> BackupInTheWay(const BackupFolder& folder, const std::string& name) {
+  if (folder.Has(name)) return "backup " + folder.PathOf(name) + " exists already; not replaced";
   return std::nullopt;
 }
 
-std::optional<std::string> SaveCheckedBackup(const std::string& path, const KeyboardImage& image) {
+std::optional<std::string> SaveCheckedBackup(const BackupFolder& folder, const std::string& name,
+                                             const KeyboardImage& image) {
+  const std::string path = folder.PathOf(name);
   // A keyboard answering zeros or garbage passes every check byte; a backup that `check` rejects could never give
   // the keyboard its old image back.
   const std::vector<std::string> problems = TemplateCheckMessages(image, kBlankImageModel);
@@ -119,7 +110,7 @@ std::optional<std::string> SaveCheckedBackup(const std::string& path, const Keyb
     if (problems.size() > 2) text += " ...";
     return text + "); nothing saved";
   }
-  const WriteResult saved = CreateFileExclusively(path, image, kBackupMode);
+  const WriteResult saved = folder.Create(name, image, kBackupMode);
   if (saved.Ok()) return std::nullopt;
   if (saved.failedStep == WriteStep::Publish && saved.error == EEXIST) {
     return "backup " + path + " exists already; not replaced";

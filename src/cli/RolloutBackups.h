@@ -5,12 +5,14 @@
 //   (serial numbers "K/1" and "K_1" both make K_1.tpl), case-insensitively, so a FAT stick cannot merge two;
 // - a backup is made only when what the keyboard sent passes the template checks of `zarvo-cli check`;
 // - a backup never replaces a file and never follows a symbolic link (an existing name stops that keyboard);
+// - backups go into the folder opened once at the start (BackupFolder.h), whatever its path leads to later;
 // - backups are readable by their owner only: templates may hold operator macros.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "BackupFolder.h"
 #include "KeyboardImage.h"
 
 namespace zarvo::cli {
@@ -35,14 +37,12 @@ std::string FileNameSafe(std::string_view text);
 
 // For the option parser: `--backup ""` (an unset shell variable) must not quietly mean "no backup".
 std::optional<std::string> BackupFolderUsageError(bool given, const std::string& folder);
-// The folder exists (or is made, for its owner only); the error text otherwise.
-std::optional<std::string> PrepareBackupFolder(const std::string& folder);
-std::string BackupPath(const std::string& folder, const BackupName& name);
 
 // Asked before the keyboard is read, so an old backup in the way stops that keyboard at once.
-std::optional<std::string> BackupInTheWay(const std::string& path);
-// The template checks on what the keyboard sent, then the exclusive create. nullopt when the backup is safely on
-// the disk; otherwise why not, and nothing was saved.
-std::optional<std::string> SaveCheckedBackup(const std::string& path, const KeyboardImage& image);
+std::optional<std::string> BackupInTheWay(const BackupFolder& folder, const std::string& name);
+// The template checks on what the keyboard sent, then the exclusive create in the open folder. nullopt when the
+// backup is safely on the disk; otherwise why not, and nothing was saved.
+std::optional<std::string> SaveCheckedBackup(const BackupFolder& folder, const std::string& name,
+                                             const KeyboardImage& image);
 
 }  // namespace zarvo::cli

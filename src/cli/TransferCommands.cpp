@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ApplyBatch.h"
+#include "BackupFolder.h"
 #include "AtomicFileWriter.h"
 #include "CZarvoDoc.h"
 #include "CliCommands.h"
@@ -122,14 +123,17 @@ bool UsageOk(const char* command, const TransferOptions& options) {
   return false;
 }
 
-// Backups go into an existing folder, or one made for them; checked before any keyboard is touched. False, after
-// printing why (kept in `why`), when the folder cannot be used.
-bool BackupFolderReady(const char* command, const std::string& folder, std::string* why = nullptr) {
+// Backups go into an existing folder, or one made for them, opened once and checked before any keyboard is touched
+// (BackupFolder.h); `backups` stays null without --backup. False, after printing why (kept in `why`), when the
+// folder cannot be used.
+bool BackupFolderReady(const char* command, const std::string& folder, std::shared_ptr<const BackupFolder>& backups,
+                       std::string* why = nullptr) {
   if (folder.empty()) return true;
-  const std::optional<std::string> error = PrepareBackupFolder(folder);
-  if (!error) return true;
-  std::cerr << "zarvo-cli " << command << ": " << *error << '\n';
-  if (why != nullptr) *why = *error;
+  std::string error;
+  backups = BackupFolder::Open(folder, error);
+  if (backups) return true;
+  std::cerr << "zarvo-cli " << command << ": " << error << '\n';
+  if (why != nullptr) *why = error;
   return false;
 }
 
@@ -190,12 +194,13 @@ std::optional<std::vector<BatchKeyboard>> BatchKeyboards(const char* command, co
 }
 
 int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
-  if (!BackupFolderReady("write", options.backupFolder)) return kExitFailure;
+  std::shared_ptr<const BackupFolder> backups;
+  if (!BackupFolderReady("write", options.backupFolder, backups)) return kExitFailure;
   BatchServices system;
   std::string why;
   const std::optional<std::vector<BatchKeyboard>> keyboards = BatchKeyboards("write", options, system, why);
   if (!keyboards) return kExitFailure;
-  return RunKeyboardBatch(*keyboards, image, BatchOptions{options.verify, options.backupFolder}, system.Services());
+  return RunKeyboardBatch(*keyboards, image, BatchOptions{options.verify, backups}, system.Services());
 }
 
 std::optional<KeyboardImage> LoadTemplateImage(const char* command, const std::string& path) {
@@ -273,7 +278,6 @@ int RunWrite(const TransferOptions& options) {
 int RunApply(const TransferOptions& options, ApplyOptions apply) {
   if (!UsageOk("apply", options)) return kExitUsage;
   apply.templatePath = options.templatePath;
-  apply.backupFolder = options.backupFolder;
   const std::optional<KeyboardImage> image = LoadTemplateImage("apply", options.templatePath);
   if (!image) {
     PrintApplyRefusal(apply, "cannot use the template " + options.templatePath);
@@ -288,7 +292,7 @@ int RunApply(const TransferOptions& options, ApplyOptions apply) {
     return kExitFailure;
   }
   std::string why;
-  if (!apply.check && !BackupFolderReady("apply", apply.backupFolder, &why)) {
+  if (!apply.check && !BackupFolderReady("apply", options.backupFolder, apply.backups, &why)) {
     PrintApplyRefusal(apply, why);
     return kExitFailure;
   }

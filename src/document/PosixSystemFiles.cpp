@@ -94,6 +94,41 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+int OpenFolder(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+int CloseFolder(int folder) { return ::close(folder); }
+int OpenAt(int folder, const std::string& name, int flags, int mode) {
+  return ::openat(folder, name.c_str(), flags, static_cast<mode_t>(mode));
+}
+
+int LinkNoReplaceAt(int folder, const std::string& from, const std::string& to) {
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) == 0) return 0;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return -1;
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE);
+#else
+  return -1;
+#endif
+}
+
+int UnlinkAt(int folder, const std::string& name) { return ::unlinkat(folder, name.c_str(), 0); }
+
+bool ExistsAt(int folder, const std::string& name) {
+  struct stat info {};
+  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void SyncOpenFolder(int folder) { ::fsync(folder); }
+
+FolderTrust TrustOfFolder(int folder) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) return {false, true};
+  const bool trusted = info.st_uid == ::geteuid() || info.st_uid == 0;
+  const bool othersMayReplace = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
+  return {trusted, othersMayReplace};
+}
+
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

@@ -55,6 +55,26 @@ std::optional<std::string> ResolveLink(const std::string& path);
 // Makes a rename in the folder durable, where the system allows that.
 void SyncFolder(const std::string& folder);
 
+// A folder held open, so that the files made in it land there even when its path is swapped for a symbolic link
+// afterwards. Refused (-1, errno ELOOP) when the path's last name is a symbolic link; CloseFolder gives it up.
+int OpenFolder(const std::string& path);
+int CloseFolder(int folder);
+// `name` is a plain name in the open folder; the calls are those above, made relative to it.
+int OpenAt(int folder, const std::string& name, int flags, int mode);
+int LinkNoReplaceAt(int folder, const std::string& from, const std::string& to);
+int UnlinkAt(int folder, const std::string& name);
+// Anything under the name, a symbolic link included (which is not followed).
+bool ExistsAt(int folder, const std::string& name);
+void SyncOpenFolder(int folder);
+// Who may put files into the open folder: whether it belongs to this process's user or to the administrator
+// (root), and whether other users may write in it and remove what is ours (group or world writable without the
+// sticky bit). Windows folders take their rights from the folder they are in: trusted, not writable by others.
+struct FolderTrust {
+  bool ownerTrusted = true;
+  bool othersMayReplace = false;
+};
+FolderTrust TrustOfFolder(int folder);
+
 // The folder part of a path ("." for a bare name) and the name in a folder, with the system's separators.
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <map>
+#include <mutex>
 
 #include "SystemFiles.h"
 
@@ -188,6 +190,52 @@ bool Exists(const std::string& path) { return GetFileAttributesW(SystemPath(path
 std::optional<std::string> ResolveLink(const std::string& path) { return path; }
 
 void SyncFolder(const std::string&) {}
+
+// Windows has no calls relative to an open folder: an open folder is its path, kept under a number of its own, and
+// the calls go through the paths (the rights of a Windows folder come from the folder it is in).
+namespace {
+std::mutex openFoldersMutex;
+std::map<int, std::string>& OpenFolders() {
+  static std::map<int, std::string> folders;
+  return folders;
+}
+std::string OpenFolderPath(int folder) {
+  const std::lock_guard lock(openFoldersMutex);
+  const auto found = OpenFolders().find(folder);
+  return found == OpenFolders().end() ? std::string() : found->second;
+}
+}  // namespace
+
+int OpenFolder(const std::string& path) {
+  const Status status = StatusOf(path);
+  if (status.kind != Kind::Directory) {
+    errno = status.kind == Kind::Missing ? status.error : ENOTDIR;
+    return -1;
+  }
+  const std::lock_guard lock(openFoldersMutex);
+  static int next = 1;
+  OpenFolders()[next] = path;
+  return next++;
+}
+
+int CloseFolder(int folder) {
+  const std::lock_guard lock(openFoldersMutex);
+  return OpenFolders().erase(folder) == 1 ? 0 : -1;
+}
+
+int OpenAt(int folder, const std::string& name, int flags, int mode) {
+  return Open(InFolder(OpenFolderPath(folder), name), flags, mode);
+}
+
+int LinkNoReplaceAt(int folder, const std::string& from, const std::string& to) {
+  const std::string path = OpenFolderPath(folder);
+  return LinkNoReplace(InFolder(path, from), InFolder(path, to));
+}
+
+int UnlinkAt(int folder, const std::string& name) { return Unlink(InFolder(OpenFolderPath(folder), name)); }
+bool ExistsAt(int folder, const std::string& name) { return Exists(InFolder(OpenFolderPath(folder), name)); }
+void SyncOpenFolder(int) {}
+FolderTrust TrustOfFolder(int) { return {}; }
 
 std::string FolderOf(const std::string& path) {
   const std::size_t drive = DrivePrefixLength(path);

@@ -84,7 +84,7 @@ TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnsw
       {{"apply", folder.At("missing.tpl"), "--port", "ps2", "--json"},
        "cannot use the template " + folder.At("missing.tpl"), "cannot open " + folder.At("missing.tpl")},
       {{"apply", templatePath, "--all", "--backup", folder.At("not-a-folder"), "--json"},
-       "cannot use the backup folder " + folder.At("not-a-folder") + ": File exists",
+       "cannot use the backup folder " + folder.At("not-a-folder") + ": Not a directory",
        "cannot use the backup folder"},
       {{"apply", templatePath, "--port", "usb", "--device", folder.At("no-keyboard"), "--json"},
        "There is no TQ series keyboard connected!", "There is no TQ series keyboard connected!\n"},

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +30,10 @@ constexpr const char* kSetpriv = "/usr/bin/setpriv";
   } while (false)
 
 // Runs a program as nobody, with no supplementary groups: the other user of these tests.
-RunResult RunAsNobody(const std::vector<std::string>& command) {
+RunResult RunAsNobody(const std::vector<std::string>& command, const RunOptions& options = {}) {
   std::vector<std::string> args{"--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   args.insert(args.end(), command.begin(), command.end());
-  return RunProgram(kSetpriv, args);
+  return RunProgram(kSetpriv, args, options);
 }
 
 class OtherUsersTest : public ::testing::Test {
@@ -54,8 +56,29 @@ class OtherUsersTest : public ::testing::Test {
     EXPECT_EQ(::chown(theirs.c_str(), kNobody, kNogroup), 0);
     return theirs;
   }
+  // A simulated keyboard that every user may reach, counting what it is asked for.
+  void StartKeyboard(const std::vector<std::string>& options = {}) {
+    WriteFile(folder.At("original.tpl"), KeyAreaTemplate(7));
+    WriteFile(folder.At("t.tpl"), KeyAreaTemplate(13));
+    std::vector<std::string> all{"--image", folder.At("original.tpl"), "--counts", folder.At("counts")};
+    all.insert(all.end(), options.begin(), options.end());
+    ASSERT_TRUE(simulator.Start(all));
+    ASSERT_EQ(::chmod(simulator.HidPath().c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(simulator.KbportPath().c_str(), 0666), 0);
+  }
+  RunOptions KeyboardOptions() const {
+    RunOptions options;
+    options.environment = simulator.Environment();
+    return options;
+  }
+  std::string Counts() const { return ReadFile(folder.At("counts")); }
+
   TestFolder folder;
+  Simulator simulator{folder};
 };
+
+constexpr const char* kNothingAsked =
+    "zarvo-kbsim: 0 package read attempts, 0 package write attempts, 0 completed writes\n";
 
 // The simulator's counts file is replaced through a temporary file beside it; the other user had planted a link at
 // the name that temporary file once had (FILE.new), and root's file behind the link was overwritten.
@@ -122,6 +145,85 @@ TEST_F(OtherUsersTest, SavingOverAFileNeverCarriesSpecialBitsNorAnotherUsersPerm
     EXPECT_EQ(status.st_uid, 0u);
     EXPECT_NE(ReadFile(target), "theirs\n");
   }
+}
+
+// --backup DIR was checked with stat(), which follows links, and any existing folder was taken: a link another user
+// planted in a shared sticky folder, or a folder another user made, put root's backups where that user can remove
+// or read them. Such a folder is refused before any keyboard is touched, whatever fs.protected_symlinks is.
+TEST_F(OtherUsersTest, ABackupFolderAnotherUserCouldChooseOrEmptyIsRefusedBeforeAnyKeyboardIsRead) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const std::string shared = SharedFolder();
+  const std::string theirs = TheirFolder();
+  ASSERT_EQ(RunAsNobody({"/bin/ln", "-s", theirs, shared + "/zbk"}).exitCode, 0);
+  ASSERT_EQ(RunAsNobody({"/bin/mkdir", shared + "/made"}).exitCode, 0);
+  const std::string open = folder.At("open");
+  ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+  StartKeyboard();
+  struct Case {
+    const char* what;
+    std::string backup;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"another user's link in a shared sticky folder", shared + "/zbk", "a symbolic link that may not be followed"},
+      {"a folder another user made", shared + "/made", "it belongs to another user"},
+      {"a folder of ours that anyone may write, without the sticky bit", open,
+       "other users may write in it (and it has no sticky bit)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* command : {"write", "apply"}) {
+      SCOPED_TRACE(command);
+      const RunResult run = RunCli({command, folder.At("t.tpl"), "--all", "--backup", c.backup}, KeyboardOptions());
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.err.find("cannot use the backup folder " + c.backup + ": " + c.why), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_EQ(Counts(), kNothingAsked);
+  EXPECT_TRUE(std::filesystem::is_empty(theirs));
+  EXPECT_TRUE(std::filesystem::is_empty(shared + "/made"));
+}
+
+// A folder where no file can be made was found out only when the first keyboard's backup was saved, after its
+// 12.8 s read; now before any keyboard is read.
+TEST_F(OtherUsersTest, ABackupFolderWhereNoFileCanBeMadeIsRefusedBeforeAnyKeyboardIsRead) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const std::string readOnly = TheirFolder();
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+  StartKeyboard();
+  const RunResult run =
+      RunAsNobody({ZARVO_CLI_PATH, "write", folder.At("t.tpl"), "--all", "--backup", readOnly}, KeyboardOptions());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot use the backup folder " + readOnly + ": no file can be created in it"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(Counts(), kNothingAsked);
+}
+
+// The folder is opened once: swapping its path for a link to another user's folder while the keyboard is read
+// changes nothing, the backup lands in the folder that was opened.
+TEST_F(OtherUsersTest, FullReadBackupsLandInTheFolderOpenedAtTheStartWhateverItsPathLeadsToLater) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const std::string theirs = TheirFolder();
+  const std::string backups = folder.At("bk");
+  ASSERT_EQ(::mkdir(backups.c_str(), 0700), 0);
+  StartKeyboard();
+  auto writing = std::async(std::launch::async, [&] {
+    return RunCli({"write", folder.At("t.tpl"), "--port", "usb", "--backup", backups}, KeyboardOptions());
+  });
+  bool reading = false;
+  for (int i = 0; i < 1000 && !reading; ++i) {
+    reading = !Counts().empty() && Counts().find(" 0 package read attempts") == std::string::npos;
+    if (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(reading);
+  ASSERT_EQ(::rename(backups.c_str(), (backups + ".old").c_str()), 0);
+  ASSERT_EQ(::symlink(theirs.c_str(), backups.c_str()), 0);
+  const RunResult run = writing.get();
+  EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(ReadFile(backups + ".old/SIM0001.tpl"), KeyAreaTemplate(7));
+  EXPECT_TRUE(std::filesystem::is_empty(theirs));
 }
 
 }  // namespace

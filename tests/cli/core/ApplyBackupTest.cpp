@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ using zarvo::testing::WriteBytes;
 
 using zarvo::cli::testing::Bytes;
 using zarvo::cli::testing::Marked;
+
+// What KeepPreviousImage makes of a folder opened as a run opens its backup folder.
+KeptImage KeptIn(const Folder& folder, const std::string& plannedName, const KeyboardImage& image) {
+  std::string error;
+  const std::unique_ptr<BackupFolder> opened = BackupFolder::Open(folder.Path(), error);
+  if (!opened) return {{}, error};
+  return KeepPreviousImage(*opened, plannedName, image);
+}
 
 TEST(ApplyBackupTest, ABackupNeverReplacesAFileAndARerunFindsItsOwn) {
   const KeyboardImage held = Marked('1');
@@ -51,7 +60,7 @@ TEST(ApplyBackupTest, ABackupNeverReplacesAFileAndARerunFindsItsOwn) {
     Folder folder;
     for (const auto& [name, bytes] : c.before) WriteBytes(folder / name, bytes);
 
-    const KeptImage kept = KeepPreviousImage(folder.Path(), "K1.tpl", held);
+    const KeptImage kept = KeptIn(folder, "K1.tpl", held);
 
     EXPECT_EQ(kept.error, "");
     EXPECT_EQ(kept.path, folder / c.keptAs);
@@ -70,7 +79,7 @@ TEST(ApplyBackupTest, ALinkUnderTheNameIsNeitherFollowedNorTakenForTheBackup) {
   WriteBytes(folder / "elsewhere", Bytes(held));
   ASSERT_EQ(::symlink((folder / "elsewhere").c_str(), (folder / "K1.tpl").c_str()), 0);
 
-  const KeptImage kept = KeepPreviousImage(folder.Path(), "K1.tpl", held);
+  const KeptImage kept = KeptIn(folder, "K1.tpl", held);
 
   EXPECT_EQ(kept.error, "");
   EXPECT_EQ(kept.path, folder / "K1+2.tpl");
@@ -85,7 +94,7 @@ TEST(ApplyBackupTest, AnImageThatFailsTheTemplateChecksIsNotKept) {
   Folder folder;
   const KeyboardImage zeros{};  // what a keyboard answering zeros sends: no signature
 
-  const KeptImage kept = KeepPreviousImage(folder.Path(), "K1.tpl", zeros);
+  const KeptImage kept = KeptIn(folder, "K1.tpl", zeros);
 
   EXPECT_EQ(kept.path, "");
   EXPECT_NE(kept.error.find("fails the template checks"), std::string::npos) << kept.error;

@@ -78,14 +78,23 @@ struct BatchRun {
   std::string table;
 };
 
+struct RollOutOptions {
+  bool verify = false;
+  std::string backupFolder;  // empty: no backup
+};
+
 // What `zarvo-cli write TEMPLATE --all` does with the bench, its table captured.
-BatchRun RollOut(Bench& bench, const KeyboardImage& image, const BatchOptions& options) {
+BatchRun RollOut(Bench& bench, const KeyboardImage& image, const RollOutOptions& asked) {
   LockedHidSystem shared(bench);
   ScriptedPortDriver driver;
   FixedPlatform platform;
   const std::vector<BatchKeyboard> keyboards = UsbBatchKeyboards(ListUsbKeyboards(shared), 0);
-  if (!options.backupFolder.empty()) {
-    EXPECT_EQ(PrepareBackupFolder(options.backupFolder), std::nullopt);
+  BatchOptions options;
+  options.verify = asked.verify;
+  if (!asked.backupFolder.empty()) {
+    std::string error;
+    options.backups = BackupFolder::Open(asked.backupFolder, error);
+    EXPECT_NE(options.backups, nullptr) << error;
   }
   ::testing::internal::CaptureStdout();
   BatchRun run;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,17 @@ TEST(RolloutBackupsTest, AnEmptyBackupFolderIsAUsageError) {
   EXPECT_EQ(BackupFolderUsageError(false, ""), std::nullopt);
 }
 
+// The folder of a test, opened as a run opens its backup folder.
+std::unique_ptr<BackupFolder> Opened(const Folder& folder) {
+  std::string error;
+  std::unique_ptr<BackupFolder> opened = BackupFolder::Open(folder.Path(), error);
+  EXPECT_NE(opened, nullptr) << error;
+  return opened;
+}
+
 TEST(RolloutBackupsTest, ABackupIsSavedOnlyWhenItPassesTheTemplateChecks) {
   Folder folder;
+  const std::unique_ptr<BackupFolder> backups = Opened(folder);
   KeyboardImage invalidKey = Marked('1');
   // The key stored first (key number 121): an ASCII key with a delay of 251 decodes to a text the editor refuses.
   invalidKey[0] = 0xFD;
@@ -98,14 +108,14 @@ TEST(RolloutBackupsTest, ABackupIsSavedOnlyWhenItPassesTheTemplateChecks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<std::string> error = SaveCheckedBackup(folder / "K.tpl", c.image);
+    const std::optional<std::string> error = SaveCheckedBackup(*backups, "K.tpl", c.image);
     ASSERT_NE(error, std::nullopt);
     EXPECT_NE(error->find("fails the template checks"), std::string::npos) << *error;
     EXPECT_NE(error->find(c.says), std::string::npos) << *error;
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   }
   const KeyboardImage sound = Marked('1');
-  ASSERT_EQ(SaveCheckedBackup(folder / "K.tpl", sound), std::nullopt);
+  ASSERT_EQ(SaveCheckedBackup(*backups, "K.tpl", sound), std::nullopt);
   EXPECT_EQ(ReadBytes(folder / "K.tpl"), Bytes(sound));
   struct stat status{};
   ASSERT_EQ(::stat((folder / "K.tpl").c_str(), &status), 0);
@@ -114,6 +124,7 @@ TEST(RolloutBackupsTest, ABackupIsSavedOnlyWhenItPassesTheTemplateChecks) {
 
 TEST(RolloutBackupsTest, ABackupNeverReplacesNorFollowsAnything) {
   Folder folder;
+  const std::unique_ptr<BackupFolder> backups = Opened(folder);
   const std::string victim = folder / "victim.bin";
   WriteBytes(victim, "not yours");
   WriteBytes(folder / "old.tpl", "the only copy");
@@ -122,8 +133,8 @@ TEST(RolloutBackupsTest, ABackupNeverReplacesNorFollowsAnything) {
   const KeyboardImage sound = Marked('2');
   for (const std::string name : {"old.tpl", "planted.tpl", "dangling.tpl"}) {
     SCOPED_TRACE(name);
-    EXPECT_NE(BackupInTheWay(folder / name), std::nullopt);
-    const std::optional<std::string> error = SaveCheckedBackup(folder / name, sound);
+    EXPECT_NE(BackupInTheWay(*backups, name), std::nullopt);
+    const std::optional<std::string> error = SaveCheckedBackup(*backups, name, sound);
     ASSERT_NE(error, std::nullopt);
     EXPECT_EQ(*error, "backup " + folder / name + " exists already; not replaced");
   }
@@ -137,7 +148,7 @@ TEST(RolloutBackupsTest, ABackupNeverReplacesNorFollowsAnything) {
     const std::string temporary = folder / (".zarvo-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp");
     ASSERT_EQ(::symlink(victim.c_str(), temporary.c_str()), 0);
   }
-  ASSERT_EQ(SaveCheckedBackup(folder / "new.tpl", sound), std::nullopt);
+  ASSERT_EQ(SaveCheckedBackup(*backups, "new.tpl", sound), std::nullopt);
   EXPECT_EQ(ReadBytes(folder / "new.tpl"), Bytes(sound));
   EXPECT_EQ(ReadBytes(victim), "not yours");
   EXPECT_FALSE(std::filesystem::is_symlink(folder / "new.tpl"));

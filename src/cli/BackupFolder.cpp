@@ -1,0 +1,136 @@
+#include "BackupFolder.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "SystemFiles.h"
+
+namespace zarvo::cli {
+namespace {
+
+constexpr int kTemporaryTries = 100;
+
+// A short hidden name of our own in the folder, created new and never through a link.
+int CreateTemporary(int folder, std::string& name, unsigned int mode) {
+  const std::string stem = ".zarvo-" + std::to_string(files::ProcessId()) + "-";
+  for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
+    name = stem + std::to_string(attempt) + ".tmp";
+    const int fd = files::OpenAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | files::kNoFollow | files::kCloseOnExec,
+                                 static_cast<int>(mode));
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const long long n = files::Write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string Refusal(const std::string& path, const std::string& why) {
+  return "cannot use the backup folder " + path + ": " + why;
+}
+
+}  // namespace
+
+std::unique_ptr<BackupFolder> BackupFolder::Open(const std::string& path, std::string& error) {
+  // A link as the last name is followed only where the protected-link rule allows it, whatever the kernel's own
+  // setting: never a stranger's link in a shared sticky folder.
+  const std::optional<std::string> resolved = files::ResolveLink(path);
+  if (!resolved) {
+    error = Refusal(path, std::string("a symbolic link that may not be followed (") + std::strerror(errno) + ")");
+    return nullptr;
+  }
+  int fd = files::OpenFolder(*resolved);
+  if (fd < 0 && errno == ENOENT) {
+    if (files::MakeFolder(*resolved, 0700) != 0 && errno != EEXIST) {
+      error = Refusal(path, std::strerror(errno));
+      return nullptr;
+    }
+    fd = files::OpenFolder(*resolved);
+  }
+  if (fd < 0) {
+    // ELOOP: the path was swapped for a link after it was resolved.
+    error = Refusal(path, std::strerror(errno));
+    return nullptr;
+  }
+  std::unique_ptr<BackupFolder> folder(new BackupFolder(path, fd));
+  const files::FolderTrust trust = files::TrustOfFolder(fd);
+  if (!trust.ownerTrusted) {
+    error = Refusal(path, "it belongs to another user");
+    return nullptr;
+  }
+  if (trust.othersMayReplace) {
+    error = Refusal(path, "other users may write in it (and it has no sticky bit)");
+    return nullptr;
+  }
+  std::string probe;
+  const int probeFd = CreateTemporary(fd, probe, 0600);
+  if (probeFd < 0) {
+    error = Refusal(path, std::string("no file can be created in it (") + std::strerror(errno) + ")");
+    return nullptr;
+  }
+  files::Close(probeFd);
+  files::UnlinkAt(fd, probe);
+  return folder;
+}
+
+BackupFolder::~BackupFolder() { files::CloseFolder(fd_); }
+
+std::string BackupFolder::PathOf(const std::string& name) const {
+  return (path_.ends_with('/') ? path_ : path_ + "/") + name;
+}
+
+bool BackupFolder::Has(const std::string& name) const { return files::ExistsAt(fd_, name); }
+
+bool BackupFolder::Holds(const std::string& name, std::span<const std::uint8_t> bytes) const {
+  const int fd = files::OpenAt(fd_, name, O_RDONLY | files::kNoFollow | files::kCloseOnExec, 0);
+  if (fd < 0) return false;
+  const std::optional<long long> size = files::RegularFileSize(fd);
+  std::vector<std::uint8_t> held(bytes.size());
+  const bool same = size && *size == static_cast<long long>(bytes.size()) &&
+                    files::Read(fd, held.data(), held.size()) == static_cast<long long>(held.size()) &&
+                    std::equal(held.begin(), held.end(), bytes.begin());
+  files::Close(fd);
+  return same;
+}
+
+WriteResult BackupFolder::Create(const std::string& name, std::span<const std::uint8_t> bytes,
+                                 unsigned int mode) const {
+  const auto failed = [this](WriteStep step, int fd, const std::string& temporary) {
+    const int error = errno;
+    if (fd >= 0) files::Close(fd);
+    if (!temporary.empty()) files::UnlinkAt(fd_, temporary);
+    return WriteResult{step, error, false};
+  };
+  std::string temporary;
+  const int fd = CreateTemporary(fd_, temporary, mode);
+  if (fd < 0) return failed(WriteStep::CreateTemporary, -1, {});
+  // The process's umask may have taken bits away; the file gets the mode asked for whatever the umask.
+  files::SetMode(fd, static_cast<mode_t>(mode));
+  if (!WriteAll(fd, bytes)) return failed(WriteStep::Write, fd, temporary);
+  if (files::Sync(fd) != 0) return failed(WriteStep::Sync, fd, temporary);
+  if (files::Close(fd) != 0) return failed(WriteStep::Close, -1, temporary);
+  if (files::LinkNoReplaceAt(fd_, temporary, name) != 0) return failed(WriteStep::Publish, -1, temporary);
+  // After a rename the temporary name is gone already; after a link it is the file's second name.
+  files::UnlinkAt(fd_, temporary);
+  files::SyncOpenFolder(fd_);
+  return {};
+}
+
+}  // namespace zarvo::cli

@@ -1,0 +1,45 @@
+#pragma once
+// The folder a run keeps its backups in, opened once before any keyboard is touched and used through that open
+// folder only: a folder swapped for a symbolic link while the keyboards are read changes nothing, and every
+// backup is created relative to it. Opening refuses what would let another user choose where our backups land or
+// remove them: a symbolic link as the folder's last name that the protected-link rule does not let us follow (one
+// that a stranger planted in a shared sticky folder), a folder that belongs to another user (not to us, not to
+// root), and one that others may write in without the sticky bit. A folder where no file can be created is found
+// out at once too, not after the first keyboard's read.
+#include <memory>
+#include <span>
+#include <string>
+
+#include "AtomicFileWriter.h"
+
+namespace zarvo::cli {
+
+class BackupFolder {
+ public:
+  // The folder at `path` (made, for its owner only, when it is missing); nullptr with the reason in `error`
+  // ("cannot use the backup folder PATH: ...").
+  static std::unique_ptr<BackupFolder> Open(const std::string& path, std::string& error);
+  ~BackupFolder();
+  BackupFolder(const BackupFolder&) = delete;
+  BackupFolder& operator=(const BackupFolder&) = delete;
+
+  // The folder as given, and a file in it as the user reads it in messages.
+  const std::string& Path() const { return path_; }
+  std::string PathOf(const std::string& name) const;
+
+  // Anything under the name, a symbolic link included.
+  bool Has(const std::string& name) const;
+  // A regular file under the name (not through a link) that holds exactly these bytes.
+  bool Holds(const std::string& name, std::span<const std::uint8_t> bytes) const;
+  // A new file of mode `mode` under the name, as CreateFileExclusively makes one: the whole file appears at once,
+  // nothing there is replaced (WriteStep::Publish, EEXIST), no link is followed.
+  WriteResult Create(const std::string& name, std::span<const std::uint8_t> bytes, unsigned int mode) const;
+
+ private:
+  BackupFolder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+
+  std::string path_;
+  int fd_;
+};
+
+}  // namespace zarvo::cli
