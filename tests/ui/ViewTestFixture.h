@@ -23,7 +23,7 @@ class ViewTest : public ::testing::Test {
     document_ = std::make_unique<CZarvoDoc>(profile_, ui_, std::string("/nonexistent-start-folder"));
     document_->OnNewDocument();
     view_ = std::make_unique<CZarvoView>(*document_, ui_);
-    InstallKeyTyping(*view_);
+    InstallKeyTyping(view_->Core());
     view_->resize(800, 400);
     view_->OnInitialUpdate();
     view_->SetRepaintObserver([this](CZarvoView::RepaintArea area) { repaints_.push_back(area); });

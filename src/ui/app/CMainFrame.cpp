@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <string>
 
 #include "CZarvoDoc.h"
 #include "commands/CommandTable.h"
@@ -17,6 +18,7 @@
 #include "commands/UpdateRules.h"
 #include "dialogs/EditorDialogs.h"
 #include "dialogs/QtUserInterfaceServices.h"
+#include "input/KeyEvent.h"
 #include "input/LockKeys.h"
 #include "outputtest/CKeyCodeOutView.h"
 #include "settings/SettingsCommands.h"
@@ -59,6 +61,28 @@ bool OnToolbar(CommandId id) {
   return false;
 }
 
+// A shortcut of the command table in Qt's terms.
+QKeySequence QtKeySequence(const Shortcut& shortcut) {
+  Qt::KeyboardModifiers modifiers;
+  if ((shortcut.modifiers & keymodifier::kShift) != 0) modifiers |= Qt::ShiftModifier;
+  if ((shortcut.modifiers & keymodifier::kControl) != 0) modifiers |= Qt::ControlModifier;
+  if ((shortcut.modifiers & keymodifier::kAlt) != 0) modifiers |= Qt::AltModifier;
+  const std::string_view name = shortcut.key;
+  Qt::Key key = Qt::Key_unknown;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+    key = static_cast<Qt::Key>(Qt::Key_A + (name[0] - 'A'));
+  } else if (name.size() > 1 && name[0] == 'F') {
+    key = static_cast<Qt::Key>(Qt::Key_F1 + std::stoi(std::string(name.substr(1))) - 1);
+  } else if (name == "Backspace") {
+    key = Qt::Key_Backspace;
+  } else if (name == "Delete") {
+    key = Qt::Key_Delete;
+  } else if (name == "Insert") {
+    key = Qt::Key_Insert;
+  }
+  return QKeySequence(QKeyCombination(modifiers, key));
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, EditorDialogs& dialogs,
@@ -70,9 +94,9 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
   view_ = new CZarvoView(document, services, this);
   view_->SetModelChangeConfirmation([&dialogs] { return dialogs.ConfirmModelChange(); });
   view_->SetLockKeys(&lockKeys);
-  InstallKeyTyping(*view_);
-  InstallKeyEditCommands(*view_, dialogs, services);
-  InstallSettingsCommands(*view_, dialogs);
+  InstallKeyTyping(view_->Core());
+  InstallKeyEditCommands(view_->Core(), dialogs, services);
+  InstallSettingsCommands(view_->Core(), dialogs);
   InstallOutputTest(lockKeys);
   setCentralWidget(view_);
   view_->setFocus();
@@ -217,7 +241,7 @@ void CMainFrame::CreateShortcuts() {
       actions_[id] = action;
     }
     QList<QKeySequence> keys = action->shortcuts();
-    keys.append(QKeySequence(QKeyCombination(shortcut.modifiers, shortcut.key)));
+    keys.append(QtKeySequence(shortcut));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);

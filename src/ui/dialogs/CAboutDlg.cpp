@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "commands/ToolbarIcons.h"
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
 

@@ -6,7 +6,7 @@
 #include <QTextEdit>
 
 #include "KeyWordReference.h"
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
 namespace {
@@ -47,7 +47,7 @@ CKeyWordTable::CKeyWordTable(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
   setFont(DialogFont());
-  const DialogUnits units(font());
+  const QtDialogUnits units(font());
 
   text_ = new QTextEdit(this);
   text_->setObjectName(QStringLiteral("control%1").arg(kTextId));

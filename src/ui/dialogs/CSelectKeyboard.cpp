@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
 

@@ -5,33 +5,24 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 #include "dialogs/UpDownControl.h"
 
 namespace zarvo {
-namespace {
 
-constexpr NumberDialogLayout kDelayTimeLayout{CDelayTime::kCaption, 186, 49, 7, 24, "Time:", 21, 16,
-                                              " x 0.1 second", 77, 17, 65, 110, 1, 100};
-constexpr NumberDialogLayout kShiftLevelLayout{CShiftLevel::kCaption, 186, 42, 7, 21, "Level No:", 13, 16,
-                                               "(1--9)", 76, 16, 70, 105, 1, 9};
-
-// Width of the up/down control that takes the right end of the edit's rectangle.
-constexpr int kUpDownWidth = 16;
-
-}  // namespace
+using numberdialog::kUpDownWidth;
 
 NumberDialog::NumberDialog(const NumberDialogLayout& layout, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(layout.caption));
   setModal(true);
   setFont(DialogFont());
-  const DialogUnits units(font());
+  const QtDialogUnits units(font());
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setGeometry(units.Rect(129, layout.okY, 50, 14));
+  ok_->setGeometry(units.Rect(numberdialog::kButtonX, layout.okY, 50, 14));
   ok_->setDefault(true);
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel_->setGeometry(units.Rect(129, layout.cancelY, 50, 14));
+  cancel_->setGeometry(units.Rect(numberdialog::kButtonX, layout.cancelY, 50, 14));
   for (auto [text, x, y] : {std::tuple{layout.label, layout.labelX, layout.labelY},
                             std::tuple{layout.rangeLabel, layout.rangeLabelX, layout.rangeLabelY}}) {
     auto* label = new QLabel(QString::fromLatin1(text), this);
@@ -43,7 +34,7 @@ NumberDialog::NumberDialog(const NumberDialogLayout& layout, QWidget* parent) : 
   edit_->setObjectName(QStringLiteral("edit%1").arg(kEditId));
   edit_->setGeometry(layout.editLeft, kEditTop, layout.editRight - layout.editLeft - kUpDownWidth,
                      kEditBottom - kEditTop);
-  upDown_ = new UpDownControl(edit_, layout.minimum, layout.maximum, 1, this);
+  upDown_ = new UpDownControl(edit_, layout.minimum, layout.maximum, numberdialog::kInitialValue, this);
   upDown_->setObjectName(QStringLiteral("updown%1").arg(kUpDownId));
   upDown_->setGeometry(layout.editRight - kUpDownWidth, kEditTop, kUpDownWidth, kEditBottom - kEditTop);
 

@@ -3,6 +3,8 @@
 // at creation in pixels, OK and Cancel.
 #include <QDialog>
 
+#include "dialogs/ValueDialogs.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,33 +13,14 @@ namespace zarvo {
 
 class UpDownControl;
 
-// Positions in dialog units, except the edit's rectangle, which is in pixels.
-struct NumberDialogLayout {
-  const char* caption;
-  int width;
-  int height;
-  int okY;
-  int cancelY;
-  const char* label;
-  int labelX;
-  int labelY;
-  const char* rangeLabel;
-  int rangeLabelX;
-  int rangeLabelY;
-  int editLeft;  // pixels
-  int editRight;
-  int minimum;
-  int maximum;
-};
-
 class NumberDialog : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kEditId = 113;
-  static constexpr int kUpDownId = 114;
-  static constexpr int kEditTop = 25;  // pixels
-  static constexpr int kEditBottom = 45;
+  static constexpr int kEditId = numberdialog::kEditId;
+  static constexpr int kUpDownId = numberdialog::kUpDownId;
+  static constexpr int kEditTop = numberdialog::kEditTop;  // pixels
+  static constexpr int kEditBottom = numberdialog::kEditBottom;
 
   // The value the command inserts: the up/down control's position when the dialog closes.
   int Value() const;
@@ -63,7 +46,7 @@ class CDelayTime final : public NumberDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Put Delay Time";
+  static constexpr const char* kCaption = kDelayTimeLayout.caption;
   explicit CDelayTime(QWidget* parent = nullptr);
 };
 
@@ -72,7 +55,7 @@ class CShiftLevel final : public NumberDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Put Shift Level Code";
+  static constexpr const char* kCaption = kShiftLevelLayout.caption;
   explicit CShiftLevel(QWidget* parent = nullptr);
 };
 

@@ -9,8 +9,7 @@
 namespace zarvo {
 
 UpDownControl::UpDownControl(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent)
-    : QWidget(parent), buddy_(buddy), minimum_(minimum), maximum_(maximum),
-      position_(std::clamp(position, minimum, maximum)) {
+    : QWidget(parent), buddy_(buddy), position_(minimum, maximum, position) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -25,25 +24,16 @@ UpDownControl::UpDownControl(QLineEdit* buddy, int minimum, int maximum, int pos
   }
   connect(up_, &QToolButton::clicked, this, [this] { StepBy(1); });
   connect(down_, &QToolButton::clicked, this, [this] { StepBy(-1); });
-  buddy_->setText(QString::number(position_));
+  buddy_->setText(QString::number(position_.Position()));
   buddy_->installEventFilter(this);
 }
 
-std::optional<int> UpDownControl::EditValue() const {
-  bool number = false;
-  const int value = buddy_->text().trimmed().toInt(&number);
-  if (!number || value < minimum_ || value > maximum_) return std::nullopt;
-  return value;
-}
+std::string UpDownControl::EditText() const { return buddy_->text().toLatin1().toStdString(); }
 
-int UpDownControl::Position() const {
-  if (const std::optional<int> typed = EditValue()) position_ = *typed;
-  return position_;
-}
+int UpDownControl::Position() const { return position_.Take(EditText()); }
 
 void UpDownControl::StepBy(int steps) {
-  position_ = std::clamp(Position() + steps, minimum_, maximum_);
-  buddy_->setText(QString::number(position_));
+  buddy_->setText(QString::number(position_.StepBy(EditText(), steps)));
   buddy_->selectAll();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// A number edit with an up/down control on its right edge. The control keeps a position within its range; the
-// arrows and the Up and Down keys step it and write it into the edit, stopping at the ends. What the user types
-// counts only when it is a number within the range: anything else leaves the last valid position.
+// A number edit with an up/down control on its right edge, by the rules of dialogs/UpDownPosition.h.
 #include <QWidget>
 #include <optional>
+#include <string>
+
+#include "dialogs/UpDownPosition.h"
 
 class QLineEdit;
 class QToolButton;
@@ -27,14 +28,12 @@ class UpDownControl : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::optional<int> EditValue() const;
+  std::string EditText() const;
 
   QLineEdit* buddy_;
   QToolButton* up_;
   QToolButton* down_;
-  int minimum_;
-  int maximum_;
-  mutable int position_;
+  mutable UpDownPosition position_;
 };
 
 }  // namespace zarvo

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include "input/PcKeys.h"
+
 namespace zarvo {
 
 KeyEventFacts FactsOf(const QKeyEvent& event) {
@@ -14,6 +16,7 @@ KeyEventFacts FactsOf(const QKeyEvent& event) {
   facts.nativeScanCode = event.nativeScanCode();
   facts.nativeVirtualKey = event.nativeVirtualKey();
   facts.nativeModifiers = event.nativeModifiers();
+  facts.text = event.text().toStdString();
   return facts;
 }
 
@@ -30,22 +33,27 @@ std::unique_ptr<KeyTranslation> CreateSystemKeyTranslation() {
   return CreateKeyTranslation(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
 }
 
-KeyMessage CompleteKeyMessage(int virtualKey, std::uint16_t scanCode, const KeyEventFacts& event) {
-  KeyMessage message;
-  message.virtualKey = virtualKey;
-  std::uint16_t data = scanCode;
-  const bool ctrl = event.modifiers.testFlag(Qt::ControlModifier);
-  const bool alt = event.modifiers.testFlag(Qt::AltModifier) || virtualKey == vk::kMenu;
-  if (alt && !ctrl) data |= keydata::kAltHeld;
-  if (event.release) {
-    data |= keydata::kWasDown | keydata::kReleased;
-  } else if (event.autoRepeat) {
-    data |= keydata::kWasDown;
-  }
-  message.keyData = data;
-  // With Ctrl held as well, Alt is the AltGr of other layouts and the keys are ordinary ones.
-  message.systemKey = virtualKey == vk::kF10 || (alt && !ctrl);
-  return message;
+KeyEvent BaseKeyEvent(const KeyEventFacts& event) {
+  KeyEvent key;
+  key.release = event.release;
+  key.autoRepeat = event.autoRepeat;
+  if (event.modifiers.testFlag(Qt::ShiftModifier)) key.modifiers |= keymodifier::kShift;
+  if (event.modifiers.testFlag(Qt::ControlModifier)) key.modifiers |= keymodifier::kControl;
+  if (event.modifiers.testFlag(Qt::AltModifier)) key.modifiers |= keymodifier::kAlt;
+  if (event.modifiers.testFlag(Qt::MetaModifier)) key.modifiers |= keymodifier::kMeta;
+  key.text = event.text;
+  return key;
+}
+
+std::optional<KeyMessage> KeyTranslation::Translate(const KeyEventFacts& event, const LockKeyState& locks) const {
+  const std::optional<KeyEvent> key = ToKeyEvent(event);
+  if (!key) return std::nullopt;
+  return TranslateKeyEvent(*key, locks);
+}
+
+LockKeyState KeyTranslation::LocksAt(const KeyEventFacts& event, const LockKeyState& present) const {
+  const std::optional<KeyEvent> key = ToKeyEvent(event);
+  return key ? LocksOf(*key, present) : present;
 }
 
 }  // namespace zarvo

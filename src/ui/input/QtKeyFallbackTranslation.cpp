@@ -69,18 +69,26 @@ constexpr KeypadPosition kKeypad[] = {
 
 }  // namespace
 
-std::optional<KeyMessage> QtKeyFallbackTranslation::Translate(const KeyEventFacts& event,
-                                                              const LockKeyState& /*locks*/) const {
-  if (event.release && event.autoRepeat) return std::nullopt;
+std::optional<KeyEvent> QtKeyFallbackTranslation::ToKeyEvent(const KeyEventFacts& event) const {
+  KeyEvent key = BaseKeyEvent(event);
+  // Qt's key tells whether a keypad key typed its digit or moved, which is all the keypad needs to know.
   if (event.modifiers.testFlag(Qt::KeypadModifier)) {
-    for (const KeypadPosition& key : kKeypad) {
-      if (key.qtKey == event.qtKey) return TranslateInputCode(key.inputCode, event, key.numLockOn);
+    for (const KeypadPosition& keypad : kKeypad) {
+      if (keypad.qtKey == event.qtKey) {
+        key.position = keypad.inputCode;
+        key.keypadDigits = keypad.numLockOn;
+        return key;
+      }
     }
   }
-  for (const QtKeyPosition& key : kMainBlock) {
-    if (key.qtKey == event.qtKey) return TranslateInputCode(key.inputCode, event, false);
+  for (const QtKeyPosition& main : kMainBlock) {
+    if (main.qtKey == event.qtKey) {
+      key.position = main.inputCode;
+      key.keypadDigits = false;
+      return key;
+    }
   }
-  return std::nullopt;
+  return key;
 }
 
 }  // namespace zarvo

@@ -1,28 +1,26 @@
 // Windows gives each key event the scan code with its extended flag (bits 0..8 of the key data word) and the
-// virtual-key code; only the repeat, release and Alt bits are put back.
+// virtual-key code, which pass through as they are, and Qt's native modifier bits with the lock states.
 #include "input/KeyTranslation.h"
+#include "input/PcKeys.h"
 
 namespace zarvo {
 
-std::optional<KeyMessage> WindowsKeyTranslation::Translate(const KeyEventFacts& event,
-                                                           const LockKeyState& locks) const {
-  if (event.release && event.autoRepeat) return std::nullopt;
-  if (event.nativeScanCode == 0 && event.nativeVirtualKey == 0) {
-    return QtKeyFallbackTranslation().Translate(event, locks);
-  }
+std::optional<KeyEvent> WindowsKeyTranslation::ToKeyEvent(const KeyEventFacts& event) const {
+  if (event.nativeScanCode == 0 && event.nativeVirtualKey == 0) return QtKeyFallbackTranslation().ToKeyEvent(event);
+  KeyEvent key = BaseKeyEvent(event);
   const auto scanCode = static_cast<std::uint16_t>(event.nativeScanCode & (keydata::kScanCodeMask | keydata::kExtended));
-  return CompleteKeyMessage(static_cast<int>(event.nativeVirtualKey & 0xFF), scanCode, event);
-}
-
-LockKeyState WindowsKeyTranslation::LocksAt(const KeyEventFacts& event, const LockKeyState& present) const {
-  if (event.nativeScanCode == 0 && event.nativeVirtualKey == 0) return present;
+  key.position = PositionOfScanCode(scanCode);
+  // The virtual-key code as the system gave it: the Windows editor has always typed what the user's layout names.
+  key.systemKey = KeyEvent::SystemKey{static_cast<int>(event.nativeVirtualKey & 0xFF), scanCode};
   // Qt's native modifier bits of a Windows key message, taken from the key state as the message queue had it when
   // the message was made.
   constexpr std::uint32_t kCapsLock = 0x100;
   constexpr std::uint32_t kNumLock = 0x200;
   constexpr std::uint32_t kScrollLock = 0x400;
-  return {(event.nativeModifiers & kCapsLock) != 0, (event.nativeModifiers & kNumLock) != 0,
-          (event.nativeModifiers & kScrollLock) != 0};
+  key.capsLock = (event.nativeModifiers & kCapsLock) != 0;
+  key.numLock = (event.nativeModifiers & kNumLock) != 0;
+  key.scrollLock = (event.nativeModifiers & kScrollLock) != 0;
+  return key;
 }
 
 }  // namespace zarvo

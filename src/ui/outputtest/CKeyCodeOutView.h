@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "commands/CommandRouting.h"
+#include "input/LockKeys.h"
 #include "outputtest/KeyCodeOutput.h"
 #include "view/Canvas.h"
 #include "view/ViewFont.h"

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ReaderSettings.h"
+#include "settings/ReaderPropertiesForm.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -21,20 +22,15 @@ class CMREdit : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Config MR properties";
-  static constexpr int kOk = 1;
-  static constexpr int kCancel = 2;
-  static constexpr int kSkipTrackRadio = 1079;
-  static constexpr int kNoDataRadio = 1080;
-  static constexpr int kBeepGoodRead = 1069;
-  static constexpr int kThreeBeeps = 1070;
-
-  // Check box ids per track (index 0..2).
-  struct TrackIds {
-    int data, startSentinel, lrc, separator, endSentinel;
-  };
-  static constexpr TrackIds kTrackIds[kTrackCount] = {
-      {1030, 1034, 1036, 1031, 1038}, {1044, 1048, 1050, 1045, 1052}, {1058, 1062, 1064, 1059, 1066}};
+  static constexpr const char* kCaption = mrproperties::kCaption;
+  static constexpr int kOk = mrproperties::kOk;
+  static constexpr int kCancel = mrproperties::kCancel;
+  static constexpr int kSkipTrackRadio = mrproperties::kSkipTrackRadio;
+  static constexpr int kNoDataRadio = mrproperties::kNoDataRadio;
+  static constexpr int kBeepGoodRead = mrproperties::kBeepGoodRead;
+  static constexpr int kThreeBeeps = mrproperties::kThreeBeeps;
+  using TrackIds = mrproperties::TrackIds;
+  static constexpr const TrackIds (&kTrackIds)[kTrackCount] = mrproperties::kTrackIds;
 
   CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, QWidget* parent = nullptr);
 
@@ -51,7 +47,7 @@ class CMREdit : public QDialog {
 
  private:
   void Register(int id, QWidget* control);
-  ReaderSettings ValuesFromControls() const;
+  ReaderPropertiesForm FormFromControls() const;
   void CheckField(int editId);
 
   ReaderSettings values_;

@@ -7,28 +7,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <optional>
+#include <string>
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
 namespace {
 
-// The delay's number edit with its arrows. Whatever is typed stays in the edit as typed; only a number within
-// 1..250 moves the position, anything else leaves the last valid one, which is what the dialog takes.
+// The delay's number edit with its arrows. Whatever is typed stays in the edit as typed; the form decides what OK
+// takes of it.
 class DelaySpinBox final : public QSpinBox {
  public:
   using QSpinBox::QSpinBox;
-
-  std::optional<int> TypedValue() const {
-    bool ok = false;
-    const int typed = text().trimmed().toInt(&ok);
-    if (ok && typed >= minimum() && typed <= maximum()) return typed;
-    return std::nullopt;
-  }
-
-  // The arrow control's position when the dialog closes.
-  int Position() const { return TypedValue().value_or(value()); }
 
  protected:
   QValidator::State validate(QString& input, int& /*position*/) const override {
@@ -39,52 +29,6 @@ class DelaySpinBox final : public QSpinBox {
   }
 };
 
-struct CheckBoxLayout {
-  int id;
-  const char* text;
-  int x, y, width, height;
-};
-
-// Dialog units of the dialog resource.
-constexpr CheckBoxLayout kFeatureBoxes[] = {
-    {CProperty::kSendBreakCode, "Send break-code for scan code mode key", 23, 48, 149, 10},
-    {CProperty::kBeepOnKey, "Enable beeping when a key typed", 23, 59, 123, 10},
-    {CProperty::kNoBeepWhenUndefined, "No beeping if a key is not defined", 23, 70, 121, 10},
-    {CProperty::kTranslateSet2, "Translate scan code set#2 for PC/AT", 23, 81, 135, 10},
-    {CProperty::kAltNumberEntry, "Use <Alt>+number key to make ASCII code", 23, 93, 153, 10},
-    {CProperty::kTypematicScanCode, "Enable typematic for scan code", 23, 104, 117, 10},
-    {CProperty::kTypematicAscii, "Enable typematic for ASCII code", 23, 115, 118, 10},
-};
-
-bool KeyboardSettings::*FlagOf(int id) {
-  switch (id) {
-    case CProperty::kSendBreakCode:
-      return &KeyboardSettings::sendBreakCode;
-    case CProperty::kBeepOnKey:
-      return &KeyboardSettings::beepOnKey;
-    case CProperty::kNoBeepWhenUndefined:
-      return &KeyboardSettings::noBeepWhenUndefined;
-    case CProperty::kTranslateSet2:
-      return &KeyboardSettings::translateSet2;
-    case CProperty::kAltNumberEntry:
-      return &KeyboardSettings::altNumberEntry;
-    case CProperty::kTypematicScanCode:
-      return &KeyboardSettings::typematicScanCode;
-    case CProperty::kTypematicAscii:
-      return &KeyboardSettings::typematicAscii;
-    case CProperty::kOposJpos:
-      return &KeyboardSettings::oposJpos;
-    case CProperty::kUsePort:
-      return &KeyboardSettings::usePort;
-    default:
-      return nullptr;
-  }
-}
-
-constexpr int kFlagIds[] = {CProperty::kSendBreakCode,      CProperty::kBeepOnKey,      CProperty::kNoBeepWhenUndefined,
-                            CProperty::kTranslateSet2,      CProperty::kAltNumberEntry, CProperty::kTypematicScanCode,
-                            CProperty::kTypematicAscii,     CProperty::kOposJpos,       CProperty::kUsePort};
-
 template <std::size_t N>
 QComboBox* MakeList(QWidget* parent, const std::array<std::string_view, N>& texts) {
   auto* list = new QComboBox(parent);
@@ -93,7 +37,7 @@ QComboBox* MakeList(QWidget* parent, const std::array<std::string_view, N>& text
 }
 
 // A drop-down list's size in the resource includes its dropped-down list; closed it is one line high.
-void PlaceList(QComboBox* list, const DialogUnits& units, int x, int y, int width) {
+void PlaceList(QComboBox* list, const QtDialogUnits& units, int x, int y, int width) {
   list->setGeometry(units.X(x), units.Y(y), units.X(width), list->sizeHint().height());
 }
 
@@ -103,7 +47,7 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
   setFont(DialogFont());
-  const DialogUnits units(font());
+  const QtDialogUnits units(font());
 
   auto* configGroup = new QGroupBox(QStringLiteral("Config"), this);
   configGroup->setGeometry(units.Rect(16, 9, 105, 22));
@@ -113,7 +57,7 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
 
   auto* featuresGroup = new QGroupBox(QStringLiteral("Keyboard features"), this);
   featuresGroup->setGeometry(units.Rect(15, 39, 163, 100));
-  for (const CheckBoxLayout& box : kFeatureBoxes) {
+  for (const CheckBoxLayout& box : KeyboardFeatureBoxes()) {
     auto* check = new QCheckBox(QString::fromLatin1(box.text), this);
     check->setGeometry(units.Rect(box.x, box.y, box.width, box.height));
     Register(box.id, check);
@@ -161,7 +105,7 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   delay->setRange(kMinimumDelay, kMaximumDelay);
   delay->setKeyboardTracking(false);
   delay->setGeometry(QRect(QPoint(35, 203), QPoint(81, 223) - QPoint(1, 1)));
-  delay->setValue(ClampDelay(values_.interCharacterDelay));
+  delay->setValue(KeyboardPropertiesForm(values_).Delay().Position());
   delay_ = delay;
   Register(kDelayEdit, delay);
 
@@ -172,13 +116,10 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   }
 
   // Data exchange into the controls.
-  for (int id : kFlagIds) CheckBox(id)->setChecked(values_.*FlagOf(id));
-  baud->setCurrentIndex(values_.baudIndex);
-  parity->setCurrentIndex(values_.parityIndex);
-  bits->setCurrentIndex(values_.bitsIndex);
-
-  // The RS232 port is the keyboard's own, set up only where the keyboard is reached through the PC's keyboard port.
-  const bool shown = values_.portGroupShown;
+  const KeyboardPropertiesForm form(values_);
+  for (int id : KeyboardFlagIds()) CheckBox(id)->setChecked(form.Checked(id));
+  for (int id : {kBaudList, kParityList, kBitsList}) List(id)->setCurrentIndex(form.Selection(id));
+  const bool shown = form.PortControlsShown();
   for (int id : {kPortGroup, kUsePort, kBaudList, kParityList, kBitsList}) {
     Control(id)->setEnabled(shown);
     Control(id)->setVisible(shown);
@@ -203,11 +144,11 @@ QComboBox* CProperty::List(int id) const { return qobject_cast<QComboBox*>(Contr
 
 void CProperty::accept() {
   // Data exchange back from the controls.
-  for (int id : kFlagIds) values_.*FlagOf(id) = CheckBox(id)->isChecked();
-  values_.baudIndex = List(kBaudList)->currentIndex();
-  values_.parityIndex = List(kParityList)->currentIndex();
-  values_.bitsIndex = List(kBitsList)->currentIndex();
-  values_.interCharacterDelay = static_cast<DelaySpinBox*>(delay_)->Position();
+  KeyboardPropertiesForm form(values_);
+  for (int id : KeyboardFlagIds()) form.SetChecked(id, CheckBox(id)->isChecked());
+  for (int id : {kBaudList, kParityList, kBitsList}) form.Select(id, List(id)->currentIndex());
+  form.Delay().Take(std::to_string(delay_->value()));
+  values_ = form.Accept(delay_->text().toLatin1().toStdString());
   QDialog::accept();
 }
 

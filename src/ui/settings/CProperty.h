@@ -4,6 +4,7 @@
 #include <map>
 
 #include "KeyboardSettings.h"
+#include "settings/KeyboardPropertiesForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,33 +13,34 @@ class QSpinBox;
 
 namespace zarvo {
 
-// "Config KB properties": the keyboard's behaviour settings. Works on a copy of the values; Values() holds the
-// user's choices once the dialog ends with OK.
+// "Config KB properties": the keyboard's behaviour settings, as the form (settings/KeyboardPropertiesForm.h) lays
+// them out and takes them. Works on a copy of the values; Values() holds the user's choices once the dialog ends
+// with OK.
 class CProperty : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Config KB properties";
+  static constexpr const char* kCaption = kbproperties::kCaption;
   // Control ids of the dialog resource.
-  static constexpr int kSendBreakCode = 1001;
-  static constexpr int kBeepOnKey = 1002;
-  static constexpr int kNoBeepWhenUndefined = 1003;
-  static constexpr int kTranslateSet2 = 1004;
-  static constexpr int kAltNumberEntry = 1006;
-  static constexpr int kTypematicScanCode = 1007;
-  static constexpr int kTypematicAscii = 1008;
-  static constexpr int kOposJpos = 1083;
-  static constexpr int kUsePort = 1012;
-  static constexpr int kBaudList = 1013;
-  static constexpr int kParityList = 1014;
-  static constexpr int kBitsList = 1015;
-  static constexpr int kPortGroup = 1090;
-  static constexpr int kBaudLabel = 1091;
-  static constexpr int kParityLabel = 1092;
-  static constexpr int kBitsLabel = 1093;
-  static constexpr int kDelayEdit = 115;
-  static constexpr int kOk = 1;
-  static constexpr int kCancel = 2;
+  static constexpr int kSendBreakCode = kbproperties::kSendBreakCode;
+  static constexpr int kBeepOnKey = kbproperties::kBeepOnKey;
+  static constexpr int kNoBeepWhenUndefined = kbproperties::kNoBeepWhenUndefined;
+  static constexpr int kTranslateSet2 = kbproperties::kTranslateSet2;
+  static constexpr int kAltNumberEntry = kbproperties::kAltNumberEntry;
+  static constexpr int kTypematicScanCode = kbproperties::kTypematicScanCode;
+  static constexpr int kTypematicAscii = kbproperties::kTypematicAscii;
+  static constexpr int kOposJpos = kbproperties::kOposJpos;
+  static constexpr int kUsePort = kbproperties::kUsePort;
+  static constexpr int kBaudList = kbproperties::kBaudList;
+  static constexpr int kParityList = kbproperties::kParityList;
+  static constexpr int kBitsList = kbproperties::kBitsList;
+  static constexpr int kPortGroup = kbproperties::kPortGroup;
+  static constexpr int kBaudLabel = kbproperties::kBaudLabel;
+  static constexpr int kParityLabel = kbproperties::kParityLabel;
+  static constexpr int kBitsLabel = kbproperties::kBitsLabel;
+  static constexpr int kDelayEdit = kbproperties::kDelayEdit;
+  static constexpr int kOk = kbproperties::kOk;
+  static constexpr int kCancel = kbproperties::kCancel;
 
   explicit CProperty(const KeyboardSettings& values, QWidget* parent = nullptr);
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
 
@@ -12,7 +12,7 @@ CSelectPort::CSelectPort(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
   setFont(DialogFont());
-  const DialogUnits units(font());
+  const QtDialogUnits units(font());
 
   // Laid out in dialog units: the label and the list on one line, OK and Cancel stacked at the right.
   ok_ = new QPushButton(QStringLiteral("OK"), this);

@@ -5,36 +5,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
-#include <cctype>
 
 #include "UserInterfaceServices.h"
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
-
-std::variant<int, std::string> ParseAsciiCode(const std::string& text) {
-  // Blanks around the number are allowed; a sign, a fraction or letters are not a whole number.
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  if (begin == end) return std::string(kByteRangeMessage);
-  int value = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::string(kByteRangeMessage);
-    value = value * 10 + (text[i] - '0');
-    if (value > 255) return std::string(kByteRangeMessage);
-  }
-  if (value < 1 || value > 240) return std::string(kAsciiCodeRangeMessage);
-  return value;
-}
 
 CInputASCIICode::CInputASCIICode(QWidget* parent, std::function<void(const QString&)> showMessage)
     : QDialog(parent), showMessage_(std::move(showMessage)) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
   setFont(DialogFont());
-  const DialogUnits units(font());
+  const QtDialogUnits units(font());
 
   auto* label = new QLabel(QStringLiteral("ASCII code:"), this);
   label->move(units.X(7), units.Y(9));

@@ -5,25 +5,20 @@
 #include <string>
 #include <variant>
 
+#include "dialogs/ValueDialogs.h"
+
 class QLineEdit;
 class QPushButton;
 
 namespace zarvo {
 
-// The two range messages of the dialog framework for a byte that must lie within 1..240.
-inline constexpr const char* kByteRangeMessage = "Enter an integer between 0 and 255.";
-inline constexpr const char* kAsciiCodeRangeMessage = "Enter an integer between 1 and 240.";
-
-// The code typed into the edit, or the message that refuses it: a whole number 0..255 first, then one of 1..240.
-std::variant<int, std::string> ParseAsciiCode(const std::string& text);
-
 class CInputASCIICode final : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Input ASCII Code";
-  static constexpr int kEditId = 1025;
-  static constexpr int kInitialCode = 32;
+  static constexpr const char* kCaption = asciicode::kCaption;
+  static constexpr int kEditId = asciicode::kEditId;
+  static constexpr int kInitialCode = asciicode::kInitialCode;
 
   // `showMessage` shows a range message over the dialog; by default a message box with the editor's caption.
   explicit CInputASCIICode(QWidget* parent = nullptr, std::function<void(const QString&)> showMessage = {});

@@ -6,37 +6,15 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
-
-const std::array<std::string_view, 80>& CInputSCanCode::Words() {
-  static constexpr std::array<std::string_view, 80> kWords = {
-      "[F1]",          "[F2]",          "[F3]",         "[F4]",         "[F5]",
-      "[F6]",          "[F7]",          "[F8]",         "[F9]",         "[F10]",
-      "[F11]",         "[F12]",         "[ESC]",        "[Backspace]",  "[Tab]",
-      "[CapsLock]",    "[Enter]",       "[Shift]",      "[RightShift]", "[Ctrl]",
-      "[RightCtrl]",   "[Alt]",         "[RightAlt]",   "[Space]",      "[Insert]",
-      "[Delete]",      "[Home]",        "[End]",        "[PageUp]",     "[PageDown]",
-      "[ArrowUp]",     "[ArrowLeft]",   "[ArrowRight]", "[ArrowDown]",  "[NumLock]",
-      "[ScrollLk]",    "[PrintScreen]", "[PauseBreak]", "[Win]",        "[RightWin]",
-      "[Menu]",        "[Ctrl+PauseBreak]", "[Ctrl+PrintScreen]", "[Alt+PrintScreen]", "[PAD0]",
-      "[PAD1]",        "[PAD2]",        "[PAD3]",       "[PAD4]",       "[PAD5]",
-      "[PAD6]",        "[PAD7]",        "[PAD8]",       "[PAD9]",       "[PAD+]",
-      "[PAD-]",        "[PAD*]",        "[PAD/]",       "[PAD.]",       "[PADEnter]",
-      "",              "[SystemPower]", "[SystemSleep]", "[SystemWake]", "[Stop]",
-      "[PlayPause]",   "[Mute]",        "[VolumeUp]",   "[VolumeDown]", "[MediaSelect]",
-      "[Mail]",        "[Calculator]",  "[MyComputer]", "[WWWSearch]",  "[WWWHome]",
-      "[WWWBack]",     "[WWWForward]",  "[WWWStop]",    "[WWWRefresh]", "[WWWFavorites]",
-  };
-  return kWords;
-}
 
 CInputSCanCode::CInputSCanCode(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
   setFont(DialogFont());
-  const DialogUnits units(font());
+  const QtDialogUnits units(font());
 
   auto* label = new QLabel(QStringLiteral("Scan Code:"), this);
   label->move(units.X(7), units.Y(10));

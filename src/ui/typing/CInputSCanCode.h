@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/ValueDialogs.h"
+
 class QComboBox;
 class QPushButton;
 
@@ -14,12 +16,11 @@ class CInputSCanCode final : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Input Scan Code";
-  static constexpr int kComboId = 1081;
-  static constexpr std::string_view kInitialWord = "[F6]";
+  static constexpr const char* kCaption = scancode::kCaption;
+  static constexpr int kComboId = scancode::kComboId;
+  static constexpr std::string_view kInitialWord = scancode::kInitialWord;
 
-  // The list in the order users know it, the empty entry included.
-  static const std::array<std::string_view, 80>& Words();
+  static const std::array<std::string_view, 80>& Words() { return ScanCodeWords(); }
 
   explicit CInputSCanCode(QWidget* parent = nullptr);
 

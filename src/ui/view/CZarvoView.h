@@ -1,6 +1,6 @@
 #pragma once
-// The editor's keyboard view: draws the selected model's keys with the selected key's information around them,
-// selects keys with the mouse and the arrow keys, and handles the commands that work on the selected key.
+// The editor's keyboard view as a Qt widget: it paints the core's keyboard view (view/KeyboardView.h) and hands it
+// the mouse clicks and key events, turned into the core's terms by the platform's key translation.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "commands/CommandRouting.h"
 #include "input/KeyTranslation.h"
+#include "view/KeyboardView.h"
 #include "view/ViewFont.h"
 #include "view/ViewState.h"
 
@@ -26,82 +26,59 @@ class CZarvoView : public QWidget, public CommandTarget {
   Q_OBJECT
 
  public:
-  // Smallest client area that shows the whole picture.
-  static constexpr int kMinimumWidth = 760;
-  static constexpr int kMinimumHeight = 370;
-
-  // Asked before a model selection clears the template; true goes ahead. Without one the selection goes ahead.
-  using ModelChangeConfirmation = std::function<bool()>;
-
-  // The parts of the view a repaint request covers.
-  enum class RepaintArea { All, ContentLine, KeyInformation };
+  static constexpr int kMinimumWidth = KeyboardView::kMinimumWidth;
+  static constexpr int kMinimumHeight = KeyboardView::kMinimumHeight;
+  using ModelChangeConfirmation = KeyboardView::ModelChangeConfirmation;
+  using RepaintArea = KeyboardView::RepaintArea;
+  using KeyDownHandler = KeyboardView::KeyDownHandler;
+  using KeyUpHandler = KeyboardView::KeyUpHandler;
+  using KeyInterceptor = KeyboardView::KeyInterceptor;
 
   CZarvoView(CZarvoDoc& document, UserInterfaceServices& services, QWidget* parent = nullptr);
   ~CZarvoView() override;
 
-  // Each new or opened template: first key selected, carets home, all keys in ASCII mode.
-  void OnInitialUpdate();
-  // The view's part of a model selection (the document has been reset already): first key selected, carets home.
-  void ResetView();
-  // Confirmed model selection: the document changes model, the view resets and repaints.
-  void SelectModel(std::int32_t modelCode);
-  void SetModelChangeConfirmation(ModelChangeConfirmation confirmation);
+  // The view's behaviour; the calls below hand on to it.
+  KeyboardView& Core() { return core_; }
+  const KeyboardView& Core() const { return core_; }
 
-  // Handler of one of the view's commands that a later feature supplies (key edit, keyboard transfer, settings,
-  // output test). Until it has one, the command is not claimed by the view and shows disabled.
-  void SetCommandHandler(CommandId id, std::function<void()> handler);
-  // True for the commands this view routes: the key edit, configuration, testing and model selection commands.
-  static bool IsViewCommand(CommandId id);
-  // True for the view commands that can run now: the model selections and those with a handler.
-  bool HandlesCommand(CommandId id) const;
-
-  // Run at the end of every initial update; the keyboard link asks for the port at the first one.
-  void SetInitialUpdateHandler(std::function<void()> handler) { initialUpdateHandler_ = std::move(handler); }
-  // Drawn over the view's picture on every paint: the progress display of a keyboard transfer.
-  void SetOverlayPainter(std::function<void(Canvas&)> painter) { overlayPainter_ = std::move(painter); }
-
-  // The link chosen at start: ViewState::kPortPs2 or kPortUsb, shown as "Port Name: <name>".
-  void SetPort(int portType, const std::string& portName);
-
-  // Left button press at a point of the view (what the mouse handler does); public so tests can click exactly.
-  void OnLButtonDown(int x, int y);
-  // Arrow-key selection; direction as zarvo::Direction (0 Left, 1 Right, 2 Up, 3 Down).
-  void Navigate(int direction);
-
-  // Key press and release as PC key messages (what the key handlers do); public so tests can type exactly.
-  void OnKeyDown(int virtualKey, int repeatCount, std::uint16_t keyData);
-  void OnKeyUp(int virtualKey, int repeatCount, std::uint16_t keyData);
-  // What a key press and a key release do to the selected key's content. Typing supplies them, as the later
-  // features supply their command handlers; without them the keys reach the interceptor and type nothing.
-  using KeyDownHandler = std::function<void(int virtualKey, std::uint16_t keyData, bool capsLock)>;
-  using KeyUpHandler = std::function<void(std::uint16_t keyData)>;
-  void SetTypingHandlers(KeyDownHandler keyDown, KeyUpHandler keyUp);
-  // Where typing reads Caps Lock and the keypad reads Num Lock; without one every lock reads as off.
-  void SetLockKeys(LockKeys* lockKeys) { lockKeys_ = lockKeys; }
+  void OnInitialUpdate() { core_.OnInitialUpdate(); }
+  void ResetView() { core_.ResetView(); }
+  void SelectModel(std::int32_t modelCode) { core_.SelectModel(modelCode); }
+  void SetModelChangeConfirmation(ModelChangeConfirmation confirmation) {
+    core_.SetModelChangeConfirmation(std::move(confirmation));
+  }
+  void SetCommandHandler(CommandId id, std::function<void()> handler) { core_.SetCommandHandler(id, std::move(handler)); }
+  static bool IsViewCommand(CommandId id) { return KeyboardView::IsViewCommand(id); }
+  bool HandlesCommand(CommandId id) const { return core_.HandlesCommand(id); }
+  void SetInitialUpdateHandler(std::function<void()> handler) { core_.SetInitialUpdateHandler(std::move(handler)); }
+  void SetOverlayPainter(std::function<void(Canvas&)> painter) { core_.SetOverlayPainter(std::move(painter)); }
+  void SetPort(int portType, const std::string& portName) { core_.SetPort(portType, portName); }
+  // Public so tests can click and type exactly.
+  void OnLButtonDown(int x, int y) { core_.OnLButtonDown(x, y); }
+  void Navigate(int direction) { core_.Navigate(direction); }
+  void OnKeyDown(int virtualKey, int repeatCount, std::uint16_t keyData) {
+    core_.OnKeyDown(virtualKey, repeatCount, keyData);
+  }
+  void OnKeyUp(int virtualKey, int repeatCount, std::uint16_t keyData) { core_.OnKeyUp(virtualKey, repeatCount, keyData); }
+  void SetTypingHandlers(KeyDownHandler keyDown, KeyUpHandler keyUp) {
+    core_.SetTypingHandlers(std::move(keyDown), std::move(keyUp));
+  }
+  void SetLockKeys(LockKeys* lockKeys) { core_.SetLockKeys(lockKeys); }
   // Replaces the key translation of the running platform.
   void SetKeyTranslation(std::unique_ptr<KeyTranslation> translation) { keyTranslation_ = std::move(translation); }
-  // Offered every key message, with the lock keys as they stood at that key, before the view's typing; returning
-  // true takes the key (the output test does).
-  using KeyInterceptor = std::function<bool(const KeyMessage&, const LockKeyState&)>;
-  void SetKeyInterceptor(KeyInterceptor interceptor) {
-    keyInterceptor_ = std::move(interceptor);
-  }
-
-  // Repaint requests: the whole view, the content line alone, the key information area alone.
-  void RepaintAll();
-  void RepaintContentLine();
-  void RepaintKeyInformation();
-  // Told of every repaint request, so callers and tests can follow what the view asks to redraw.
-  void SetRepaintObserver(std::function<void(RepaintArea)> observer);
+  void SetKeyInterceptor(KeyInterceptor interceptor) { core_.SetKeyInterceptor(std::move(interceptor)); }
+  void RepaintAll() { core_.RepaintAll(); }
+  void RepaintContentLine() { core_.RepaintContentLine(); }
+  void RepaintKeyInformation() { core_.RepaintKeyInformation(); }
+  void SetRepaintObserver(std::function<void(RepaintArea)> observer) { core_.SetRepaintObserver(std::move(observer)); }
 
   const ViewFont& Font() const { return font_; }
-  const ViewState& State() const { return state_; }
-  ViewState& State() { return state_; }
-  CZarvoDoc& Document() const { return document_; }
+  const ViewState& State() const { return core_.State(); }
+  ViewState& State() { return core_.State(); }
+  CZarvoDoc& Document() const { return core_.Document(); }
 
-  // Command target: the key edit, configuration, testing and model selection commands.
-  bool OnCommand(CommandId id) override;
-  std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
+  bool OnCommand(CommandId id) override { return core_.OnCommand(id); }
+  std::optional<CommandState> OnUpdateCommand(CommandId id) const override { return core_.OnUpdateCommand(id); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -112,26 +89,12 @@ class CZarvoView : public QWidget, public CommandTarget {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  void Repaint(RepaintArea area);
-  // The key message of a toolkit event, and the lock keys as they stood when it happened.
-  std::optional<KeyMessage> Translate(QKeyEvent* event, LockKeyState& locks) const;
-  void KeyDown(int virtualKey, std::uint16_t keyData, bool capsLock);
+  // True when the core took the event.
+  bool HandOn(QKeyEvent* event);
 
- private:
-  CZarvoDoc& document_;
-  UserInterfaceServices& services_;
+  KeyboardView core_;
   ViewFont font_;
-  ViewState state_;
-  ModelChangeConfirmation confirmModelChange_;
-  std::function<void(RepaintArea)> repaintObserver_;
-  std::vector<std::pair<CommandId, std::function<void()>>> commandHandlers_;
-  std::function<void()> initialUpdateHandler_;
-  std::function<void(Canvas&)> overlayPainter_;
-  LockKeys* lockKeys_ = nullptr;
   std::unique_ptr<KeyTranslation> keyTranslation_;
-  KeyInterceptor keyInterceptor_;
-  KeyDownHandler keyDownHandler_;
-  KeyUpHandler keyUpHandler_;
 };
 
 }  // namespace zarvo

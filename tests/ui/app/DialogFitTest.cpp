@@ -34,7 +34,7 @@
 #include "dialogs/CAboutDlg.h"
 #include "dialogs/CKeyWordTable.h"
 #include "dialogs/CSelectKeyboard.h"
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 #include "dialogs/NumberDialog.h"
 #include "settings/CMREdit.h"
 #include "settings/CProperty.h"
@@ -129,7 +129,7 @@ QRect Seen(const QWidget* control) {
 }
 
 TEST(DialogFitTest, TheDialogFontHasTheBaseUnitsTheLayoutsWereMadeFor) {
-  const DialogUnits units(DialogFont());
+  const QtDialogUnits units(DialogFont());
   EXPECT_EQ(units.BaseX(), kDesignBaseX);
   EXPECT_EQ(units.BaseY(), kDesignBaseY);
   EXPECT_EQ(QFontInfo(DialogFont()).family().toStdString(), kDialogFontFamily)

@@ -18,7 +18,7 @@
 #include "../model/ExpectedKeyWordReference.h"
 #include "app/QtEditorDialogs.h"
 #include "dialogs/CKeyWordTable.h"
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 namespace zarvo {
 namespace {
@@ -44,7 +44,7 @@ TEST(KeyWordTableTest, OneReadOnlyScrollingBoxHoldsTheReference) {
   EXPECT_NE(box->frameShape(), QFrame::NoFrame);
   // 408 x 300 dialog units of the dialog's own font.
   EXPECT_EQ(dialog.font(), DialogFont());
-  const DialogUnits units(dialog.font());
+  const QtDialogUnits units(dialog.font());
   EXPECT_EQ(dialog.size(), units.Size(408, 300));
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }

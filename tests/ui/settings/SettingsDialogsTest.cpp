@@ -23,7 +23,7 @@
 #include "KeyboardModels.h"
 #include "ScriptedUserInterface.h"
 #include "commands/CommandIds.h"
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 #include "settings/CMREdit.h"
 #include "settings/CProperty.h"
 #include "view/CZarvoView.h"
@@ -137,7 +137,7 @@ TEST(SettingsDialogsTest, KeyboardDialogTextsListsAndLayout) {
   EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(1091))->text().toStdString(), "Baud rate:");
 
   // Positions are dialog units of the dialog's font; the delay entry alone is in pixels.
-  const DialogUnits units(dialog.font());
+  const QtDialogUnits units(dialog.font());
   EXPECT_GT(units.BaseX(), 0);
   EXPECT_EQ(dialog.size(), units.Size(259, 151));
   EXPECT_EQ(dialog.Control(1001)->geometry(), units.Rect(23, 48, 149, 10));
@@ -244,7 +244,7 @@ TEST(SettingsDialogsTest, ReaderDialogShowsTheTemplatesValues) {
   EXPECT_EQ(dialog.CheckBox(1045)->text().toStdString(), "Enable seperator");
   EXPECT_EQ(dialog.CheckBox(1070)->text().toStdString(), "Enable 3 beepsat card read error");
 
-  const DialogUnits units(dialog.font());
+  const QtDialogUnits units(dialog.font());
   EXPECT_EQ(dialog.size(), units.Size(352, 255));
   EXPECT_EQ(dialog.Control(1027)->geometry(), units.Rect(36, 112, 67, 12));
   EXPECT_EQ(dialog.Control(1079)->geometry(), units.Rect(149, 18, 109, 10));

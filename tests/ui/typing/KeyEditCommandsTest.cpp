@@ -17,7 +17,7 @@ class KeyEditCommandsTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    InstallKeyEditCommands(View(), dialogs_, ui_);
+    InstallKeyEditCommands(View().Core(), dialogs_, ui_);
   }
 
   void Run(CommandId id) {

@@ -6,8 +6,8 @@
 #include "CZarvoDoc.h"
 #include "KeyCodec.h"
 #include "KeyboardModels.h"
-#include "input/KeyTranslation.h"
-#include "view/CZarvoView.h"
+#include "input/KeyMessage.h"
+#include "view/KeyboardView.h"
 #include "view/DecimalGroups.h"
 #include "view/KeySelection.h"
 
@@ -428,7 +428,7 @@ void TypeKeyUp(ViewState& state, std::uint16_t keyData) {
   if (keyData == keydata::kLeftShiftRelease || keyData == keydata::kRightShiftRelease) state.shiftReleased = true;
 }
 
-void InstallKeyTyping(CZarvoView& view) {
+void InstallKeyTyping(KeyboardView& view) {
   view.SetTypingHandlers(
       [&view](int virtualKey, std::uint16_t keyData, bool capsLock) {
         TypeKeyDown(view.State(), view.Document(), virtualKey, keyData, capsLock);

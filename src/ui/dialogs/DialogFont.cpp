@@ -1,17 +1,20 @@
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogFont.h"
 
 #include <QFontMetrics>
 #include <QStringList>
 
 namespace zarvo {
+namespace {
 
-DialogUnits::DialogUnits(const QFont& font) {
+DialogUnits Measure(const QFont& font) {
   const QFontMetrics metrics(font);
-  // The average width of the 52 letters, rounded, as the dialog manager measures a dialog font.
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  baseX_ = std::max(1, (letters / 26 + 1) / 2);
-  baseY_ = std::max(1, metrics.height());
+  return DialogUnits::FromFontMeasures(metrics.horizontalAdvance(QString::fromLatin1(kDialogUnitLetters)),
+                                       metrics.height());
 }
+
+}  // namespace
+
+QtDialogUnits::QtDialogUnits(const QFont& font) : DialogUnits(Measure(font)) {}
 
 QFont DialogFont() {
   QFont font;

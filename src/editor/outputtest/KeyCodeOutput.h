@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/KeyTranslation.h"
+#include "input/KeyMessage.h"
 
 namespace zarvo {
 

@@ -6,7 +6,7 @@
 namespace zarvo {
 
 class CZarvoDoc;
-class CZarvoView;
+class KeyboardView;
 class EditorDialogs;
 class UserInterfaceServices;
 struct ViewState;
@@ -19,6 +19,6 @@ KeyEditRepaint RunKeyEditCommand(CommandId id, ViewState& state, CZarvoDoc& docu
                                  UserInterfaceServices& services);
 
 // Gives the view its handlers for the ten commands.
-void InstallKeyEditCommands(CZarvoView& view, EditorDialogs& dialogs, UserInterfaceServices& services);
+void InstallKeyEditCommands(KeyboardView& view, EditorDialogs& dialogs, UserInterfaceServices& services);
 
 }  // namespace zarvo

@@ -5,11 +5,11 @@
 #include "ReaderSettings.h"
 #include "commands/CommandIds.h"
 #include "dialogs/EditorDialogs.h"
-#include "view/CZarvoView.h"
+#include "view/KeyboardView.h"
 
 namespace zarvo {
 
-void OnKeyboardProperties(CZarvoView& view, EditorDialogs& dialogs) {
+void OnKeyboardProperties(KeyboardView& view, EditorDialogs& dialogs) {
   CZarvoDoc& document = view.Document();
   const std::int32_t model = document.ModelCode();
   KeyboardSettings values = ReadKeyboardSettings(document.image, model, view.State().portType);
@@ -21,7 +21,7 @@ void OnKeyboardProperties(CZarvoView& view, EditorDialogs& dialogs) {
   view.RepaintKeyInformation();
 }
 
-void OnReaderProperties(CZarvoView& view, EditorDialogs& dialogs) {
+void OnReaderProperties(KeyboardView& view, EditorDialogs& dialogs) {
   CZarvoDoc& document = view.Document();
   ReaderSettings values = ReadReaderSettings(document.image);
   if (!dialogs.EditReaderProperties(values)) return;
@@ -29,7 +29,7 @@ void OnReaderProperties(CZarvoView& view, EditorDialogs& dialogs) {
   document.SetModifiedFlag();
 }
 
-void InstallSettingsCommands(CZarvoView& view, EditorDialogs& dialogs) {
+void InstallSettingsCommands(KeyboardView& view, EditorDialogs& dialogs) {
   view.SetCommandHandler(command::KeyboardProperties, [&view, &dialogs] { OnKeyboardProperties(view, dialogs); });
   view.SetCommandHandler(command::ReaderProperties, [&view, &dialogs] { OnReaderProperties(view, dialogs); });
 }

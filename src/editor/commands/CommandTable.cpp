@@ -1,5 +1,7 @@
 #include "commands/CommandTable.h"
 
+#include "input/KeyEvent.h"
+
 namespace zarvo {
 namespace {
 
@@ -116,25 +118,25 @@ constexpr CommandId kToolbar[] = {
     SelectScanCode, EnterAsciiCode, SwitchAsciiDisplay,
 };
 
-constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
-constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
-constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
-constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
+constexpr unsigned kNone = 0;
+constexpr unsigned kCtrl = keymodifier::kControl;
+constexpr unsigned kShift = keymodifier::kShift;
+constexpr unsigned kAlt = keymodifier::kAlt;
 
 constexpr Shortcut kShortcuts[] = {
-    {kCtrl, Qt::Key_N, New},
-    {kCtrl, Qt::Key_O, Load},
-    {kCtrl, Qt::Key_S, Save},
-    {kCtrl, Qt::Key_Z, Undo},
-    {kAlt, Qt::Key_Backspace, Undo},
-    {kCtrl, Qt::Key_X, Cut},
-    {kShift, Qt::Key_Delete, Cut},
-    {kCtrl, Qt::Key_C, Copy},
-    {kCtrl, Qt::Key_Insert, Copy},
-    {kCtrl, Qt::Key_V, Paste},
-    {kShift, Qt::Key_Insert, Paste},
-    {kNone, Qt::Key_F6, NextPane},
-    {kShift, Qt::Key_F6, PreviousPane},
+    {kCtrl, "N", New},
+    {kCtrl, "O", Load},
+    {kCtrl, "S", Save},
+    {kCtrl, "Z", Undo},
+    {kAlt, "Backspace", Undo},
+    {kCtrl, "X", Cut},
+    {kShift, "Delete", Cut},
+    {kCtrl, "C", Copy},
+    {kCtrl, "Insert", Copy},
+    {kCtrl, "V", Paste},
+    {kShift, "Insert", Paste},
+    {kNone, "F6", NextPane},
+    {kShift, "F6", PreviousPane},
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // The editor's command set as data: the menus with their labels, the prompt strings, the toolbar and the shortcut
 // table. The frame builds its bars from these tables, and the texts are exactly what users and their manuals know.
-#include <Qt>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -35,8 +34,8 @@ std::optional<std::string_view> Tooltip(CommandId id);
 std::span<const CommandId> ToolbarLayout();
 
 struct Shortcut {
-  Qt::KeyboardModifiers modifiers;
-  Qt::Key key;
+  unsigned modifiers;    // keymodifier bits (input/KeyEvent.h)
+  std::string_view key;  // the key as a browser's KeyboardEvent.key names it: "N", "Backspace", "Delete", "F6"
   CommandId id;
 };
 

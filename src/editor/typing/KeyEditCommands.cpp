@@ -10,7 +10,7 @@
 #include "UserInterfaceServices.h"
 #include "dialogs/EditorDialogs.h"
 #include "typing/KeyTyping.h"
-#include "view/CZarvoView.h"
+#include "view/KeyboardView.h"
 #include "view/ViewState.h"
 
 namespace zarvo {
@@ -153,7 +153,7 @@ KeyEditRepaint RunKeyEditCommand(CommandId id, ViewState& state, CZarvoDoc& docu
   }
 }
 
-void InstallKeyEditCommands(CZarvoView& view, EditorDialogs& dialogs, UserInterfaceServices& services) {
+void InstallKeyEditCommands(KeyboardView& view, EditorDialogs& dialogs, UserInterfaceServices& services) {
   for (CommandId id : kKeyEditCommands) {
     view.SetCommandHandler(id, [&view, &dialogs, &services, id] {
       switch (RunKeyEditCommand(id, view.State(), view.Document(), dialogs, services)) {

@@ -1,6 +1,6 @@
 #pragma once
 // Typing the selected key's content on the PC keyboard: what each key press and release does to the view state
-// and the key texts. The keys come as PC key messages (virtual-key code and key data word, KeyTranslation.h) so
+// and the key texts. The keys come as PC key messages (virtual-key code and key data word, input/KeyMessage.h) so
 // the rules read as the keyboard's own scan codes.
 #include <cstdint>
 #include <string>
@@ -11,10 +11,10 @@
 namespace zarvo {
 
 class CZarvoDoc;
-class CZarvoView;
+class KeyboardView;
 
 // Gives the view its key press and release handlers: the rules below on the view's own state and document.
-void InstallKeyTyping(CZarvoView& view);
+void InstallKeyTyping(KeyboardView& view);
 
 // A key press that reached the view. `capsLock` is the Caps Lock state at the moment of the press.
 void TypeKeyDown(ViewState& state, CZarvoDoc& document, int virtualKey, std::uint16_t keyData, bool capsLock);

@@ -1,0 +1,94 @@
+#include "settings/KeyboardPropertiesForm.h"
+
+namespace zarvo {
+namespace {
+
+using namespace kbproperties;
+
+// Dialog units of the dialog resource.
+constexpr CheckBoxLayout kFeatureBoxes[] = {
+    {kSendBreakCode, "Send break-code for scan code mode key", 23, 48, 149, 10},
+    {kBeepOnKey, "Enable beeping when a key typed", 23, 59, 123, 10},
+    {kNoBeepWhenUndefined, "No beeping if a key is not defined", 23, 70, 121, 10},
+    {kTranslateSet2, "Translate scan code set#2 for PC/AT", 23, 81, 135, 10},
+    {kAltNumberEntry, "Use <Alt>+number key to make ASCII code", 23, 93, 153, 10},
+    {kTypematicScanCode, "Enable typematic for scan code", 23, 104, 117, 10},
+    {kTypematicAscii, "Enable typematic for ASCII code", 23, 115, 118, 10},
+};
+
+constexpr int kFlagIds[] = {kSendBreakCode,     kBeepOnKey,     kNoBeepWhenUndefined,
+                            kTranslateSet2,     kAltNumberEntry, kTypematicScanCode,
+                            kTypematicAscii,    kOposJpos,      kUsePort};
+
+bool KeyboardSettings::*FlagOf(int id) {
+  switch (id) {
+    case kSendBreakCode:
+      return &KeyboardSettings::sendBreakCode;
+    case kBeepOnKey:
+      return &KeyboardSettings::beepOnKey;
+    case kNoBeepWhenUndefined:
+      return &KeyboardSettings::noBeepWhenUndefined;
+    case kTranslateSet2:
+      return &KeyboardSettings::translateSet2;
+    case kAltNumberEntry:
+      return &KeyboardSettings::altNumberEntry;
+    case kTypematicScanCode:
+      return &KeyboardSettings::typematicScanCode;
+    case kTypematicAscii:
+      return &KeyboardSettings::typematicAscii;
+    case kOposJpos:
+      return &KeyboardSettings::oposJpos;
+    case kUsePort:
+      return &KeyboardSettings::usePort;
+    default:
+      return nullptr;
+  }
+}
+
+int KeyboardSettings::*ListOf(int id) {
+  switch (id) {
+    case kBaudList:
+      return &KeyboardSettings::baudIndex;
+    case kParityList:
+      return &KeyboardSettings::parityIndex;
+    case kBitsList:
+      return &KeyboardSettings::bitsIndex;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::span<const CheckBoxLayout> KeyboardFeatureBoxes() { return kFeatureBoxes; }
+std::span<const int> KeyboardFlagIds() { return kFlagIds; }
+
+KeyboardPropertiesForm::KeyboardPropertiesForm(const KeyboardSettings& values)
+    : values_(values), delay_(kMinimumDelay, kMaximumDelay, ClampDelay(values.interCharacterDelay)) {}
+
+bool KeyboardPropertiesForm::Checked(int id) const {
+  bool KeyboardSettings::*flag = FlagOf(id);
+  return flag != nullptr && values_.*flag;
+}
+
+void KeyboardPropertiesForm::SetChecked(int id, bool checked) {
+  if (bool KeyboardSettings::*flag = FlagOf(id)) values_.*flag = checked;
+}
+
+int KeyboardPropertiesForm::Selection(int listId) const {
+  int KeyboardSettings::*list = ListOf(listId);
+  return list == nullptr ? -1 : values_.*list;
+}
+
+void KeyboardPropertiesForm::Select(int listId, int index) {
+  if (int KeyboardSettings::*list = ListOf(listId)) values_.*list = index;
+}
+
+KeyboardSettings KeyboardPropertiesForm::Accept(std::string_view delayText) const {
+  KeyboardSettings values = values_;
+  UpDownPosition delay = delay_;
+  values.interCharacterDelay = delay.Take(delayText);
+  return values;
+}
+
+}  // namespace zarvo

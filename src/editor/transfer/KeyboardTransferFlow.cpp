@@ -1,0 +1,209 @@
+#include "transfer/KeyboardTransferFlow.h"
+
+#include <algorithm>
+
+#include "CZarvoDoc.h"
+#include "KeyCodec.h"
+#include "LinkMessages.h"
+#include "UserInterfaceServices.h"
+#include "WindowsVersion.h"
+#include "dialogs/EditorDialogs.h"
+#include "view/KeyboardView.h"
+
+namespace zarvo {
+namespace {
+
+constexpr int kPs2Choice = 0;
+constexpr int kUsbChoice = 1;
+
+}  // namespace
+
+KeyboardTransferFlow::KeyboardTransferFlow(KeyboardView& view, CZarvoDoc& document, UserInterfaceServices& ui,
+                                           EditorDialogs& dialogs, KeyboardLinkPlatform& platform,
+                                           TransferRunner& runner)
+    : view_(view),
+      document_(document),
+      ui_(ui),
+      dialogs_(dialogs),
+      platform_(platform),
+      runner_(runner),
+      link_(platform.services) {}
+
+void KeyboardTransferFlow::EndProgram() {
+  if (platform_.endProgram) platform_.endProgram(0);
+}
+
+void KeyboardTransferFlow::OnInitialUpdate() {
+  const std::optional<int> version = GetWindowsVersion(platform_.services.platform);
+  if (!version) {
+    ui_.Warn(kWrongOsVersionMessage);
+    EndProgram();
+    return;
+  }
+  windowsVersion_ = *version;
+  if (portChosen_) return;
+
+  const std::optional<int> choice = dialogs_.SelectPort(kPs2Choice);
+  if (!choice || (*choice != kPs2Choice && *choice != kUsbChoice)) {
+    EndProgram();
+    return;
+  }
+  if (*choice == kUsbChoice) {
+    view_.SetPort(ViewState::kPortUsb, "USB");
+    if (!link_.ChooseUsb(windowsVersion_)) ui_.Warn(kNoUsbKeyboardMessage);
+  } else {
+    view_.SetPort(ViewState::kPortPs2, "PS2");
+    switch (link_.ChoosePs2()) {
+      case KBDriverOpenResult::Opened:
+      case KBDriverOpenResult::NoDeviceOpened:
+        break;
+      case KBDriverOpenResult::VersionUnreadable:
+        ui_.Warn(kWrongSystemInformationMessage);
+        EndProgram();
+        return;
+      case KBDriverOpenResult::DriverUnavailable:
+        ui_.ShowMessage(kCantOpenDriverMessage, MessageIcon::Stop, kEditorCaption);
+        EndProgram();
+        return;
+    }
+  }
+  portChosen_ = true;
+}
+
+void KeyboardTransferFlow::OnReadFromKB() {
+  if (running_ || !portChosen_) return;
+  // A read replaces the template's keys and settings, as New and Open do: unsaved work is offered for saving first,
+  // and Cancel leaves everything as it was, before the keyboard is touched.
+  if (!document_.SaveModified()) return;
+  const auto start = std::chrono::steady_clock::now();
+  // The worker reads into a copy; the document itself changes on this thread once the transfer is over.
+  KeyboardImage image = document_.image;
+  const std::int32_t modelCode = document_.ModelCode();
+  const TransferResult result =
+      RunTransfer([&](const TransferCallbacks& callbacks) { return link_.Read(image, modelCode, callbacks); });
+  if (result.Completed() || result.status == TransferStatus::PackageFailed) {
+    // A failed read leaves the blank image of the model, and the keys decoded from it.
+    document_.image = image;
+    FinishRead();
+    // The keyboard's image is not in any file yet: Exit and New must offer to save it.
+    if (result.Completed()) document_.SetModifiedFlag(true);
+  }
+  Report(TransferDirection::Read, result, start);
+}
+
+void KeyboardTransferFlow::OnWriteIntoKB() {
+  if (running_ || !portChosen_) return;
+  // Key texts that do not fit would reach the keyboard cut; the user decides before anything is sent.
+  if (!document_.ConfirmKeyContentFits(OverfullAction::WriteIntoKeyboard)) return;
+  const auto start = std::chrono::steady_clock::now();
+  const TransferResult result = RunTransfer([&](const TransferCallbacks& callbacks) {
+    // Assembling reads and adjusts the key texts, so it runs on this thread, at its place in the procedure.
+    const ImageAssembler assemble = [this](KeyboardImage& transferImage) {
+      bool assembled = false;
+      runner_.RunOnFlowThread([&] { assembled = AssembleImage(transferImage); });
+      return assembled;
+    };
+    return link_.Write(assemble, callbacks);
+  });
+  if (result.Completed() || result.status == TransferStatus::PackageFailed) FinishWrite();
+  Report(TransferDirection::Write, result, start);
+}
+
+bool KeyboardTransferFlow::AssembleImage(KeyboardImage& transferImage) {
+  const ViewState& state = view_.State();
+  const int keyNumber = state.selectedKeyNumber;
+  if (keyNumber >= 1 && keyNumber <= kKeyNumberCount &&
+      !IsValidKeyText(document_.keyTexts[static_cast<std::size_t>(keyNumber - 1)])) {
+    return false;
+  }
+  BuildImage(document_.keyTexts, document_.image, document_.ModelCode());
+  transferImage = document_.image;
+  return true;
+}
+
+TransferResult KeyboardTransferFlow::RunTransfer(const TransferRunner::Transfer& transfer) {
+  running_ = true;
+  TransferCallbacks onFlowThread;
+  onFlowThread.progressOpened = [this](std::string_view title) { OpenProgress(std::string(title)); };
+  onFlowThread.packageDone = [this](int) { StepProgress(); };
+  onFlowThread.progressClosed = [this] { CloseProgress(); };
+  onFlowThread.message = [this](std::string_view text) { ui_.Warn(std::string(text)); };
+  const TransferResult result = runner_.Run(transfer, onFlowThread);
+  running_ = false;
+  return result;
+}
+
+void KeyboardTransferFlow::OpenProgress(const std::string& title) {
+  progress_.phase = TransferProgressState::Phase::Open;
+  progress_.title = title;
+  progress_.packagesDone = 0;
+  progress_.writing = title == kWritingTitle;
+  TellProgress("open:" + title);
+}
+
+void KeyboardTransferFlow::StepProgress() {
+  ++progress_.packagesDone;
+  TellProgress("step:" + std::to_string(progress_.packagesDone));
+}
+
+void KeyboardTransferFlow::CloseProgress() {
+  progress_.phase = TransferProgressState::Phase::Closed;
+  TellProgress("close");
+}
+
+void KeyboardTransferFlow::SelectFirstKey() {
+  ViewState& state = view_.State();
+  state.selectedPosition = 0;
+  state.selectedKeyNumber = document_.KeyNumberAt(0);
+  state.caret = 0;
+  state.caretColumn = 0;
+  state.codeDisplayCaret = 0;
+  state.escPrefix = false;
+  state.shiftReleased = true;
+}
+
+void KeyboardTransferFlow::FinishRead() {
+  DecodeImage(document_.image, document_.keyTexts, document_.ModelCode());
+  for (std::size_t key = 0; key < document_.keyTexts.size(); ++key) {
+    if (EncodedKeyLength(document_.keyTexts[key]) == 0) {
+      document_.blankMarks[key] = 1;  // a blank key keeps its defined mark
+    } else {
+      document_.blankMarks[key] = 0;
+      document_.definedMarks[key] = 1;
+    }
+  }
+  SelectFirstKey();
+  ViewState& state = view_.State();
+  const int first = state.selectedKeyNumber;
+  if (first >= 1 && first <= kKeyNumberCount) {
+    state.keyModes[static_cast<std::size_t>(first - 1)] =
+        IsAsciiKeyText(document_.keyTexts[static_cast<std::size_t>(first - 1)]) ? ViewState::kAsciiMode
+                                                                                 : ViewState::kScanCodeMode;
+  }
+  progress_.phase = TransferProgressState::Phase::Hidden;
+  view_.RepaintAll();
+}
+
+void KeyboardTransferFlow::FinishWrite() {
+  SelectFirstKey();
+  progress_.phase = TransferProgressState::Phase::Hidden;
+  view_.RepaintAll();
+}
+
+void KeyboardTransferFlow::Report(TransferDirection direction, const TransferResult& result,
+                                      std::chrono::steady_clock::time_point start) {
+  if (!finished_) return;
+  TransferReport report;
+  report.direction = direction;
+  report.result = result;
+  report.elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  finished_(report);
+}
+
+void KeyboardTransferFlow::TellProgress(std::string_view step) {
+  if (progressDisplay_) progressDisplay_(step);
+  if (progressObserver_) progressObserver_(step);
+}
+
+}  // namespace zarvo

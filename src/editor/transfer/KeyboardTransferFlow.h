@@ -1,0 +1,93 @@
+#pragma once
+// The keyboard view's side of the keyboard link: the port question at the first initial update, and the Read and
+// Write commands with their progress display, messages and what they leave in the document and the view. The
+// document and the view are only ever touched on the thread that runs the commands; the runner keeps the window
+// painted and refusing input while the keyboard is busy.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "KeyboardLink.h"
+#include "transfer/TransferProgress.h"
+#include "transfer/TransferRunner.h"
+
+namespace zarvo {
+
+class CZarvoDoc;
+class EditorDialogs;
+class KeyboardView;
+class UserInterfaceServices;
+
+struct KeyboardLinkPlatform {
+  LinkServices services;
+  // Ends the editor at once with this exit code and without the usual clean-up: a cancelled port question, a port
+  // driver that cannot be opened, a system that cannot tell its version.
+  std::function<void(int exitCode)> endProgram;
+};
+
+enum class TransferDirection { Read, Write };
+
+// What a finished Read or Write command reports to an observer (scripts' transcripts, measurements).
+struct TransferReport {
+  TransferDirection direction = TransferDirection::Read;
+  TransferResult result;
+  std::chrono::milliseconds elapsed{0};  // the whole command, from the handler's start to its end
+};
+
+// Steps of the progress display as the flow shows them: "open:<title>", "step:<n packages done>", "close".
+using ProgressObserver = std::function<void(std::string_view step)>;
+
+class KeyboardTransferFlow {
+ public:
+  KeyboardTransferFlow(KeyboardView& view, CZarvoDoc& document, UserInterfaceServices& ui, EditorDialogs& dialogs,
+                       KeyboardLinkPlatform& platform, TransferRunner& runner);
+  KeyboardTransferFlow(const KeyboardTransferFlow&) = delete;
+  KeyboardTransferFlow& operator=(const KeyboardTransferFlow&) = delete;
+
+  // Every initial update of the view: the Windows version code, and the first time the port question.
+  void OnInitialUpdate();
+  void OnReadFromKB();
+  void OnWriteIntoKB();
+
+  bool PortChosen() const { return portChosen_; }
+  bool TransferRunning() const { return running_; }
+  int WindowsVersion() const { return windowsVersion_; }
+  const KeyboardLink& Link() const { return link_; }
+  const TransferProgressState& Progress() const { return progress_; }
+
+  // The front end's part of the progress display (its bar), told each step after the state changed.
+  void SetProgressDisplay(ProgressObserver display) { progressDisplay_ = std::move(display); }
+  void SetFinishedObserver(std::function<void(const TransferReport&)> observer) { finished_ = std::move(observer); }
+  void SetProgressObserver(ProgressObserver observer) { progressObserver_ = std::move(observer); }
+
+ private:
+  TransferResult RunTransfer(const TransferRunner::Transfer& transfer);
+  bool AssembleImage(KeyboardImage& transferImage);
+  void OpenProgress(const std::string& title);
+  void StepProgress();
+  void CloseProgress();
+  void FinishRead();
+  void FinishWrite();
+  void SelectFirstKey();
+  void Report(TransferDirection direction, const TransferResult& result, std::chrono::steady_clock::time_point start);
+  void TellProgress(std::string_view step);
+  void EndProgram();
+
+  KeyboardView& view_;
+  CZarvoDoc& document_;
+  UserInterfaceServices& ui_;
+  EditorDialogs& dialogs_;
+  KeyboardLinkPlatform& platform_;
+  TransferRunner& runner_;
+  KeyboardLink link_;
+  int windowsVersion_ = 0;
+  bool portChosen_ = false;
+  bool running_ = false;
+  TransferProgressState progress_;
+  ProgressObserver progressDisplay_;
+  std::function<void(const TransferReport&)> finished_;
+  ProgressObserver progressObserver_;
+};
+
+}  // namespace zarvo
