@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FakeLockKeys.h"
-#include "ViewTestFixture.h"
+#include "KeyboardViewFixture.h"
 #include "typing/KeyTyping.h"
 
 namespace zarvo::testing {
@@ -202,7 +202,7 @@ TEST_F(KeyTypingTest, EveryKeyMarksTheDocumentModifiedClearsTheErrorAndRepaints)
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_FALSE(State().wrongWord);
     ASSERT_EQ(repaints_.size(), 1u);
-    EXPECT_EQ(repaints_[0], CZarvoView::RepaintArea::All);
+    EXPECT_EQ(repaints_[0], KeyboardView::RepaintArea::All);
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ViewTestFixture.h"
+#include "KeyboardViewFixture.h"
 #include "testing/RecordingCanvas.h"
 #include "view/ViewPainter.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ScriptedEditorDialogs.h"
-#include "ViewTestFixture.h"
+#include "KeyboardViewFixture.h"
 #include "commands/CommandIds.h"
 #include "typing/KeyEditCommands.h"
 #include "view/KeySelection.h"
@@ -17,7 +17,7 @@ class KeyEditCommandsTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    InstallKeyEditCommands(View().Core(), dialogs_, ui_);
+    InstallKeyEditCommands(View(), dialogs_, ui_);
   }
 
   void Run(CommandId id) {
@@ -88,7 +88,7 @@ TEST_F(KeyEditCommandsTest, InsertionsGoInAtTheCaret) {
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().blankMarks[SelectedIndex()], 0);
     EXPECT_EQ(Doc().definedMarks[SelectedIndex()], 0);
-    EXPECT_EQ(repaints_, std::vector<CZarvoView::RepaintArea>{CZarvoView::RepaintArea::All});
+    EXPECT_EQ(repaints_, std::vector<KeyboardView::RepaintArea>{KeyboardView::RepaintArea::All});
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(KeyEditCommandsTest, ClearKeyEmptiesTheKeyAndItsKeyLockPair) {
     EXPECT_EQ(State().caretColumn, 0);
     EXPECT_EQ(State().codeDisplayCaret, 0);
     EXPECT_TRUE(Doc().IsModified());
-    EXPECT_EQ(repaints_, std::vector<CZarvoView::RepaintArea>{CZarvoView::RepaintArea::KeyInformation});
+    EXPECT_EQ(repaints_, std::vector<KeyboardView::RepaintArea>{KeyboardView::RepaintArea::KeyInformation});
   }
 }
 

@@ -1,13 +1,13 @@
 // The keyboard view as a command target: which commands it answers for, their states, and model selection.
 #include <gtest/gtest.h>
 
-#include "ViewTestFixture.h"
+#include "KeyboardViewFixture.h"
 #include "commands/CommandIds.h"
 
 namespace zarvo::testing {
 namespace {
 
-using Area = CZarvoView::RepaintArea;
+using Area = KeyboardView::RepaintArea;
 
 class ViewCommandsTest : public ViewTest {};
 

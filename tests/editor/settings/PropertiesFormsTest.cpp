@@ -1,0 +1,116 @@
+// The two settings dialogs without their windows: what each control shows of the settings, and what OK takes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "settings/KeyboardPropertiesForm.h"
+#include "settings/ReaderPropertiesForm.h"
+
+namespace zarvo {
+namespace {
+
+TEST(PropertiesFormsTest, KeyboardControlsShowTheSettingsAndOkTakesThemBack) {
+  KeyboardSettings values;
+  values.beepOnKey = true;
+  values.usePort = true;
+  values.parityIndex = kParityOdd;
+  values.interCharacterDelay = 20;
+  values.portGroupShown = true;
+  KeyboardPropertiesForm form(values);
+  EXPECT_TRUE(form.Checked(kbproperties::kBeepOnKey));
+  EXPECT_TRUE(form.Checked(kbproperties::kUsePort));
+  EXPECT_FALSE(form.Checked(kbproperties::kSendBreakCode));
+  EXPECT_EQ(form.Selection(kbproperties::kParityList), kParityOdd);
+  EXPECT_EQ(form.Delay().Position(), 20);
+  EXPECT_TRUE(form.PortControlsShown());
+
+  form.SetChecked(kbproperties::kBeepOnKey, false);
+  form.SetChecked(kbproperties::kOposJpos, true);
+  form.Select(kbproperties::kBaudList, 3);
+  const KeyboardSettings taken = form.Accept("20");
+  KeyboardSettings expected = values;
+  expected.beepOnKey = false;
+  expected.oposJpos = true;
+  expected.baudIndex = 3;
+  EXPECT_EQ(taken, expected);
+}
+
+TEST(PropertiesFormsTest, KeyboardDelayIsTheTypedNumberWithinRangeElseTheArrowsPosition) {
+  KeyboardSettings values;
+  values.interCharacterDelay = 30;
+  struct Case {
+    const char* typed;
+    int delay;
+  };
+  const Case cases[] = {{"250", 250}, {"1", 1}, {" 77 ", 77}, {"251", 30}, {"0", 30}, {"", 30}, {"7ms", 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(KeyboardPropertiesForm(values).Accept(c.typed).interCharacterDelay, c.delay);
+  }
+  // A delay stored outside 1..250 shows clamped.
+  values.interCharacterDelay = 0;
+  EXPECT_EQ(KeyboardPropertiesForm(values).Delay().Position(), 1);
+  EXPECT_EQ(KeyboardPropertiesForm(values).Accept("x").interCharacterDelay, 1);
+}
+
+TEST(PropertiesFormsTest, ReaderRadioButtonsExcludeEachOtherAndTextsRoundTrip) {
+  ReaderSettings values;
+  values.tracks[1].lrcOutput = true;
+  values.tracks[2].prefix = "%B";
+  values.cardSuffix = "[CR]";
+  ReaderPropertiesForm form(values);
+  EXPECT_TRUE(form.Checked(mrproperties::kSkipTrackRadio));
+  EXPECT_FALSE(form.Checked(mrproperties::kNoDataRadio));
+  EXPECT_TRUE(form.Checked(mrproperties::kTrackIds[1].lrc));
+  EXPECT_EQ(form.Text(1055), "%B");
+  EXPECT_EQ(form.Text(1060), "[CR]");
+  EXPECT_EQ(form.Limit(1094), 1u);
+  EXPECT_EQ(form.Limit(1030), 0u);
+
+  form.SetChecked(mrproperties::kNoDataRadio, true);
+  EXPECT_FALSE(form.Checked(mrproperties::kSkipTrackRadio));
+  form.SetChecked(mrproperties::kTrackIds[0].data, true);
+  form.SetText(1027, "AB");
+  const ReaderSettings taken = form.Accept();
+  ReaderSettings expected = values;
+  expected.errorMode = kErrorModeNoData;
+  expected.tracks[0].data = true;
+  expected.tracks[0].prefix = "AB";
+  EXPECT_EQ(taken, expected);
+}
+
+TEST(PropertiesFormsTest, ReaderFieldCheckNamesTheFieldWhoseTextDoesNotFit) {
+  ReaderPropertiesForm form(ReaderSettings{});
+  form.SetText(1094, "ab");
+  EXPECT_EQ(form.CheckField(1094), std::optional<std::string>("Track1 field terminator error!"));
+  form.SetText(1094, "a");
+  EXPECT_EQ(form.CheckField(1094), std::nullopt);
+  form.SetText(1065, "[CR][LF]");  // two bytes in a four-byte field
+  EXPECT_EQ(form.CheckField(1065), std::nullopt);
+  form.SetText(1065, "ABCDE");
+  EXPECT_EQ(form.CheckField(1065), std::optional<std::string>("Card data prefix string error!"));
+  EXPECT_EQ(form.CheckField(1030), std::nullopt);
+}
+
+TEST(PropertiesFormsTest, ReaderEditBoxesRefuseGrowingPastTheirLimit) {
+  struct Case {
+    const char* input;
+    const char* last;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"ABCD", "ABC", true},       // up to the limit of 4
+      {"ABCDE", "ABCD", false},    // one past it
+      {"[CR]X", "[CR]", false},    // a longer text the dialog put there does not grow
+      {"[CR", "[CR]", true},       // but may shrink
+      {"[CR]", "[CR]", true},      // and stays as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ReaderEditAccepts(c.input, 4, c.last), c.accepted);
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,126 @@
+// The Read and Write flow on the calling thread (the runner the browser uses), against the simulated keyboard: the
+// same procedure, progress steps and messages as on the desktop's worker thread, in virtual time.
+#include "transfer/KeyboardTransferFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CZarvoDoc.h"
+#include "FixedPlatform.h"
+#include "ImageAssembly.h"
+#include "KeyboardSimulator.h"
+#include "LinkMessages.h"
+#include "MemoryProfileSettings.h"
+#include "ScriptedEditorDialogs.h"
+#include "SimulatedHidSystem.h"
+#include "SimulatedPortDriver.h"
+#include "UsbIdentity.h"
+#include "VirtualClock.h"
+#include "testing/ScriptedUserInterface.h"
+#include "view/KeyboardView.h"
+
+namespace zarvo {
+namespace {
+
+constexpr int kUsbChoice = 1;
+
+// Counts the runner's use, so the test sees the flow went through it.
+class CountingRunner final : public TransferRunner {
+ public:
+  TransferResult Run(const Transfer& transfer, const TransferCallbacks& onFlowThread) override {
+    ++runs;
+    return inline_.Run(transfer, onFlowThread);
+  }
+  void RunOnFlowThread(const std::function<void()>& work) override {
+    ++flowThreadCalls;
+    inline_.RunOnFlowThread(work);
+  }
+  int runs = 0;
+  int flowThreadCalls = 0;
+
+ private:
+  InlineTransferRunner inline_;
+};
+
+class TransferFlowTest : public ::testing::Test {
+ protected:
+  void Start(SimulatorFaults faults = {}) {
+    SimulatorIdentity identity;
+    identity.vendorId = kUsbVendorId;
+    identity.productId = kUsbProductId;
+    simulator = std::make_unique<KeyboardSimulator>(clock, identity, faults);
+    hid = std::make_unique<SimulatedHidSystem>(*simulator);
+    driver = std::make_unique<SimulatedPortDriver>(*simulator);
+    platform = std::make_unique<KeyboardLinkPlatform>(
+        KeyboardLinkPlatform{LinkServices{clock, *hid, *driver, osPlatform}, [this](int code) { ended.push_back(code); }});
+    document = std::make_unique<CZarvoDoc>(profile, ui, std::string("/nonexistent-start-folder"));
+    document->OnNewDocument();
+    view = std::make_unique<KeyboardView>(*document, ui);
+    flow = std::make_unique<KeyboardTransferFlow>(*view, *document, ui, dialogs, *platform, runner);
+    flow->SetProgressObserver([this](std::string_view step) { steps.emplace_back(step); });
+    dialogs.AnswerPort(kUsbChoice);
+    view->SetInitialUpdateHandler([this] { flow->OnInitialUpdate(); });
+    view->OnInitialUpdate();
+  }
+
+  VirtualClock clock;
+  FixedPlatform osPlatform;
+  std::unique_ptr<KeyboardSimulator> simulator;
+  std::unique_ptr<SimulatedHidSystem> hid;
+  std::unique_ptr<SimulatedPortDriver> driver;
+  std::unique_ptr<KeyboardLinkPlatform> platform;
+  MemoryProfileSettings profile{kModelTQ480};
+  testing::ScriptedUserInterface ui;
+  testing::ScriptedEditorDialogs dialogs;
+  std::unique_ptr<CZarvoDoc> document;
+  std::unique_ptr<KeyboardView> view;
+  CountingRunner runner;
+  std::unique_ptr<KeyboardTransferFlow> flow;
+  std::vector<std::string> steps;
+  std::vector<int> ended;
+};
+
+TEST_F(TransferFlowTest, WriteThenReadOnTheCallingThread) {
+  Start();
+  ASSERT_TRUE(flow->PortChosen());
+  EXPECT_EQ(view->State().portName, "USB");
+  document->keyTexts[0] = "Hello";
+  flow->OnWriteIntoKB();
+  EXPECT_EQ(runner.runs, 1);
+  // The image is assembled on the flow's thread, at its place in the procedure.
+  EXPECT_EQ(runner.flowThreadCalls, 1);
+  KeyboardImage expected = document->image;
+  EXPECT_EQ(simulator->Memory(), expected);
+  ASSERT_EQ(steps.size(), 66u);
+  EXPECT_EQ(steps.front(), "open:" + std::string(kWritingTitle));
+  EXPECT_EQ(steps[64], "step:64");
+  EXPECT_EQ(steps.back(), "close");
+  EXPECT_FALSE(flow->TransferRunning());
+
+  document->keyTexts[0].clear();
+  document->SetModifiedFlag(false);
+  steps.clear();
+  flow->OnReadFromKB();
+  EXPECT_EQ(document->keyTexts[0], "Hello");
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(steps.front(), "open:" + std::string(kReadingTitle));
+  EXPECT_EQ(flow->Progress().phase, TransferProgressState::Phase::Hidden);
+  EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(TransferFlowTest, AFailedPackageIsReportedWithTheDesktopsMessageAndTheDisplayCloses) {
+  SimulatorFaults faults;
+  faults.noAckPackage = 3;
+  Start(faults);
+  flow->OnWriteIntoKB();
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0], "Data Written Error, Count=3");
+  EXPECT_EQ(steps.back(), "close");
+  EXPECT_FALSE(flow->TransferRunning());
+}
+
+}  // namespace
+}  // namespace zarvo
