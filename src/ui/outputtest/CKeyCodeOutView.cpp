@@ -12,10 +12,6 @@
 namespace zarvo {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kCaption{0, 0, 128};
-
 // The client area below the title bar: all the test's coordinates are counted from its corner.
 class ClientArea final : public QWidget {
  public:
@@ -62,7 +58,6 @@ CKeyCodeOutView::CKeyCodeOutView(QWidget& keyboardView, const LockKeys& lockKeys
   textBox_ = new CKeyCodeOutEdit(*this, client_);
   textBox_->setFont(font_.Font());
   textBox_->setGeometry(kTextLeft, kTextTop, kTextRight - kTextLeft, kTextBottom - kTextTop);
-  output_.Reset();
   hide();
 }
 
@@ -73,35 +68,26 @@ void CKeyCodeOutView::SetActivationListener(std::function<void(CommandTarget*)> 
 }
 
 void CKeyCodeOutView::Start() {
-  output_.Clear();
+  test_.Start();
   Refresh();
   show();
   raise();
-  active_ = true;
 }
 
 bool CKeyCodeOutView::OnKeyboardViewKey(const KeyMessage& key, const LockKeyState& locks) {
-  if (!active_) return false;
-  Dispatch(key, locks);
+  if (!test_.OnKeyboardViewKey(key, locks)) return false;
+  Refresh();
   return true;
-}
-
-void CKeyCodeOutView::Dispatch(const KeyMessage& key, const LockKeyState& locks) {
-  if (key.IsRelease()) {
-    OnTestKeyUp(key);
-  } else {
-    OnTestKeyDown(key, locks);
-  }
 }
 
 void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key) { OnTestKeyDown(key, lockKeys_.State()); }
 
 void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key, const LockKeyState& locks) {
-  output_.OnKeyDown(key, locks.capsLock);
+  test_.OnTestKey(key, locks);
   Refresh();
 }
 
-void CKeyCodeOutView::OnTestKeyUp(const KeyMessage& key) { output_.OnKeyUp(key); }
+void CKeyCodeOutView::OnTestKeyUp(const KeyMessage& key) { test_.Output().OnKeyUp(key); }
 
 bool CKeyCodeOutView::OnKeyEvent(const QKeyEvent& event) {
   const KeyEventFacts facts = FactsOf(event);
@@ -109,43 +95,31 @@ bool CKeyCodeOutView::OnKeyEvent(const QKeyEvent& event) {
   const std::optional<KeyMessage> key = translation_->Translate(facts, locks);
   // F10 and keys pressed with Alt come as system keys, which the test does not receive.
   if (!key || key->systemKey) return false;
-  Dispatch(*key, locks);
+  test_.OnTestKey(*key, locks);
+  Refresh();
   return true;
 }
 
 void CKeyCodeOutView::OnClientClick(int x, int y) {
-  const bool inQuitBox = x > kQuitLeft && x < kQuitRight && y > kQuitTop && y < kQuitBottom;
-  if (!inQuitBox) {
+  if (!test_.OnClientClick(x, y)) {
     if (activationListener_) activationListener_(this);
     return;
   }
   hide();
-  active_ = false;
   keyboardView_.show();
   keyboardView_.setFocus(Qt::OtherFocusReason);
   if (activationListener_) activationListener_(keyboardViewTarget_);
   keyboardView_.update();
 }
 
-void CKeyCodeOutView::Refresh() { textBox_->ShowText(QString::fromLatin1(output_.Text())); }
-
-void CKeyCodeOutView::PaintClient(Canvas& canvas, int width, int height) {
-  canvas.Rectangle(0, 0, width, height, kFill, Pen{kBlack, 1});
-  canvas.Text(10, 5, "Key Code Test Output:", kBlack, kFill);
-  // A raised button face: light on the top and left edges, dark on the bottom and right.
-  canvas.Line(kQuitLeft, kQuitBottom, kQuitLeft, kQuitTop, Pen{kWhite, 1});
-  canvas.Line(kQuitLeft, kQuitTop, kQuitRight, kQuitTop, Pen{kWhite, 1});
-  canvas.Line(kQuitRight, kQuitTop, kQuitRight, kQuitBottom, Pen{kBlack, 1});
-  canvas.Line(kQuitRight, kQuitBottom, kQuitLeft, kQuitBottom, Pen{kBlack, 1});
-  canvas.Text(580, 7, "Quit", kBlack, kFill);
-}
+void CKeyCodeOutView::Refresh() { textBox_->ShowText(QString::fromLatin1(test_.Output().Text())); }
 
 void CKeyCodeOutView::paintEvent(QPaintEvent*) {
   // A child window's title bar, drawn here since a child widget has no frame of the windowing system's.
   QPainter painter(this);
   painter.setPen(Qt::black);
   painter.drawRect(0, 0, width() - 1, height() - 1);
-  painter.fillRect(kBorder, kBorder, width() - 2 * kBorder, kCaptionHeight, QColor(kCaption.red, kCaption.green, kCaption.blue));
+  painter.fillRect(kBorder, kBorder, width() - 2 * kBorder, kCaptionHeight, QColor(Layout::kCaption.red, Layout::kCaption.green, Layout::kCaption.blue));
   QFont caption = font();
   caption.setBold(true);
   painter.setFont(caption);

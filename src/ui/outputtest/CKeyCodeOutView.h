@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard output test: a window over the keyboard view that writes down every key the editor receives, so a
-// technician can press the keys of a programmed keyboard and read what it really sends.
+// The keyboard output test's Qt window (outputtest/KeyCodeTestWindow.h decides what it shows): a window over the
+// keyboard view that writes down every key the editor receives.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -8,6 +8,7 @@
 #include "commands/CommandRouting.h"
 #include "input/LockKeys.h"
 #include "outputtest/KeyCodeOutput.h"
+#include "outputtest/KeyCodeTestWindow.h"
 #include "view/Canvas.h"
 #include "view/ViewFont.h"
 
@@ -21,16 +22,17 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   Q_OBJECT
 
  public:
-  static constexpr int kControlId = 1087;
-  static constexpr const char* kTitle = "KeyCodeTest";
-  // Where the window sits in the keyboard view, title bar and border included.
-  static constexpr int kLeft = 50, kTop = 50, kRight = 700, kBottom = 350;
-  // In the window's client area.
-  static constexpr int kQuitLeft = 550, kQuitTop = 5, kQuitRight = 630, kQuitBottom = 25;
-  static constexpr int kTextLeft = 10, kTextTop = 30, kTextRight = 630, kTextBottom = 275;
-  static constexpr int kCaptionHeight = 18;
-  static constexpr int kBorder = 1;
-  static constexpr Rgb kFill{220, 220, 220};
+  using Layout = KeyCodeTestWindow;
+  static constexpr int kControlId = Layout::kControlId;
+  static constexpr const char* kTitle = Layout::kTitle;
+  static constexpr int kLeft = Layout::kLeft, kTop = Layout::kTop, kRight = Layout::kRight, kBottom = Layout::kBottom;
+  static constexpr int kQuitLeft = Layout::kQuitLeft, kQuitTop = Layout::kQuitTop, kQuitRight = Layout::kQuitRight,
+                       kQuitBottom = Layout::kQuitBottom;
+  static constexpr int kTextLeft = Layout::kTextLeft, kTextTop = Layout::kTextTop, kTextRight = Layout::kTextRight,
+                       kTextBottom = Layout::kTextBottom;
+  static constexpr int kCaptionHeight = Layout::kCaptionHeight;
+  static constexpr int kBorder = Layout::kBorder;
+  static constexpr Rgb kFill = Layout::kFill;
 
   // Made hidden; `keyboardView` is the view the test runs over and hands the input back to when it ends. Keys that
   // reach the window itself are read with `translation`, the running platform's unless a test gives another.
@@ -44,7 +46,7 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
 
   // Command 32797: empties the text and shows the window.
   void Start();
-  bool IsActive() const { return active_; }
+  bool IsActive() const { return test_.IsActive(); }
 
   // A key message that reached the keyboard view: while the test runs it is written down and goes no further (the
   // selected key is not edited), so true; otherwise false and the view types it as usual.
@@ -61,12 +63,12 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   // A left click at a point of the client area: the "Quit" box ends the test, any click makes this the active view.
   void OnClientClick(int x, int y);
 
-  const KeyCodeOutput& Output() const { return output_; }
+  const KeyCodeOutput& Output() const { return test_.Output(); }
   CKeyCodeOutEdit& TextBox() const { return *textBox_; }
   QWidget& Client() const { return *client_; }
 
   // The client area's picture: the grey fill, the heading and the raised "Quit" box.
-  static void PaintClient(Canvas& canvas, int width, int height);
+  static void PaintClient(Canvas& canvas, int width, int height) { KeyCodeTestWindow::PaintClient(canvas, width, height); }
 
   // The window has no commands of its own; while it is the active view the keyboard view's commands show disabled.
   bool OnCommand(CommandId) override { return false; }
@@ -79,19 +81,17 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void Dispatch(const KeyMessage& key, const LockKeyState& locks);
   void Refresh();
 
   QWidget& keyboardView_;
   std::unique_ptr<KeyTranslation> translation_;
   const LockKeys& lockKeys_;
   ViewFont font_;
-  KeyCodeOutput output_;
+  KeyCodeTestWindow test_;
   QWidget* client_ = nullptr;
   CKeyCodeOutEdit* textBox_ = nullptr;
   CommandTarget* keyboardViewTarget_ = nullptr;
   std::function<void(CommandTarget*)> activationListener_;
-  bool active_ = false;
 };
 
 }  // namespace zarvo
