@@ -84,6 +84,12 @@ compare "settings --set"                     settings store.tpl --model TQ480 --
 compare "settings --set refused"             settings store.tpl --model TQ480 --set keyboard.inter_character_delay=0 \
                                                -o refused.tpl
 compare "settings --set without -o"          settings store.tpl --model TQ480 --set keyboard.beep_on_key=false
+compare "diff: two templates"                diff store.tpl mv110.tpl
+compare "diff --json"                        diff mv110.tpl store.tpl --model MV110 --json
+compare "diff: text template"                diff TQ480.txt store.tpl
+compare "diff: the same"                     diff store.tpl store.tpl
+compare "diff: not a template"               diff short.tpl store.tpl
+compare "diff: missing file"                 diff store.tpl nothing.tpl
 compare "--help"                             --help
 compare "key --help"                         key --help
 compare "no subcommand"                      key
