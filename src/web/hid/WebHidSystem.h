@@ -1,0 +1,40 @@
+#pragma once
+// The USB link's HID stack in a browser: WebHID. A page sees only the keyboards its visitor let it use, so the walk
+// over the interfaces asks for them when it starts: a keyboard the site may already use and that is attached is
+// taken at once; with none, or with several, the browser's chooser offers the keyboards of the build's vendor and
+// product ids. Every call that waits for the browser suspends the WebAssembly call (ASYNCIFY), so the module that
+// links this must be built with -sASYNCIFY (the target's link options carry it).
+//
+// WebHID tells a device's product string and its vendor and product ids, which is all the keyboard check compares.
+// It gives no manufacturer string (the device answers nullopt, as a device without one does) and no version number
+// (0): both are only written to the diagnostics, so the check means here what it means on the desktop.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "HidSystem.h"
+
+namespace zarvo {
+
+class WebHidSystem final : public HidSystem {
+ public:
+  WebHidSystem(std::uint16_t vendorId, std::uint16_t productId);
+  // With the build's ids.
+  WebHidSystem();
+
+  // Index 0 asks the browser which keyboards the page may use (the chooser needs a user gesture: call it from the
+  // command's own event); the others answer from that list. Paths are "webhid:N", N the page's own number for a
+  // device, so a keyboard chosen once is found again while it stays attached.
+  InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
+  std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  // The page runs one transfer at a time on its one thread: a second hold while one is taken is refused.
+  HoldResult Hold(const std::string& path) override;
+
+ private:
+  std::uint16_t vendorId_;
+  std::uint16_t productId_;
+  int candidates_ = 0;
+  std::shared_ptr<bool> held_ = std::make_shared<bool>(false);
+};
+
+}  // namespace zarvo
