@@ -16,9 +16,10 @@
 //   chooser     what the user picks in the chooser: "first", "none" (closed without a pick) or a keyboard number
 //   refuseOpen  keyboard numbers whose open fails, as a device another program holds exclusively does
 //   reportForm  9 (report ID first, Chromium's form) or 8
-// What happened is kept in window.__hidStandIn (chooserShown, choices) for the tests to look at.
+// What happened is kept in window.__hidStandIn (chooserShown, choices, reportMs: the time its reports took) for the
+// tests and the bench to look at.
 function installHidStandIn(options) {
-  const state = { chooserShown: 0, choices: [], granted: new Set(options.granted || []) };
+  const state = { chooserShown: 0, choices: [], granted: new Set(options.granted || []), reportMs: 0 };
   window.__hidStandIn = state;
   const devices = new Map();  // keyboard number -> HIDDevice
   const hid = new EventTarget();
@@ -122,9 +123,13 @@ function installHidStandIn(options) {
     }
 
     #exchange(request) {
+      const begun = performance.now();
       return new Promise((resolve) => {
         if (!this.#socket || this.#socket.readyState !== WebSocket.OPEN) return resolve(null);
-        this.#pending.push({ resolve });
+        this.#pending.push({ resolve: (reply) => {
+          state.reportMs += performance.now() - begun;
+          resolve(reply);
+        } });
         this.#socket.send(JSON.stringify(request));
       });
     }
