@@ -1,4 +1,4 @@
-// Passes the feature reports of the page's stand-in HID devices (hid-stand-in.js) to zarvo-kbsim's HID socket, so
+// Passes the feature reports of the page's stand-in HID devices (hid-stand-in.cjs) to zarvo-kbsim's HID socket, so
 // the page's code talks to the simulated keyboard's firmware. One WebSocket is one open device, as one connection
 // to the simulator is; "list" asks on a connection of its own.
 //

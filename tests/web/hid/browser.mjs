@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { installHidStandIn } = await import(path.join(here, 'hid-stand-in.js')).then((m) => m.default ?? m);
+const { installHidStandIn } = await import(path.join(here, 'hid-stand-in.cjs'));
 
 // What a test started is ended when it ends, last first: the browser before the folder it writes in, the bridge
 // before the simulator. A step that fails does not keep the others from running.

@@ -202,4 +202,5 @@ function installHidStandIn(options) {
   Object.defineProperty(Navigator.prototype, 'hid', { get: () => hid, configurable: true });
 }
 
-if (typeof module !== 'undefined') module.exports = { installHidStandIn };
+// CommonJS, so the tests load it whatever the package's module type; the page gets the function's own text.
+module.exports = { installHidStandIn };
