@@ -44,6 +44,8 @@ struct ApplyReport {
   std::string message;
   std::string backupPath;  // empty: none made for this keyboard
   double seconds = 0;
+  // Packages were written: the keyboard changed, even when the write failed or was stopped part-way.
+  bool changed = false;
 };
 
 // The n-th name for a keyboard's backup: its planned name, then NAME+2.tpl, NAME+3.tpl, ... ('+' is never part of
@@ -61,6 +63,11 @@ ApplyReport Describe(const ApplyResult& result, const std::string& keptAt, const
   const auto withBackup = [&backup](std::string message) {
     return backup.empty() ? message : message.empty() ? backup : message + "; " + backup;
   };
+  if (result.interrupted) {
+    const std::string held = InterruptedMessage(result.writeStarted, result.writeCompleted, result.packagesWritten);
+    if (result.outcome == ApplyOutcome::ReadFailed) return {"failed", "not written: " + held, "", 0};
+    return {"failed", withBackup(held), keptAt, 0};
+  }
   switch (result.outcome) {
     case ApplyOutcome::Unchanged:
       return {"unchanged", "", "", 0};
@@ -95,11 +102,22 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
   std::string keptAt;
   ApplyPlan plan;
   plan.checkOnly = options.check;
+  const std::string& planned = keyboard.backup.fileName;
+  // A write of this keyboard that never ended left it holding a mix: its backup is the one that write made.
+  std::optional<std::string> earlier;
+  bool marked = false;
+  if (options.backups) earlier = UnfinishedWriteBackup(*options.backups, planned);
   if (options.backups) {
-    plan.keepPrevious = [&](const KeyboardImage& previous) {
-      KeptImage kept = KeepPreviousImage(*options.backups, keyboard.backup.fileName, previous);
+    plan.keepPrevious = [&](const KeyboardImage& previous) -> std::optional<std::string> {
+      if (earlier) {
+        keptAt = options.backups->PathOf(*earlier);
+        return std::nullopt;
+      }
+      KeptImage kept = KeepPreviousImage(*options.backups, planned, previous);
+      if (!kept.error.empty()) return kept.error;
       keptAt = kept.path;
-      return kept.error.empty() ? std::nullopt : std::optional<std::string>(kept.error);
+      marked = true;
+      return MarkWriteStarting(*options.backups, planned, kept.path.substr(options.backups->PathOf("").size()));
     };
   }
   ApplyStage current = ApplyStage::Read;
@@ -109,10 +127,18 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
     progress.Stage(row, StageName(stage));
   };
   callbacks.packageDone = [&](int packageNo) { progress.Package(row, StageName(current), packageNo); };
+  callbacks.stopRequested = StopRequested;
   const ApplyResult result = ApplyTemplate(link, image, plan, callbacks);
+  // The marker goes once the keyboard holds the whole template, or when this run marked it and wrote nothing.
+  const bool holdsTemplate = result.outcome == ApplyOutcome::Written || result.outcome == ApplyOutcome::Unchanged;
+  if (options.backups && !options.check && (holdsTemplate || (marked && !result.writeStarted))) {
+    MarkWriteFinished(*options.backups, planned);
+  }
   // Said from the image the first read got: nothing more is transferred for it.
   if (result.held) differences = TemplateDiff(*result.held, image, *options.model);
-  return Describe(result, keptAt, differences.value_or(TemplateDifferences{}));
+  ApplyReport report = Describe(result, keptAt, differences.value_or(TemplateDifferences{}));
+  report.changed = result.writeStarted;
+  return report;
 }
 
 // Milliseconds are what a person or a timing script can tell apart; more digits would only be noise.
@@ -187,7 +213,8 @@ int RunApplyBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardIma
   };
   const bool failed = any("failed");
   // For --check, "changed" says what a run would change, as configuration management expects of a dry run.
-  const bool changed = any("written") || any("differs");
+  const bool changed = any("differs") || std::any_of(reports.begin(), reports.end(),
+                                                     [](const ApplyReport& r) { return r.changed; });
   if (options.json) {
     Json run = RunObject(options, changed, failed, "");
     for (std::size_t i = 0; i < keyboards.size(); ++i) {
@@ -206,6 +233,7 @@ int RunApplyBatch(const std::vector<BatchKeyboard>& keyboards, const KeyboardIma
   } else {
     PrintTable(keyboards, reports);
   }
+  if (StopRequested()) return kExitStopped;
   if (failed) return kExitFailure;
   return options.check && changed ? kExitChangesDue : kExitOk;
 }

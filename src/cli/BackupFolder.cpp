@@ -110,6 +110,26 @@ bool BackupFolder::Holds(const std::string& name, std::span<const std::uint8_t> 
   return same;
 }
 
+std::optional<std::string> BackupFolder::ReadSmall(const std::string& name) const {
+  constexpr long long kLargest = 4096;
+  const int fd = files::OpenAt(fd_, name, O_RDONLY | files::kNoFollow | files::kCloseOnExec, 0);
+  if (fd < 0) return std::nullopt;
+  const std::optional<long long> size = files::RegularFileSize(fd);
+  std::optional<std::string> text;
+  if (size && *size <= kLargest) {
+    std::string bytes(static_cast<std::size_t>(*size), '\0');
+    if (files::Read(fd, bytes.data(), bytes.size()) == *size) text = std::move(bytes);
+  }
+  files::Close(fd);
+  return text;
+}
+
+bool BackupFolder::Remove(const std::string& name) const {
+  if (files::UnlinkAt(fd_, name) != 0) return false;
+  files::SyncOpenFolder(fd_);
+  return true;
+}
+
 WriteResult BackupFolder::Create(const std::string& name, std::span<const std::uint8_t> bytes,
                                  unsigned int mode) const {
   const auto failed = [this](WriteStep step, int fd, const std::string& temporary) {

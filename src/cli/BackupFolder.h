@@ -7,6 +7,7 @@
 // root), and one that others may write in without the sticky bit. A folder where no file can be created is found
 // out at once too, not after the first keyboard's read.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -34,6 +35,9 @@ class BackupFolder {
   // A new file of mode `mode` under the name, as CreateFileExclusively makes one: the whole file appears at once,
   // nothing there is replaced (WriteStep::Publish, EEXIST), no link is followed.
   WriteResult Create(const std::string& name, std::span<const std::uint8_t> bytes, unsigned int mode) const;
+  // The bytes of a small regular file under the name (not through a link); nullopt when there is none.
+  std::optional<std::string> ReadSmall(const std::string& name) const;
+  bool Remove(const std::string& name) const;
 
  private:
   BackupFolder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}

@@ -10,4 +10,12 @@ namespace zarvo::cli {
 std::vector<std::string> PrepareConsole(int argc, char** argv);
 bool StandardErrorIsTerminal();
 
+// From here on Ctrl-C and SIGTERM (on Windows Ctrl-C, Ctrl-Break and closing the console) only ask the running
+// transfers to stop before their next package, so none is cut off in the middle of one; a second one ends the
+// program at once. For commands that write keyboards, which then say what each keyboard holds.
+void CatchStopRequests();
+bool StopRequested();
+// The exit status of a run that was stopped so: the shell's for SIGINT.
+inline constexpr int kExitStopped = 130;
+
 }  // namespace zarvo::cli

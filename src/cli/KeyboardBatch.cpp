@@ -37,27 +37,29 @@ struct KeyboardReport {
   bool ok = false;
 };
 
-std::string BackupPathOf(const BatchOptions& options, const BatchKeyboard& keyboard) {
-  return options.backups->PathOf(keyboard.backup.fileName);
-}
-
 // Where the backup went is said on every row that has one, and most of all on a failed write or verify: that is
-// when the keyboard needs it.
-KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options, const BatchKeyboard& keyboard) {
+// when the keyboard needs it. `backupName`: the file in the backup folder, empty without one.
+KeyboardReport Describe(const RolloutResult& result, const BatchOptions& options, const BatchKeyboard& keyboard,
+                        const std::string& backupName) {
   std::string kept;
-  if (options.backups) {
-    kept = "backup in " + BackupPathOf(options, keyboard);
+  if (options.backups && !backupName.empty()) {
+    kept = "backup in " + options.backups->PathOf(backupName);
     if (!keyboard.backup.namedAfterPathBecause.empty()) {
       kept += " (named after its path: " + keyboard.backup.namedAfterPathBecause + ")";
     }
   }
   const auto withBackup = [&kept](std::string message) { return kept.empty() ? message : message + "; " + kept; };
+  if (result.interrupted && result.outcome != RolloutOutcome::BackupFailed) {
+    return {"failed", withBackup(InterruptedMessage(result.writeStarted, result.writeCompleted, result.packagesWritten)),
+            false};
+  }
   switch (result.outcome) {
     case RolloutOutcome::Verified:
       return {"verified", kept, true};
     case RolloutOutcome::Written:
       return {"written", kept, true};
     case RolloutOutcome::BackupFailed:
+      if (result.interrupted) return {"failed", "not written: " + InterruptedMessage(false, false, 0), false};
       return {"failed", "not written, no backup: " + result.message, false};
     case RolloutOutcome::WriteFailed:
       return {"failed", withBackup(result.message), false};
@@ -72,9 +74,15 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   const std::optional<DevicePathClaim> claim = DevicePathClaims::Process().Claim(keyboard.devicePath);
   const std::string busy = "not written: " + std::string(kKeyboardBusyMessage);
   if (!claim) return {"failed", busy, false};
+  const std::string& planned = keyboard.backup.fileName;
+  // A write of this keyboard that never ended left it holding a mix: its backup is the one that write made.
+  std::optional<std::string> earlier;
   if (options.backups) {
-    if (std::optional<std::string> inTheWay = BackupInTheWay(*options.backups, keyboard.backup.fileName)) {
-      return Describe({RolloutOutcome::BackupFailed, *inTheWay}, options, keyboard);
+    earlier = UnfinishedWriteBackup(*options.backups, planned);
+    if (!earlier) {
+      if (std::optional<std::string> inTheWay = BackupInTheWay(*options.backups, planned)) {
+        return Describe({RolloutOutcome::BackupFailed, *inTheWay}, options, keyboard, {});
+      }
     }
   }
   KeyboardLink link(services);
@@ -84,9 +92,12 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   if (!link.HoldKeyboard()) return {"failed", busy, false};
   RolloutPlan plan;
   plan.verify = options.verify;
-  plan.backup = options.backups != nullptr;
-  plan.saveBackup = [&](const KeyboardImage& previous) {
-    return SaveCheckedBackup(*options.backups, keyboard.backup.fileName, previous);
+  plan.backup = options.backups != nullptr && !earlier;
+  bool marked = false;
+  plan.saveBackup = [&](const KeyboardImage& previous) -> std::optional<std::string> {
+    if (std::optional<std::string> error = SaveCheckedBackup(*options.backups, planned, previous)) return error;
+    marked = true;
+    return MarkWriteStarting(*options.backups, planned, planned);
   };
   RolloutStage current = RolloutStage::Write;
   RolloutProgress callbacks;
@@ -95,7 +106,13 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
     progress.Stage(row, StageName(stage));
   };
   callbacks.packageDone = [&](int packageNo) { progress.Package(row, StageName(current), packageNo); };
-  return Describe(RollOutKeyboard(link, image, plan, callbacks), options, keyboard);
+  callbacks.stopRequested = StopRequested;
+  const RolloutResult result = RollOutKeyboard(link, image, plan, callbacks);
+  // The marker goes once the keyboard holds the whole template, or when this run marked it and wrote nothing.
+  if (options.backups && (result.Succeeded() || (marked && !earlier && !result.writeStarted))) {
+    MarkWriteFinished(*options.backups, planned);
+  }
+  return Describe(result, options, keyboard, earlier ? *earlier : planned);
 }
 
 void PrintTable(const std::vector<BatchKeyboard>& keyboards, const std::vector<KeyboardReport>& reports) {
@@ -153,6 +170,7 @@ int RunKeyboardBatch(const std::vector<BatchKeyboard>& keyboards, const Keyboard
   }
   for (std::thread& worker : workers) worker.join();
   PrintTable(keyboards, reports);
+  if (StopRequested()) return kExitStopped;
   const bool allOk = std::all_of(reports.begin(), reports.end(), [](const KeyboardReport& r) { return r.ok; });
   return allOk ? kExitOk : kExitFailure;
 }

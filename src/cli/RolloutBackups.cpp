@@ -119,4 +119,42 @@ std::optional<std::string> SaveCheckedBackup(const BackupFolder& folder, const s
          std::strerror(saved.error);
 }
 
+std::string WriteMarkerName(const std::string& plannedName) { return plannedName + ".writing"; }
+
+std::optional<std::string> UnfinishedWriteBackup(const BackupFolder& folder, const std::string& plannedName) {
+  std::optional<std::string> named = folder.ReadSmall(WriteMarkerName(plannedName));
+  if (!named) return std::nullopt;
+  while (!named->empty() && (named->back() == '\n' || named->back() == '\r')) named->pop_back();
+  // Only a plain name in the folder: the marker's text never leads anywhere else.
+  if (named->empty() || named->find('/') != std::string::npos || named->find('\\') != std::string::npos ||
+      *named == "." || *named == ".." || !folder.Has(*named)) {
+    return std::nullopt;
+  }
+  return named;
+}
+
+std::optional<std::string> MarkWriteStarting(const BackupFolder& folder, const std::string& plannedName,
+                                             const std::string& backupName) {
+  const std::string marker = WriteMarkerName(plannedName);
+  const std::string text = backupName + "\n";
+  if (folder.ReadSmall(marker) == text) return std::nullopt;
+  folder.Remove(marker);
+  const WriteResult made = folder.Create(
+      marker, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+      kBackupMode);
+  if (made.Ok()) return std::nullopt;
+  return "cannot mark the write in " + folder.PathOf(marker) + ": " + std::strerror(made.error);
+}
+
+void MarkWriteFinished(const BackupFolder& folder, const std::string& plannedName) {
+  folder.Remove(WriteMarkerName(plannedName));
+}
+
+std::string InterruptedMessage(bool writeStarted, bool writeCompleted, int packagesWritten) {
+  if (writeCompleted) return "interrupted after the write, before its read-back: the keyboard holds the new template";
+  if (!writeStarted) return "interrupted before anything was written: the keyboard holds what it held";
+  return "interrupted after package " + std::to_string(packagesWritten) +
+         " of 64: the keyboard holds part of the new template; write it again";
+}
+
 }  // namespace zarvo::cli

@@ -45,4 +45,21 @@ std::optional<std::string> BackupInTheWay(const BackupFolder& folder, const std:
 std::optional<std::string> SaveCheckedBackup(const BackupFolder& folder, const std::string& name,
                                              const KeyboardImage& image);
 
+// While a keyboard is written, a marker beside its backup (PLANNED.writing, e.g. SIM0001.tpl.writing) names the
+// backup that holds what the keyboard held before. It goes only when the keyboard holds the whole template (or
+// when nothing was written after all): a write that was killed, interrupted or failed part-way leaves a keyboard
+// holding a mix of two images, and the next run must keep and report the backup the marker names, never save
+// that mix as the keyboard's backup.
+std::string WriteMarkerName(const std::string& plannedName);
+// The name of the backup an unfinished write of this keyboard left; nullopt when there is none (or it is gone).
+std::optional<std::string> UnfinishedWriteBackup(const BackupFolder& folder, const std::string& plannedName);
+// Before the first package is written; the error text when the marker cannot be made (then nothing is written).
+std::optional<std::string> MarkWriteStarting(const BackupFolder& folder, const std::string& plannedName,
+                                             const std::string& backupName);
+void MarkWriteFinished(const BackupFolder& folder, const std::string& plannedName);
+
+// What a keyboard holds after a run that was stopped when asked, for its row: "interrupted after package 24 of
+// 64: the keyboard holds part of the new template; write it again" and the like.
+std::string InterruptedMessage(bool writeStarted, bool writeCompleted, int packagesWritten);
+
 }  // namespace zarvo::cli

@@ -264,6 +264,8 @@ int RunWrite(const TransferOptions& options) {
     std::cerr << "zarvo-cli write: not written; give --force to write this template anyway\n";
     return kExitFailure;
   }
+  // Ctrl-C or SIGTERM stop the write before its next package, and what the keyboard then holds is said.
+  CatchStopRequests();
   if (options.all || options.verify || !options.backupFolder.empty()) return WriteBatch(options, *image);
   SystemLinkBackends backends;
   KeyboardLink link(backends.Services());
@@ -272,7 +274,17 @@ int RunWrite(const TransferOptions& options) {
     transferImage = *image;
     return true;
   };
-  return link.Write(assemble, MakeCallbacks()).Completed() ? kExitOk : kExitFailure;
+  TransferCallbacks callbacks = MakeCallbacks();
+  callbacks.stopRequested = StopRequested;
+  const TransferResult result = link.Write(assemble, callbacks);
+  if (result.status == TransferStatus::Interrupted) {
+    if (StandardErrorIsTerminal()) std::cerr << '\n';
+    std::cerr << "zarvo-cli write: "
+              << InterruptedMessage(result.Started(), false, std::max(result.failedPackage, 0)) << '\n';
+    return kExitStopped;
+  }
+  if (StopRequested()) return kExitStopped;
+  return result.Completed() ? kExitOk : kExitFailure;
 }
 
 int RunApply(const TransferOptions& options, ApplyOptions apply) {
@@ -291,6 +303,8 @@ int RunApply(const TransferOptions& options, ApplyOptions apply) {
     PrintApplyRefusal(apply, "the template fails the template checks; nothing written");
     return kExitFailure;
   }
+  // Ctrl-C or SIGTERM stop each keyboard before its next package, and its row says what the keyboard then holds.
+  CatchStopRequests();
   std::string why;
   if (!apply.check && !BackupFolderReady("apply", options.backupFolder, apply.backups, &why)) {
     PrintApplyRefusal(apply, why);
@@ -348,7 +362,8 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   applyCommand->footer(
       "Exit status: 0 every keyboard holds the template (written now or already); 1 a keyboard failed, or nothing "
       "was tried (no keyboard, a template that fails the checks, a backup folder that cannot be used); 2 bad usage; "
-      "4 with --check: a keyboard differs from the template, so a run would write it.\n"
+      "4 with --check: a keyboard differs from the template, so a run would write it; 130 stopped by Ctrl-C or "
+      "SIGTERM (each keyboard before its next package; its row says what it holds).\n"
       "With --json, standard output is one JSON object: changed, failed, check, template, message and keyboards, "
       "a list with path, serial_number, status (unchanged, written, differs with --check, failed), message, backup, "
       "seconds and diff per keyboard. diff is what the keyboard held unlike the template when it was first read, "

@@ -64,5 +64,17 @@ std::vector<std::string> PrepareConsole(int argc, char** argv) {
 
 bool StandardErrorIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 
+namespace {
+volatile LONG stopRequests = 0;
+
+// The first request is taken (the transfers stop before their next package); the second one is left to the
+// system, which ends the program.
+BOOL WINAPI OnConsoleStop(DWORD) { return InterlockedIncrement(&stopRequests) == 1 ? TRUE : FALSE; }
+}  // namespace
+
+void CatchStopRequests() { SetConsoleCtrlHandler(OnConsoleStop, TRUE); }
+
+bool StopRequested() { return InterlockedCompareExchange(&stopRequests, 0, 0) != 0; }
+
 }  // namespace zarvo::cli
 #endif

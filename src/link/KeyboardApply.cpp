@@ -40,9 +40,15 @@ ApplyResult ApplyTemplate(KeyboardLink& link, const KeyboardImage& image, const 
   TransferCallbacks readCallbacks;
   readCallbacks.packageDone = progress.packageDone;
   readCallbacks.message = [&message](std::string_view text) { message = std::string(text); };
+  readCallbacks.stopRequested = progress.stopRequested;
   // A failed read leaves a blank image here, which must never pass for what the keyboard holds.
   KeyboardImage held{};
-  if (!link.Read(held, kBlankImageModel, readCallbacks).Completed()) return {ApplyOutcome::ReadFailed, message, 0, std::nullopt};
+  const TransferResult read = link.Read(held, kBlankImageModel, readCallbacks);
+  if (!read.Completed()) {
+    ApplyResult failed{ApplyOutcome::ReadFailed, message, 0, std::nullopt};
+    failed.interrupted = read.status == TransferStatus::Interrupted;
+    return failed;
+  }
 
   ApplyResult result;
   result.held = held;
@@ -68,6 +74,7 @@ ApplyResult ApplyTemplate(KeyboardLink& link, const KeyboardImage& image, const 
   writeAndVerify.verify = true;
   RolloutProgress rolloutProgress;
   rolloutProgress.packageDone = progress.packageDone;
+  rolloutProgress.stopRequested = progress.stopRequested;
   if (progress.stageStarted) {
     rolloutProgress.stageStarted = [&progress](RolloutStage stage) {
       progress.stageStarted(stage == RolloutStage::Verify ? ApplyStage::Verify : ApplyStage::Write);
@@ -76,6 +83,10 @@ ApplyResult ApplyTemplate(KeyboardLink& link, const KeyboardImage& image, const 
   const RolloutResult written = RollOutKeyboard(link, image, writeAndVerify, rolloutProgress);
   result.outcome = OutcomeOf(written.outcome);
   result.message = written.message;
+  result.writeStarted = written.writeStarted;
+  result.writeCompleted = written.writeCompleted;
+  result.interrupted = written.interrupted;
+  result.packagesWritten = written.packagesWritten;
   return result;
 }
 

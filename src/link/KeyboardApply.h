@@ -25,6 +25,8 @@ struct ApplyPlan {
 struct ApplyProgress {
   std::function<void(ApplyStage stage)> stageStarted;
   std::function<void(int packageNo)> packageDone;
+  // Asked before each package of every transfer (TransferCallbacks::stopRequested).
+  std::function<bool()> stopRequested;
 };
 
 enum class ApplyOutcome {
@@ -47,6 +49,11 @@ struct ApplyResult {
   // What the keyboard held when it was read first; nullopt when that read failed. Whoever wants to say what differs
   // finds it here, without a second read.
   std::optional<KeyboardImage> held;
+  // As for a roll-out (RolloutResult): packages were written, all of them, the run was stopped when asked.
+  bool writeStarted = false;
+  bool writeCompleted = false;
+  bool interrupted = false;
+  int packagesWritten = 0;
   // The keyboard ends holding the template (possibly after writing it).
   bool Succeeded() const { return outcome == ApplyOutcome::Unchanged || outcome == ApplyOutcome::Written; }
 };

@@ -1,5 +1,6 @@
 #include "KeyboardRollout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "TransferProtocol.h"
@@ -14,6 +15,7 @@ TransferCallbacks Callbacks(const RolloutProgress& progress, std::string& lastMe
   TransferCallbacks callbacks;
   callbacks.packageDone = progress.packageDone;
   callbacks.message = [&lastMessage](std::string_view text) { lastMessage = std::string(text); };
+  callbacks.stopRequested = progress.stopRequested;
   return callbacks;
 }
 
@@ -35,8 +37,11 @@ RolloutResult RollOutKeyboard(KeyboardLink& link, const KeyboardImage& image, co
   if (plan.backup) {
     Announce(progress, RolloutStage::Backup);
     KeyboardImage previous{};
-    if (!link.Read(previous, kBlankImageModel, Callbacks(progress, message)).Completed()) {
-      return {RolloutOutcome::BackupFailed, message};
+    const TransferResult read = link.Read(previous, kBlankImageModel, Callbacks(progress, message));
+    if (!read.Completed()) {
+      RolloutResult result{RolloutOutcome::BackupFailed, message};
+      result.interrupted = read.status == TransferStatus::Interrupted;
+      return result;
     }
     if (!plan.saveBackup) return {RolloutOutcome::BackupFailed, "nowhere to keep the backup"};
     if (std::optional<std::string> error = plan.saveBackup(previous)) {
@@ -49,18 +54,41 @@ RolloutResult RollOutKeyboard(KeyboardLink& link, const KeyboardImage& image, co
     transferImage = image;
     return true;
   };
-  if (!link.Write(assemble, Callbacks(progress, message)).Completed()) return {RolloutOutcome::WriteFailed, message};
-  if (!plan.verify) return {RolloutOutcome::Written, {}};
+  const TransferResult write = link.Write(assemble, Callbacks(progress, message));
+  RolloutResult result;
+  result.writeStarted = write.Started();
+  result.writeCompleted = write.Completed();
+  if (!write.Completed()) {
+    result.outcome = RolloutOutcome::WriteFailed;
+    result.message = message;
+    result.interrupted = write.status == TransferStatus::Interrupted;
+    result.packagesWritten = write.status == TransferStatus::Completed ? kPackageCount : std::max(write.failedPackage, 0);
+    return result;
+  }
+  result.packagesWritten = kPackageCount;
+  if (!plan.verify) {
+    result.outcome = RolloutOutcome::Written;
+    return result;
+  }
 
   Announce(progress, RolloutStage::Verify);
   KeyboardImage readBack{};
-  if (!link.Read(readBack, kBlankImageModel, Callbacks(progress, message)).Completed()) {
-    return {RolloutOutcome::VerifyFailed, message};
+  const TransferResult verify = link.Read(readBack, kBlankImageModel, Callbacks(progress, message));
+  if (!verify.Completed()) {
+    result.outcome = RolloutOutcome::VerifyFailed;
+    result.message = message;
+    result.interrupted = verify.status == TransferStatus::Interrupted;
+    return result;
   }
   for (int n = 0; n < kPackageCount; ++n) {
-    if (PackageOf(readBack, n) != PackageOf(image, n)) return {RolloutOutcome::VerifyFailed, VerifyErrorMessage(n)};
+    if (PackageOf(readBack, n) != PackageOf(image, n)) {
+      result.outcome = RolloutOutcome::VerifyFailed;
+      result.message = VerifyErrorMessage(n);
+      return result;
+    }
   }
-  return {RolloutOutcome::Verified, {}};
+  result.outcome = RolloutOutcome::Verified;
+  return result;
 }
 
 }  // namespace zarvo

@@ -26,6 +26,8 @@ struct RolloutPlan {
 struct RolloutProgress {
   std::function<void(RolloutStage stage)> stageStarted;
   std::function<void(int packageNo)> packageDone;
+  // Asked before each package of every transfer (TransferCallbacks::stopRequested).
+  std::function<bool()> stopRequested;
 };
 
 enum class RolloutOutcome {
@@ -41,6 +43,13 @@ struct RolloutResult {
   // The system's message of the failure ("Data Written Error, Count=5"), or why the backup or the comparison
   // failed; empty on success.
   std::string message;
+  // Packages of the template were sent, so the keyboard no longer holds what it held.
+  bool writeStarted = false;
+  // The whole template went into the keyboard (it may still fail its read-back).
+  bool writeCompleted = false;
+  // Stopped when asked; with `writeStarted` and not `writeCompleted`, after `packagesWritten` packages.
+  bool interrupted = false;
+  int packagesWritten = 0;
   bool Succeeded() const { return outcome == RolloutOutcome::Written || outcome == RolloutOutcome::Verified; }
 };
 

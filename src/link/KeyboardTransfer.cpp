@@ -27,6 +27,7 @@ class Progress {
   void Message(std::string_view text) const {
     if (callbacks_.message) callbacks_.message(text);
   }
+  bool StopRequested() const { return callbacks_.stopRequested && callbacks_.stopRequested(); }
 
  private:
   const TransferCallbacks& callbacks_;
@@ -61,6 +62,11 @@ TransferResult ReadPackages(ReadPackage readPackage, Clock& clock, KeyboardImage
   TransferResult result{TransferStatus::Completed};
   const Clock::Milliseconds started = clock.Now();
   for (int n = 0; n < kPackageCount; ++n) {
+    if (progress.StopRequested()) {
+      ResetImage(documentImage, modelCode);
+      result = {TransferStatus::Interrupted, n};
+      break;
+    }
     const auto package = OutOfTime(clock, started) ? std::nullopt : readPackage(static_cast<std::uint8_t>(n));
     if (!package) {
       progress.Message(DataReadErrorMessage(n));
@@ -84,6 +90,10 @@ TransferResult WritePackages(WritePackage writePackage, Clock& clock, const Keyb
   TransferResult result{TransferStatus::Completed};
   const Clock::Milliseconds started = clock.Now();
   for (int n = 0; n < kPackageCount; ++n) {
+    if (progress.StopRequested()) {
+      result = {TransferStatus::Interrupted, n};
+      break;
+    }
     if (OutOfTime(clock, started) || !writePackage(static_cast<std::uint8_t>(n), PackageOf(transferImage, n))) {
       progress.Message(DataWrittenErrorMessage(n));
       result = {TransferStatus::PackageFailed, n};

@@ -18,6 +18,9 @@ struct TransferCallbacks {
   // Called after any failure message, as the user sees the message before the display goes.
   std::function<void()> progressClosed;
   std::function<void(std::string_view text)> message;
+  // Asked before each package: true stops the transfer there (TransferStatus::Interrupted), so the package in
+  // flight is never cut in half.
+  std::function<bool()> stopRequested;
 };
 
 enum class TransferStatus {
@@ -29,12 +32,18 @@ enum class TransferStatus {
   WrongKeyText,       // the selected key's text failed its check; nothing was sent
   PackageFailed,      // `failedPackage` failed all its attempts
   KeyboardBusy,       // another transfer holds the keyboard; nothing was sent
+  Interrupted,        // stopped when asked, before package `failedPackage` (so that many went through)
 };
 
 struct TransferResult {
   TransferStatus status = TransferStatus::NoPortChosen;
   int failedPackage = -1;
   bool Completed() const { return status == TransferStatus::Completed; }
+  // Packages were sent: a write that went this far has changed the keyboard.
+  bool Started() const {
+    return status == TransferStatus::Completed || status == TransferStatus::PackageFailed ||
+           (status == TransferStatus::Interrupted && failedPackage > 0);
+  }
 };
 
 // Fills the transfer image from the template; false when the selected key's text is not valid.

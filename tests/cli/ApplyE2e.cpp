@@ -2,6 +2,7 @@
 // holds the template costs one read and is never written, one that differs is backed up, written and read back,
 // and a keyboard that fails or is pulled out is reported without stopping the others. The benches run side by
 // side, each on its own simulator, so the test takes about as long as its longest bench (about 70 s).
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -294,6 +295,79 @@ TEST(ApplyE2e, ASecondProcessIsRefusedTheKeyboardThatARunHolds) {
   EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
   EXPECT_EQ(ReadFile(bench.simulator.SavedPath()), KeyAreaTemplate(13));
   EXPECT_EQ(bench.Counts(), "zarvo-kbsim: 128 package read attempts, 64 package write attempts, 1 completed writes\n");
+}
+
+// A write that failed part-way has changed the keyboard: "changed" says so, or configuration management would
+// take the till for untouched.
+TEST(ApplyE2e, AWriteThatFailedPartWayHasChangedTheKeyboard) {
+  ApplyBench bench;
+  WriteFile(bench.folder.At("original.tpl"), KeyAreaTemplate(7));
+  WriteFile(bench.folder.At("next.tpl"), KeyAreaTemplate(13));
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("original.tpl"), "--no-ack", "40"}));
+  const RunResult result = bench.Apply({bench.folder.At("next.tpl"), "--all", "--json"});
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  const Json run = Json::parse(result.out, nullptr, false);
+  EXPECT_EQ(run["changed"], true);
+  EXPECT_EQ(run["failed"], true);
+  ASSERT_EQ(run["keyboards"].size(), 1u) << result.out;
+  EXPECT_EQ(run["keyboards"][0]["status"], "failed");
+  EXPECT_EQ(run["keyboards"][0]["message"], "Data Written Error, Count=40");
+}
+
+// A run killed during the write left a keyboard that holds a mix of both templates; the rerun took that mix for
+// the keyboard's backup (SIM0001+2.tpl, which passes every check) and never named SIM0001.tpl, the real one. The
+// marker beside the backup makes every later run keep SIM0001.tpl: a run stopped with Ctrl-C says so with exit
+// 130, and the run that completes the write reports it and takes the marker away.
+TEST(ApplyE2e, RerunsAfterAKilledOrInterruptedWriteKeepTheRealBackup) {
+  ApplyBench bench;
+  const std::string original = KeyAreaTemplate(7);
+  const std::string next = KeyAreaTemplate(13);
+  WriteFile(bench.folder.At("original.tpl"), original);
+  WriteFile(bench.folder.At("next.tpl"), next);
+  const std::string counts = bench.folder.At("counts");
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("original.tpl"), "--counts", counts}));
+  const std::string backups = bench.folder.At("bk");
+  const std::vector<std::string> args{"apply", bench.folder.At("next.tpl"), "--all", "--backup", backups, "--json"};
+  // Stopped once the write is this many package attempts further than before.
+  const auto stopDuringTheWrite = [&](int signal, int writesBefore) {
+    clitest::Background run(bench.folder, ZARVO_CLI_PATH, args, bench.Options());
+    EXPECT_TRUE(clitest::WaitFor(
+        [&] { return clitest::CountOf(ReadFile(counts), "package write attempts") >= writesBefore + 20; }, 60))
+        << ReadFile(counts);
+    run.Signal(signal);
+    return run.Wait();
+  };
+
+  const RunResult killed = stopDuringTheWrite(SIGKILL, 0);
+  EXPECT_EQ(killed.exitCode, -1);
+  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_TRUE(Exists(backups + "/SIM0001.tpl.writing"));
+
+  const int writesBefore = clitest::CountOf(ReadFile(counts), "package write attempts");
+  const RunResult interrupted = stopDuringTheWrite(SIGINT, writesBefore);
+  EXPECT_EQ(interrupted.exitCode, 130) << interrupted.err;
+  Json run = Json::parse(interrupted.out, nullptr, false);
+  EXPECT_EQ(run["changed"], true);
+  EXPECT_EQ(run["failed"], true);
+  ASSERT_EQ(run["keyboards"].size(), 1u) << interrupted.out;
+  const int packages = clitest::CountOf(ReadFile(counts), "package write attempts") - writesBefore;
+  EXPECT_EQ(run["keyboards"][0]["message"],
+            "interrupted after package " + std::to_string(packages) +
+                " of 64: the keyboard holds part of the new template; write it again; backup in " + backups +
+                "/SIM0001.tpl");
+  EXPECT_EQ(run["keyboards"][0]["backup"], backups + "/SIM0001.tpl");
+  EXPECT_FALSE(Exists(backups + "/SIM0001+2.tpl"));
+
+  const RunResult completed = bench.Apply({bench.folder.At("next.tpl"), "--all", "--backup", backups, "--json"});
+  EXPECT_EQ(completed.exitCode, 0) << completed.err;
+  run = Json::parse(completed.out, nullptr, false);
+  ASSERT_EQ(run["keyboards"].size(), 1u) << completed.out;
+  EXPECT_EQ(run["keyboards"][0]["status"], "written");
+  EXPECT_EQ(run["keyboards"][0]["backup"], backups + "/SIM0001.tpl");
+  EXPECT_FALSE(Exists(backups + "/SIM0001+2.tpl"));
+  EXPECT_FALSE(Exists(backups + "/SIM0001.tpl.writing"));
+  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_EQ(ReadFile(bench.simulator.SavedPath()), next);
 }
 
 }  // namespace

@@ -219,6 +219,83 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return result;
 }
 
+Background::Background(const TestFolder& folder, const std::string& program, const std::vector<std::string>& args,
+                       const RunOptions& options) {
+  static int started = 0;
+  const std::string stem = folder.At("background-" + std::to_string(++started));
+  outPath_ = stem + ".out";
+  errPath_ = stem + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!options.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+  }
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> environment = EnvironmentWith(options.environment);
+  std::vector<char*> argvPointers = Pointers(argv);
+  std::vector<char*> environmentPointers = Pointers(environment);
+  const int spawned =
+      ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    pid_ = -1;
+    ADD_FAILURE() << "could not start " << program << ": " << std::strerror(spawned);
+  }
+}
+
+Background::~Background() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void Background::Signal(int signal) const {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+RunResult Background::Wait() {
+  RunResult result;
+  if (pid_ <= 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + kRunBound;
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (ended != pid_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+    ADD_FAILURE() << "a background program still ran after " << kRunBound.count() << " s; killed";
+  }
+  pid_ = -1;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFile(outPath_);
+  result.err = ReadFile(errPath_);
+  return result;
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+int CountOf(const std::string& counts, const std::string& what) {
+  const std::size_t at = counts.find(" " + what);
+  if (at == std::string::npos) return -1;
+  const std::size_t start = counts.find_last_of(' ', at - 1);
+  if (start == std::string::npos) return -1;
+  return std::atoi(counts.substr(start + 1, at - start - 1).c_str());
+}
+
 RunResult RunCli(const std::vector<std::string>& args, const RunOptions& options) {
   return RunProgram(ZARVO_CLI_PATH, args, options);
 }

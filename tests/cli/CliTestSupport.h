@@ -4,6 +4,7 @@
 // a fixed path: everything a test makes lives in its own folder or in pipes.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,30 @@ struct RunOptions {
 // instead of hanging until CTest's time-out.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
 RunResult RunCli(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// A program left running while the test does something else (sends it a signal, runs another one beside it). Its
+// output goes to files in `folder`; standard input is empty. Killed when it goes unless Wait() saw it end.
+class Background {
+ public:
+  Background(const TestFolder& folder, const std::string& program, const std::vector<std::string>& args,
+             const RunOptions& options = {});
+  ~Background();
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+  void Signal(int signal) const;
+  // Waits for its end (a minute at most, then it is killed and the test fails). exitCode -1 when a signal ended it.
+  RunResult Wait();
+
+ private:
+  pid_t pid_ = -1;
+  std::string outPath_, errPath_;
+};
+
+// Waits, `seconds` at most, until `done` says yes; false when it never did.
+bool WaitFor(const std::function<bool()>& done, int seconds = 10);
+// The number before `what` in a counts line of zarvo-kbsim ("64 package read attempts"); -1 when there is none.
+int CountOf(const std::string& counts, const std::string& what);
 
 // Arguments joined as <a><b>, for SCOPED_TRACE.
 std::string Joined(const std::vector<std::string>& args);

@@ -2,6 +2,7 @@
 // second or two), except the FullRead tests, which carry the label "e2e"; the full write-and-read-back per link is
 // the "e2e" test of tests/link.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <future>
@@ -300,6 +301,47 @@ TEST_F(TransferCommandsTest, FullReadHoldsTheKeyboardAgainstOtherProcessesOnBoth
   EXPECT_EQ(read.exitCode, 0) << read.err;
   EXPECT_EQ(ReadFile(folder.At("r.tpl")), original);
   EXPECT_EQ(ReadFile(counts), "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
+}
+
+// Ctrl-C during `write` ended it silently with the keyboard half written, and a later read passed the mix. The write
+// now stops before its next package and says what the keyboard holds and where its backup is (exit 130); the
+// marker beside the backup makes the next run keep that backup instead of refusing to replace it, and write again.
+TEST_F(TransferCommandsTest, FullReadAnInterruptedWriteSaysWhatTheKeyboardHoldsAndTheRerunKeepsItsBackup) {
+  const std::string original = clitest::KeyAreaTemplate(7);
+  const std::string next = clitest::KeyAreaTemplate(13);
+  WriteFile(folder.At("original.tpl"), original);
+  WriteFile(folder.At("t.tpl"), next);
+  const std::string counts = folder.At("counts");
+  StartSimulator({"--image", folder.At("original.tpl"), "--counts", counts});
+  const std::string backups = folder.At("bk");
+  clitest::RunOptions options;
+  options.environment = simulator.Environment();
+  clitest::Background writing(folder, ZARVO_CLI_PATH, {"write", folder.At("t.tpl"), "--port", "usb", "--backup", backups},
+                              options);
+  ASSERT_TRUE(
+      clitest::WaitFor([&] { return clitest::CountOf(ReadFile(counts), "package write attempts") >= 20; }, 50))
+      << ReadFile(counts);
+  writing.Signal(SIGINT);
+  const RunResult stopped = writing.Wait();
+  EXPECT_EQ(stopped.exitCode, 130) << stopped.err;
+  const int written = clitest::CountOf(ReadFile(counts), "package write attempts");
+  EXPECT_NE(stopped.out.find("failed    interrupted after package " + std::to_string(written) +
+                             " of 64: the keyboard holds part of the new template; write it again; backup in " +
+                             backups + "/SIM0001.tpl\n"),
+            std::string::npos)
+      << stopped.out;
+  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_TRUE(Exists(backups + "/SIM0001.tpl.writing"));
+  EXPECT_EQ(clitest::CountOf(ReadFile(counts), "completed writes"), 0);
+
+  const RunResult again = Cli({"write", folder.At("t.tpl"), "--port", "usb", "--backup", backups});
+  EXPECT_EQ(again.exitCode, 0) << again.err << again.out;
+  EXPECT_NE(again.out.find("written   backup in " + backups + "/SIM0001.tpl\n"), std::string::npos) << again.out;
+  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_FALSE(Exists(backups + "/SIM0001.tpl.writing"));
+  EXPECT_EQ(ReadFile(simulator.SavedPath()), next);
+  // The rerun wrote without reading the half-written keyboard first.
+  EXPECT_EQ(clitest::CountOf(ReadFile(counts), "package read attempts"), 64);
 }
 
 }  // namespace

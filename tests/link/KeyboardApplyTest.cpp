@@ -160,7 +160,7 @@ TEST(KeyboardApplyTest, OnlyADifferingKeyboardIsKeptWrittenAndReadBack) {
       std::vector<ApplyStage> stages;
       int packages = 0;
       const ApplyProgress progress{[&stages](ApplyStage stage) { stages.push_back(stage); },
-                                   [&packages](int) { ++packages; }};
+                                   [&packages](int) { ++packages; }, nullptr};
 
       const Ms before = keyboard.clock.Now();
       const ApplyResult result = ApplyTemplate(*keyboard.link, kTemplate, plan, progress);

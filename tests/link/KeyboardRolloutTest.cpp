@@ -100,7 +100,7 @@ TEST(KeyboardRolloutTest, BackupWriteAndVerifyStopWhereTheKeyboardFails) {
     std::vector<RolloutStage> stages;
     int packages = 0;
     RolloutProgress progress{[&stages](RolloutStage stage) { stages.push_back(stage); },
-                             [&packages](int) { ++packages; }};
+                             [&packages](int) { ++packages; }, nullptr};
 
     const RolloutResult result = RollOutKeyboard(link, kTemplate, plan, progress);
     EXPECT_EQ(result.outcome, c.outcome);

@@ -41,6 +41,9 @@ KeyboardImage BlankImage(std::int32_t model) {
 struct Recorder {
   std::vector<std::string> events;
   std::vector<std::string> messages;
+  // Asked to stop before package `stopAt` (counted over the recorder's transfers); -1: never asked.
+  int stopAt = -1;
+  int asked = 0;
 
   TransferCallbacks Callbacks() {
     return TransferCallbacks{
@@ -51,6 +54,7 @@ struct Recorder {
           events.push_back("message:" + std::string(text));
           messages.emplace_back(text);
         },
+        stopAt < 0 ? std::function<bool()>() : std::function<bool()>([this] { return ++asked > stopAt; }),
     };
   }
 };
@@ -353,6 +357,47 @@ TEST_F(TransferTest, Ps2WriteEndsWithEndOfWriteAlsoAfterAFailedPackage) {
   Start(PortType::Ps2, faults);
   EXPECT_EQ(Run(Direction::Write).failedPackage, 0);
   EXPECT_EQ(simulator->EndOfWrites(), 1);
+}
+
+// Asked to stop (Ctrl-C), a transfer ends before its next package: the packages before went through whole, the one
+// in flight was finished, and no later one is sent. A PS/2 write still ends its session with end of write.
+TEST_F(TransferTest, AStopRequestEndsTheTransferBeforeItsNextPackage) {
+  for (const PortType port : {PortType::Usb, PortType::Ps2}) {
+    for (const Direction direction : {Direction::Read, Direction::Write}) {
+      SCOPED_TRACE(std::string(port == PortType::Usb ? "USB " : "PS/2 ") +
+                   (direction == Direction::Read ? "read" : "write"));
+      Start(port);
+      simulator->Memory() = BlankImage(kModel);
+      recorder = Recorder{};
+      recorder.stopAt = 24;
+      const TransferResult result = Run(direction);
+      EXPECT_EQ(result.status, TransferStatus::Interrupted);
+      EXPECT_EQ(result.failedPackage, 24);
+      EXPECT_EQ(result.Started(), true);
+      for (int n = 0; n < kPackageCount; ++n) EXPECT_EQ(SentAttempts(port, n), n < 24 ? 1 : 0) << n;
+      if (direction == Direction::Write) {
+        for (int n = 0; n < kPackageCount; ++n) {
+          EXPECT_EQ(PackageOf(simulator->Memory(), n),
+                    n < 24 ? PackageOf(PatternImage(), n) : PackageOf(BlankImage(kModel), n))
+              << n;
+        }
+        if (port == PortType::Ps2) {
+          EXPECT_EQ(simulator->EndOfWrites(), 1);
+        }
+      } else {
+        // A read cut short is no image: the template starts over empty.
+        EXPECT_EQ(document, BlankImage(kModel));
+      }
+    }
+  }
+  // Asked before the first package: nothing was sent, nothing changed.
+  Start(PortType::Usb);
+  recorder = Recorder{};
+  recorder.stopAt = 0;
+  const TransferResult none = Run(Direction::Write);
+  EXPECT_EQ(none.status, TransferStatus::Interrupted);
+  EXPECT_FALSE(none.Started());
+  EXPECT_EQ(SentAttempts(PortType::Usb, 0), 0);
 }
 
 TEST_F(TransferTest, Ps2WithoutTheNtFamilySendsNothingAndStopsAtPackageZero) {
