@@ -41,7 +41,7 @@ void KeyboardTransferFlow::OnInitialUpdate() {
     return;
   }
   windowsVersion_ = *version;
-  if (portChosen_) return;
+  if (portChosen_ || platform_.portQuestionAtFirstTransfer) return;
 
   const std::optional<int> choice = dialogs_.SelectPort(kPs2Choice);
   if (!choice || (*choice != kPs2Choice && *choice != kUsbChoice)) {
@@ -70,11 +70,34 @@ void KeyboardTransferFlow::OnInitialUpdate() {
   portChosen_ = true;
 }
 
+bool KeyboardTransferFlow::PortReady() {
+  if (portChosen_ || !platform_.portQuestionAtFirstTransfer) return portChosen_;
+  const std::optional<int> choice = dialogs_.SelectPort(kUsbChoice);
+  if (!choice) return false;
+  if (*choice == kPs2Choice) {
+    ui_.Warn(kBrowserPs2Message);
+    return false;
+  }
+  if (*choice != kUsbChoice) return false;
+  view_.SetPort(ViewState::kPortUsb, "USB");
+  portChosen_ = true;
+  return true;
+}
+
+bool KeyboardTransferFlow::KeyboardFound() {
+  if (!platform_.portQuestionAtFirstTransfer) return true;
+  // Last before the transfer: in a browser the search may show the chooser, which wants the user's latest click.
+  if (link_.ChooseUsb(windowsVersion_)) return true;
+  ui_.Warn(kNoUsbKeyboardMessage);
+  return false;
+}
+
 void KeyboardTransferFlow::OnReadFromKB() {
-  if (running_ || !portChosen_) return;
+  if (running_ || !PortReady()) return;
   // A read replaces the template's keys and settings, as New and Open do: unsaved work is offered for saving first,
   // and Cancel leaves everything as it was, before the keyboard is touched.
   if (!document_.SaveModified()) return;
+  if (!KeyboardFound()) return;
   const auto start = std::chrono::steady_clock::now();
   // The worker reads into a copy; the document itself changes on this thread once the transfer is over.
   KeyboardImage image = document_.image;
@@ -92,9 +115,10 @@ void KeyboardTransferFlow::OnReadFromKB() {
 }
 
 void KeyboardTransferFlow::OnWriteIntoKB() {
-  if (running_ || !portChosen_) return;
+  if (running_ || !PortReady()) return;
   // Key texts that do not fit would reach the keyboard cut; the user decides before anything is sent.
   if (!document_.ConfirmKeyContentFits(OverfullAction::WriteIntoKeyboard)) return;
+  if (!KeyboardFound()) return;
   const auto start = std::chrono::steady_clock::now();
   const TransferResult result = RunTransfer([&](const TransferCallbacks& callbacks) {
     // Assembling reads and adjusts the key texts, so it runs on this thread, at its place in the procedure.

@@ -24,7 +24,16 @@ struct KeyboardLinkPlatform {
   // Ends the editor at once with this exit code and without the usual clean-up: a cancelled port question, a port
   // driver that cannot be opened, a system that cannot tell its version.
   std::function<void(int exitCode)> endProgram;
+  // The browser's way: a page opens without a question, the first Read or Write asks for the port (Cancel cancels
+  // that command only), PS/2 is refused with kBrowserPs2Message, and each command looks for the keyboard anew right
+  // before it transfers, so one that found none changes nothing and the next may find one.
+  bool portQuestionAtFirstTransfer = false;
 };
+
+// What a page says when PS/2 is chosen: a browser cannot reach the keyboard port.
+inline constexpr std::string_view kBrowserPs2Message =
+    "A PS/2 keyboard can't be reached from a web browser!\nPlease use the desktop program and its port driver "
+    "to read or write it.";
 
 enum class TransferDirection { Read, Write };
 
@@ -63,6 +72,11 @@ class KeyboardTransferFlow {
 
  private:
   TransferResult RunTransfer(const TransferRunner::Transfer& transfer);
+  // The port question where it is asked at the first command; false when the command goes no further.
+  bool PortReady();
+  // The keyboard search right before a transfer where each command looks anew; false (after the message) when none
+  // is found.
+  bool KeyboardFound();
   bool AssembleImage(KeyboardImage& transferImage);
   void OpenProgress(const std::string& title);
   void StepProgress();

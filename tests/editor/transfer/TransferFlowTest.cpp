@@ -25,6 +25,7 @@
 namespace zarvo {
 namespace {
 
+constexpr int kPs2Choice = 0;
 constexpr int kUsbChoice = 1;
 
 // Counts the runner's use, so the test sees the flow went through it.
@@ -47,7 +48,8 @@ class CountingRunner final : public TransferRunner {
 
 class TransferFlowTest : public ::testing::Test {
  protected:
-  void Start(SimulatorFaults faults = {}) {
+  // `browser`: the port question comes with the first command, and none is scripted here.
+  void Start(SimulatorFaults faults = {}, bool browser = false) {
     SimulatorIdentity identity;
     identity.vendorId = kUsbVendorId;
     identity.productId = kUsbProductId;
@@ -55,13 +57,14 @@ class TransferFlowTest : public ::testing::Test {
     hid = std::make_unique<SimulatedHidSystem>(*simulator);
     driver = std::make_unique<SimulatedPortDriver>(*simulator);
     platform = std::make_unique<KeyboardLinkPlatform>(
-        KeyboardLinkPlatform{LinkServices{clock, *hid, *driver, osPlatform}, [this](int code) { ended.push_back(code); }});
+        KeyboardLinkPlatform{LinkServices{clock, *hid, *driver, osPlatform}, [this](int code) { ended.push_back(code); },
+                             browser});
     document = std::make_unique<CZarvoDoc>(profile, ui, std::string("/nonexistent-start-folder"));
     document->OnNewDocument();
     view = std::make_unique<KeyboardView>(*document, ui);
     flow = std::make_unique<KeyboardTransferFlow>(*view, *document, ui, dialogs, *platform, runner);
     flow->SetProgressObserver([this](std::string_view step) { steps.emplace_back(step); });
-    dialogs.AnswerPort(kUsbChoice);
+    if (!browser) dialogs.AnswerPort(kUsbChoice);
     view->SetInitialUpdateHandler([this] { flow->OnInitialUpdate(); });
     view->OnInitialUpdate();
   }
@@ -120,6 +123,95 @@ TEST_F(TransferFlowTest, AFailedPackageIsReportedWithTheDesktopsMessageAndTheDis
   EXPECT_EQ(ui.Messages()[0], "Data Written Error, Count=3");
   EXPECT_EQ(steps.back(), "close");
   EXPECT_FALSE(flow->TransferRunning());
+}
+
+// The browser's way: the page opens without the port question; the first command asks it, and a command that goes
+// no further (Cancel, PS/2, no keyboard) leaves the document, the keyboard and the program as they were.
+TEST_F(TransferFlowTest, InABrowserThePortQuestionComesWithTheFirstCommand) {
+  Start({}, true);
+  EXPECT_EQ(dialogs.portQuestionsShown, 0);
+  EXPECT_FALSE(flow->PortChosen());
+
+  dialogs.AnswerPort(kUsbChoice);
+  document->keyTexts[0] = "Hello";
+  flow->OnWriteIntoKB();
+  EXPECT_EQ(dialogs.portQuestionsShown, 1);
+  EXPECT_EQ(dialogs.portPreselected, kUsbChoice);
+  EXPECT_EQ(view->State().portName, "USB");
+  EXPECT_EQ(simulator->CompletedWrites(), 1);
+
+  // Asked once: the next command goes straight to the keyboard.
+  document->keyTexts[0].clear();
+  document->SetModifiedFlag(false);
+  flow->OnReadFromKB();
+  EXPECT_EQ(dialogs.portQuestionsShown, 1);
+  EXPECT_EQ(document->keyTexts[0], "Hello");
+  EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(TransferFlowTest, InABrowserACommandThatFindsNoWayToTheKeyboardChangesNothing) {
+  struct Case {
+    const char* name;
+    std::optional<int> port;
+    bool keyboardAttached;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"the port question cancelled", std::nullopt, true, {}},
+      {"PS/2 chosen", kPs2Choice, true, {std::string(kBrowserPs2Message)}},
+      {"USB chosen, no keyboard found (the chooser closed)", kUsbChoice, false, {std::string(kNoUsbKeyboardMessage)}},
+  };
+  for (const Case& c : cases) {
+    for (const bool read : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (read ? ", Read" : ", Write"));
+      SimulatorFaults faults;
+      faults.noKeyboard = !c.keyboardAttached;
+      Start(faults, true);
+      document->keyTexts[0] = "Kept";
+      document->SetModifiedFlag(false);
+      const KeyboardImage before = document->image;
+      const std::size_t shown = ui.Messages().size();
+      const int runs = runner.runs;
+      steps.clear();
+      dialogs.AnswerPort(c.port);
+      if (read) {
+        flow->OnReadFromKB();
+      } else {
+        flow->OnWriteIntoKB();
+      }
+      const std::vector<std::string> messages = ui.Messages();
+      EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(shown), messages.end()),
+                c.messages);
+      EXPECT_EQ(document->keyTexts[0], "Kept");
+      EXPECT_EQ(document->image, before);
+      EXPECT_FALSE(document->IsModified());
+      EXPECT_TRUE(steps.empty());
+      EXPECT_EQ(runner.runs, runs);
+      EXPECT_EQ(simulator->CompletedWrites(), 0);
+      if (c.port != kUsbChoice) {
+        EXPECT_EQ(hid->Opens(), 0);
+      }
+      EXPECT_TRUE(ended.empty());
+      // The next command asks again unless USB was chosen, which stays.
+      const int asked = dialogs.portQuestionsShown;
+      flow->OnReadFromKB();
+      EXPECT_EQ(dialogs.portQuestionsShown, c.port == kUsbChoice ? asked : asked + 1);
+    }
+  }
+}
+
+TEST_F(TransferFlowTest, InABrowserUnsavedWorkIsOfferedBeforeTheKeyboardIsLookedFor) {
+  Start({}, true);
+  document->keyTexts[0] = "Unsaved";
+  document->SetModifiedFlag(true);
+  dialogs.AnswerPort(kUsbChoice);
+  ui.Answer(QuestionAnswer::Cancel);
+  flow->OnReadFromKB();
+  EXPECT_EQ(ui.Questions().size(), 1u);
+  EXPECT_EQ(document->keyTexts[0], "Unsaved");
+  EXPECT_EQ(runner.runs, 0);
+  EXPECT_EQ(hid->Opens(), 0);
 }
 
 }  // namespace
