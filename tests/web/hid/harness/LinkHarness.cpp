@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "BrowserClock.h"
-#include "FixedPlatform.h"
+#include "BrowserLinkBackends.h"
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
 #include "KeyboardModels.h"
-#include "ScriptedPortDriver.h"
-#include "WebHidSystem.h"
 
 namespace {
 
@@ -29,24 +26,16 @@ zarvo::TransferCallbacks Reporting() {
   return callbacks;
 }
 
-struct Services {
-  zarvo::WebHidSystem hid;
-  zarvo::BrowserClock clock;
-  zarvo::ScriptedPortDriver portDriver;
-  zarvo::FixedPlatform platform;
-};
-
-Services& TheServices() {
-  static Services services;
-  return services;
+zarvo::BrowserLinkBackends& TheBackends() {
+  static zarvo::BrowserLinkBackends backends;
+  return backends;
 }
 
 // A new link each time, as the page asks the port question again after a command that found no keyboard.
 // -1: no keyboard found (the caller shows the message), otherwise the TransferStatus.
 template <typename Transfer>
 int RunTransfer(Transfer transfer) {
-  Services& services = TheServices();
-  zarvo::KeyboardLink link({services.clock, services.hid, services.portDriver, services.platform});
+  zarvo::KeyboardLink link(TheBackends().Services());
   if (!link.ChooseUsb(0)) return -1;
   return static_cast<int>(transfer(link).status);
 }
@@ -78,8 +67,10 @@ EMSCRIPTEN_KEEPALIVE int harness_write(const std::uint8_t* image) {
 
 EMSCRIPTEN_KEEPALIVE int harness_image_size() { return static_cast<int>(zarvo::kImageSize); }
 
-EMSCRIPTEN_KEEPALIVE double harness_now() { return static_cast<double>(TheServices().clock.Now().count()); }
+EMSCRIPTEN_KEEPALIVE double harness_now() {
+  return static_cast<double>(TheBackends().Services().clock.Now().count());
+}
 
-EMSCRIPTEN_KEEPALIVE void harness_sleep(int milliseconds) { TheServices().clock.SleepMs(milliseconds); }
+EMSCRIPTEN_KEEPALIVE void harness_sleep(int milliseconds) { TheBackends().Services().clock.SleepMs(milliseconds); }
 
 }  // extern "C"
