@@ -10,10 +10,21 @@
 #   ./run.sh --real-keyboard [TEMPLATE]   talks to a real keyboard instead: USB through hidraw, PS/2 through the
 #                                         port driver service ($ZARVO_KBPORT, default /run/zarvo/kbport.sock)
 #
+#   ./run.sh --web                        builds the browser editor and serves it on http://localhost:8480 until
+#                                         Ctrl-C (scripts/serve-web.sh)
+#
 # Without a display it runs the editor under Xvfb instead, saves a screenshot of the main window and says where;
 # the port question is then answered with $ZARVO_PORT (ps2 or usb; ps2 with the simulated keyboard).
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+  shift
+  if [ $# -gt 0 ]; then
+    echo "usage: ./run.sh --web" >&2
+    exit 2
+  fi
+  exec ./scripts/serve-web.sh
+fi
 real_keyboard=0
 if [ "${1:-}" = "--real-keyboard" ]; then
   real_keyboard=1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: a plain build and a build under AddressSanitizer + UBSan.
+# Runs every test: a plain build, a build under AddressSanitizer + UBSan, the threads under ThreadSanitizer, the
+# browser editor in headless Chromium and a few seconds of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh --tests
@@ -32,6 +33,12 @@ cmake --build build/tsan -j "$jobs" --target link_tests sim_tests cli_core_tests
 for tests in link/link_tests sim/sim_tests cli/core/cli_core_tests; do
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R "build/tsan/tests/$tests" --gtest_brief=1
 done
+
+# The browser editor: its WebAssembly module and page built into build/web/site, and its tests in headless Chromium
+# (tests/web), each test file serving the site on a free port of its own; saved files are checked against the plain
+# tree's zarvo-cli.
+./scripts/build-web.sh
+ZARVO_CLI=$PWD/build/plain/src/cli/zarvo-cli node --test --test-concurrency="$jobs" tests/web/*.test.mjs
 
 # Every reader of outside data gets a few seconds of libFuzzer (clang, build/fuzz); README tells how to run longer.
 ./scripts/fuzz.sh 3

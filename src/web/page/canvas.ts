@@ -1,0 +1,81 @@
+// The keyboard view's canvas operations on a 2D context, as the desktop's canvas does them with a QPainter: boxes
+// filled with their outline inside, straight lines as plain fills, text in fixed 7-pixel columns on an opaque
+// background.
+import type { PageCallbacks } from './module';
+
+export const kViewFont = 'bold 12px "DejaVu Sans Mono"';
+export const kProgressFont = '14px "Liberation Sans"';
+const kCharacterAdvance = 7;
+const kLineHeight = 16;
+const kProgressCellHeight = 16;
+
+function css(colour: number): string {
+  return `#${colour.toString(16).padStart(6, '0')}`;
+}
+
+export function makeCanvas(context: CanvasRenderingContext2D): PageCallbacks['canvas'] {
+  // Where the baseline lies in a 16-pixel cell: the face's ascent and descent centred, as on the desktop.
+  context.font = kViewFont;
+  const metrics = context.measureText('Hg');
+  const ascent = metrics.fontBoundingBoxAscent;
+  const descent = metrics.fontBoundingBoxDescent;
+  const baseline = Math.round((kLineHeight - (ascent + descent)) / 2 + ascent);
+  context.font = kProgressFont;
+  const progressAscent = context.measureText('Hg').fontBoundingBoxAscent;
+  context.textBaseline = 'alphabetic';
+  context.imageSmoothingEnabled = false;
+
+  return {
+    rectangle(left, top, right, bottom, fill, border, width) {
+      context.fillStyle = css(fill);
+      context.fillRect(left, top, right - left, bottom - top);
+      const w = Math.max(1, width);
+      context.fillStyle = css(border);
+      context.fillRect(left, top, right - left, w);
+      context.fillRect(left, bottom - w, right - left, w);
+      context.fillRect(left, top, w, bottom - top);
+      context.fillRect(right - w, top, w, bottom - top);
+    },
+    line(x1, y1, x2, y2, colour, width) {
+      const across = Math.max(1, width);
+      const before = Math.floor(width / 2);
+      context.fillStyle = css(colour);
+      if (y1 === y2) {
+        const left = x1 < x2 ? x1 : x2 + 1;
+        context.fillRect(left, y1 - before, Math.abs(x2 - x1), across);
+      } else if (x1 === x2) {
+        const top = y1 < y2 ? y1 : y2 + 1;
+        context.fillRect(x1 - before, top, across, Math.abs(y2 - y1));
+      } else {
+        // The end point belongs to the next segment.
+        const stepX = Math.sign(x2 - x1);
+        const stepY = Math.sign(y2 - y1);
+        context.strokeStyle = css(colour);
+        context.lineWidth = across;
+        context.beginPath();
+        context.moveTo(x1 + 0.5, y1 + 0.5);
+        context.lineTo(x2 - stepX + 0.5, y2 - stepY + 0.5);
+        context.stroke();
+      }
+    },
+    text(x, y, glyphs, colour, background, progress) {
+      if (progress) {
+        context.font = kProgressFont;
+        const width = context.measureText(glyphs).width;
+        context.fillStyle = css(background);
+        context.fillRect(x, y, Math.ceil(width), kProgressCellHeight);
+        context.fillStyle = css(colour);
+        context.fillText(glyphs, x, y + progressAscent);
+        return;
+      }
+      const characters = Array.from(glyphs);
+      context.fillStyle = css(background);
+      context.fillRect(x, y, characters.length * kCharacterAdvance, kLineHeight);
+      context.font = kViewFont;
+      context.fillStyle = css(colour);
+      characters.forEach((glyph, column) => {
+        if (glyph !== ' ') context.fillText(glyph, x + column * kCharacterAdvance, y + baseline);
+      });
+    },
+  };
+}

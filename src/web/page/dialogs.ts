@@ -1,0 +1,238 @@
+// The editor's modal dialogs as HTML <dialog> elements: Tab moves between the controls, Enter presses the default
+// button, Escape cancels. Every control carries the editor's own label text, so assistive technology (and the
+// tests) find it by that text. Layouts given in dialog units are placed with the desktop's base units for its
+// dialog font (Carlito 11 px: 6 x 13 pixels).
+
+const kBaseX = 6;
+const kBaseY = 13;
+const ux = (units: number): number => Math.trunc((units * kBaseX + 2) / 4);
+const uy = (units: number): number => Math.trunc((units * kBaseY + 4) / 8);
+
+export const kEditorCaption = 'Zarvo';
+
+interface Built {
+  dialog: HTMLDialogElement;
+  body: HTMLElement;
+  buttons: HTMLElement;
+}
+
+function build(caption: string): Built {
+  const dialog = document.createElement('dialog');
+  dialog.className = 'zarvo-dialog';
+  const title = document.createElement('div');
+  title.className = 'caption';
+  title.id = `caption-${Math.random().toString(36).slice(2)}`;
+  title.textContent = caption;
+  dialog.setAttribute('aria-labelledby', title.id);
+  const body = document.createElement('div');
+  body.className = 'body';
+  const buttons = document.createElement('div');
+  buttons.className = 'buttons';
+  dialog.append(title, body, buttons);
+  document.body.append(dialog);
+  return { dialog, body, buttons };
+}
+
+// Shows the dialog until a button ends it; Escape (the dialog's cancel) gives `cancelValue`.
+function run<T>(built: Built, labels: { text: string; value: () => T | undefined; isDefault?: boolean }[],
+                cancelValue: T, focus?: HTMLElement): Promise<T> {
+  return new Promise<T>((resolve) => {
+    let settled = false;
+    const finish = (value: T): void => {
+      if (settled) return;
+      settled = true;
+      built.dialog.close();
+      built.dialog.remove();
+      resolve(value);
+    };
+    for (const { text, value, isDefault } of labels) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = text;
+      if (isDefault) button.classList.add('default');
+      button.addEventListener('click', () => {
+        const result = value();
+        if (result !== undefined) finish(result);
+      });
+      built.buttons.append(button);
+    }
+    built.dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      finish(cancelValue);
+    });
+    built.dialog.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.target instanceof HTMLButtonElement) return;
+      if (event.target instanceof HTMLSelectElement) return;
+      const preferred = built.buttons.querySelector<HTMLButtonElement>('button.default');
+      if (preferred) {
+        event.preventDefault();
+        preferred.click();
+      }
+    });
+    built.dialog.showModal();
+    (focus ?? built.buttons.querySelector<HTMLButtonElement>('button.default') ??
+      built.buttons.querySelector<HTMLButtonElement>('button'))?.focus();
+  });
+}
+
+function paragraph(parent: HTMLElement, text: string): void {
+  for (const line of text.split('\n')) {
+    const p = document.createElement('p');
+    p.textContent = line;
+    parent.append(p);
+  }
+}
+
+export function showMessage(text: string, caption: string, icon: string): Promise<null> {
+  const built = build(caption);
+  built.dialog.setAttribute('role', 'alertdialog');
+  built.dialog.dataset['icon'] = icon;
+  paragraph(built.body, text);
+  return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
+}
+
+export function askQuestion(text: string, caption: string, buttons: string[]): Promise<string> {
+  const built = build(caption);
+  built.dialog.setAttribute('role', 'alertdialog');
+  built.dialog.dataset['icon'] = 'question';
+  paragraph(built.body, text);
+  const cancel = buttons.includes('Cancel') ? 'Cancel' : 'No';
+  return run(built, buttons.map((b, i) => ({ text: b, value: () => b, isDefault: i === 0 })), cancel);
+}
+
+export function confirmModelChange(): Promise<string> {
+  // The Select Keyboard dialog of the desktop: its two lines, Yes and No.
+  const built = build('Select Keyboard');
+  paragraph(built.body, 'Are you sure to select another keyboard?\nThis will clear the active template data !!!');
+  return run(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true }, { text: 'No', value: () => 'No' }], 'No');
+}
+
+export function showAbout(): Promise<null> {
+  const built = build('About Zarvo');
+  paragraph(built.body, 'Keyboard Editor Version 1.1.2.1');
+  return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
+}
+
+export function showKeyWords(groups: { word: string; description: string }[][]): Promise<null> {
+  const built = build('Key Word List');
+  const table = document.createElement('table');
+  table.className = 'keywords';
+  for (const group of groups) {
+    const section = document.createElement('tbody');
+    for (const row of group) {
+      const tr = document.createElement('tr');
+      const word = document.createElement('th');
+      word.scope = 'row';
+      word.textContent = row.word;
+      const description = document.createElement('td');
+      description.textContent = row.description;
+      tr.append(word, description);
+      section.append(tr);
+    }
+    table.append(section);
+  }
+  built.body.append(table);
+  return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
+}
+
+function place(element: HTMLElement, x: number, y: number, width?: number, height?: number): void {
+  element.style.position = 'absolute';
+  element.style.left = `${x}px`;
+  element.style.top = `${y}px`;
+  if (width !== undefined) element.style.width = `${width}px`;
+  if (height !== undefined) element.style.height = `${height}px`;
+}
+
+export interface NumberLayout {
+  caption: string; width: number; height: number; label: string; labelX: number; labelY: number;
+  rangeLabel: string; rangeLabelX: number; rangeLabelY: number; editLeft: number; editRight: number;
+  editTop: number; editBottom: number; buttonX: number; okY: number; cancelY: number;
+  minimum: number; maximum: number; value: number;
+}
+
+// Put Delay Time and Put Shift Level Code: a number edit with arrows that holds only values of its range.
+export function askNumber(layout: NumberLayout): Promise<number | null> {
+  const built = build(layout.caption);
+  built.body.classList.add('units');
+  built.body.style.width = `${ux(layout.width)}px`;
+  built.body.style.height = `${uy(layout.height)}px`;
+  const label = document.createElement('label');
+  label.textContent = layout.label;
+  place(label, ux(layout.labelX), uy(layout.labelY));
+  const edit = document.createElement('input');
+  edit.type = 'number';
+  edit.min = String(layout.minimum);
+  edit.max = String(layout.maximum);
+  edit.value = String(layout.value);
+  edit.id = 'number-edit';
+  label.htmlFor = edit.id;
+  place(edit, layout.editLeft, layout.editTop, layout.editRight - layout.editLeft, layout.editBottom - layout.editTop);
+  const range = document.createElement('span');
+  range.textContent = layout.rangeLabel;
+  place(range, ux(layout.rangeLabelX), uy(layout.rangeLabelY));
+  built.body.append(label, edit, range);
+  built.buttons.classList.add('side');
+  built.buttons.style.left = `${ux(layout.buttonX)}px`;
+  const value = (): number => {
+    // Like the arrows' edit, a value outside the range is held at its nearest end.
+    const typed = Math.trunc(Number(edit.value));
+    const number = Number.isFinite(typed) ? typed : layout.minimum;
+    return Math.min(layout.maximum, Math.max(layout.minimum, number));
+  };
+  return run<number | null>(built, [{ text: 'OK', value, isDefault: true }, { text: 'Cancel', value: () => null }],
+                            null, edit);
+}
+
+export function askAsciiCode(caption: string, text: string): Promise<string | null> {
+  const built = build(caption);
+  const label = document.createElement('label');
+  label.textContent = 'ASCII code:';
+  const edit = document.createElement('input');
+  edit.type = 'text';
+  edit.value = text;
+  edit.id = 'ascii-code-edit';
+  label.htmlFor = edit.id;
+  const range = document.createElement('span');
+  range.textContent = '(1--240)';
+  built.body.append(label, edit, range);
+  return run<string | null>(built, [{ text: 'OK', value: () => edit.value, isDefault: true },
+                                    { text: 'Cancel', value: () => null }], null, edit);
+}
+
+export function askScanCode(caption: string, words: string[], text: string): Promise<string | null> {
+  const built = build(caption);
+  const label = document.createElement('label');
+  label.textContent = 'Scan Code:';
+  const edit = document.createElement('input');
+  edit.type = 'text';
+  edit.value = text;
+  edit.id = 'scan-code-edit';
+  const list = document.createElement('datalist');
+  list.id = 'scan-code-words';
+  for (const word of words) {
+    const option = document.createElement('option');
+    option.value = word;
+    list.append(option);
+  }
+  edit.setAttribute('list', list.id);
+  label.htmlFor = edit.id;
+  built.body.append(label, edit, list);
+  return run<string | null>(built, [{ text: 'OK', value: () => edit.value, isDefault: true },
+                                    { text: 'Cancel', value: () => null }], null, edit);
+}
+
+// The page's own file name question where the browser has no save picker: the name of the download.
+export function askFileName(title: string, proposed: string, okText: string): Promise<string | null> {
+  const built = build(title);
+  const label = document.createElement('label');
+  label.textContent = 'File name:';
+  const edit = document.createElement('input');
+  edit.type = 'text';
+  edit.value = proposed;
+  edit.id = 'file-name-edit';
+  label.htmlFor = edit.id;
+  built.body.append(label, edit);
+  const value = (): string | undefined => (edit.value.trim().length > 0 ? edit.value.trim() : undefined);
+  return run<string | null>(built, [{ text: okText, value, isDefault: true }, { text: 'Cancel', value: () => null }],
+                            null, edit);
+}

@@ -1,0 +1,133 @@
+// The browser's files for the document layer, which reads and writes paths in the module's in-memory file system:
+// a picked file is copied in under /files before the document reads it; a path the document saved to is handed to
+// its destination (a File System Access handle where the browser has the API, else a download) once the command
+// that wrote it has ended.
+import { askFileName } from './dialogs';
+import type { EmscriptenFs } from './module';
+
+interface Destination {
+  handle?: FileSystemFileHandle;
+  name: string;
+  written?: number;  // the module file's mtime when it was last handed on
+}
+
+interface PickerWindow {
+  showOpenFilePicker?: (options?: object) => Promise<FileSystemFileHandle[]>;
+  showSaveFilePicker?: (options?: object) => Promise<FileSystemFileHandle>;
+}
+
+interface WritableHandle {
+  createWritable(): Promise<{ write(data: Uint8Array): Promise<void>; close(): Promise<void> }>;
+  requestPermission?(options: { mode: string }): Promise<string>;
+}
+
+export class PageFiles {
+  private readonly destinations = new Map<string, Destination>();
+  private next = 0;
+
+  constructor(private readonly fs: EmscriptenFs) {
+    if (!fs.analyzePath('/files').exists) fs.mkdir('/files');
+  }
+
+  private newPath(name: string): string {
+    // A folder per file keeps the user's file name, which the title shows, whatever other files are called.
+    this.next += 1;
+    const folder = `/files/${this.next}`;
+    this.fs.mkdir(folder);
+    return `${folder}/${name.replace(/[/\\]/g, '_')}`;
+  }
+
+  async open(accept: string): Promise<{ path: string } | null> {
+    const picker = (window as PickerWindow).showOpenFilePicker;
+    let handle: FileSystemFileHandle | undefined;
+    let file: File | null = null;
+    if (picker) {
+      try {
+        const types = accept ? [{ description: 'Text file template', accept: { 'text/plain': [accept] } }] : [];
+        [handle] = await picker.call(window, { types, excludeAcceptAllOption: false });
+        file = handle ? await handle.getFile() : null;
+      } catch {
+        return null;  // the picker closed without a file
+      }
+    } else {
+      file = await this.pickWithInput(accept);
+    }
+    if (!file) return null;
+    const path = this.newPath(file.name);
+    this.fs.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    const destination: Destination = { name: file.name, written: this.fs.stat(path).mtime.getTime() };
+    if (handle) destination.handle = handle;
+    this.destinations.set(path, destination);
+    return { path };
+  }
+
+  async save(title: string, proposedName: string, okText: string, accept: string): Promise<{ path: string } | null> {
+    const picker = (window as PickerWindow).showSaveFilePicker;
+    if (picker) {
+      try {
+        const types = accept ? [{ description: 'Text file template', accept: { 'text/plain': [accept] } }] : [];
+        const handle = await picker.call(window, { suggestedName: proposedName || undefined, types });
+        const path = this.newPath(handle.name);
+        this.destinations.set(path, { handle, name: handle.name });
+        return { path };
+      } catch {
+        return null;
+      }
+    }
+    const name = await askFileName(title, proposedName, okText);
+    if (name === null) return null;
+    const path = this.newPath(name);
+    this.destinations.set(path, { name });
+    return { path };
+  }
+
+  // After each command: every file the document wrote since it was last handed on goes to its destination.
+  async flush(): Promise<void> {
+    for (const [path, destination] of this.destinations) {
+      if (!this.fs.analyzePath(path).exists) continue;
+      const mtime = this.fs.stat(path).mtime.getTime();
+      if (destination.written === mtime) continue;
+      destination.written = mtime;
+      const bytes = this.fs.readFile(path);
+      if (destination.handle) {
+        const writable = destination.handle as unknown as WritableHandle;
+        if (writable.requestPermission && (await writable.requestPermission({ mode: 'readwrite' })) !== 'granted') {
+          continue;
+        }
+        const stream = await writable.createWritable();
+        await stream.write(bytes);
+        await stream.close();
+      } else {
+        download(destination.name, bytes);
+      }
+    }
+  }
+
+  private pickWithInput(accept: string): Promise<File | null> {
+    return new Promise((resolve) => {
+      const input = document.createElement('input');
+      input.type = 'file';
+      if (accept) input.accept = accept;
+      input.style.display = 'none';
+      document.body.append(input);
+      const done = (file: File | null): void => {
+        input.remove();
+        resolve(file);
+      };
+      input.addEventListener('change', () => done(input.files?.[0] ?? null));
+      input.addEventListener('cancel', () => done(null));
+      input.click();
+    });
+  }
+}
+
+function download(name: string, bytes: Uint8Array): void {
+  const url = URL.createObjectURL(new Blob([bytes.slice()], { type: 'application/octet-stream' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}

@@ -1,0 +1,71 @@
+// The WebAssembly module's interface as the page uses it (src/web/module/Bindings.cpp).
+
+export interface Tables {
+  menus: { title: string; items: { label: string; id: number }[] }[];
+  toolbar: number[];
+  prompts: Record<string, { status: string; tooltip?: string }>;
+  shortcuts: { modifiers: number; key: string; id: number }[];
+  idlePrompt: string;
+  applicationTitle: string;
+  minimumWidth: number;
+  minimumHeight: number;
+}
+
+// What the module calls back: the canvas operations, repaint requests, the dialogs and document changes.
+export interface PageCallbacks {
+  canvas: {
+    rectangle(left: number, top: number, right: number, bottom: number, fill: number, border: number, width: number): void;
+    line(x1: number, y1: number, x2: number, y2: number, colour: number, width: number): void;
+    text(x: number, y: number, glyphs: string, colour: number, background: number, progress: boolean): void;
+  };
+  repaint(area: number): void;
+  documentChanged(): void;
+  ask(kind: string, details: unknown): Promise<unknown>;
+}
+
+export interface EmscriptenFs {
+  writeFile(path: string, data: Uint8Array): void;
+  readFile(path: string): Uint8Array;
+  mkdir(path: string): void;
+  stat(path: string): { mtime: Date; size: number };
+  analyzePath(path: string): { exists: boolean };
+}
+
+export interface ZarvoModule {
+  tables(): string;
+  commandState(id: number): number;
+  paint(width: number, height: number): void;
+  caption(): string;
+  isModified(): boolean;
+  positionOfCode(code: string): number;
+  selectedKey(): number;
+  ccall(name: string, returns: string | null, types: string[], args: unknown[], options?: { async: boolean }): unknown;
+  FS: EmscriptenFs;
+}
+
+export type ModuleFactory = (options: { zarvoPage: PageCallbacks; locateFile?: (name: string) => string }) => Promise<ZarvoModule>;
+
+// Calls into the module one at a time: a call that waits for a dialog holds the others back until it has ended, as
+// the desktop's modal dialogs hold back its event loop.
+export class ModuleQueue {
+  private tail: Promise<unknown> = Promise.resolve();
+  private pending = 0;
+
+  constructor(private readonly afterEach: () => void) {}
+
+  get busy(): boolean {
+    return this.pending > 0;
+  }
+
+  run<T>(call: () => T | Promise<T>): Promise<T> {
+    this.pending += 1;
+    const result = this.tail.then(call);
+    this.tail = result
+      .catch((error: unknown) => console.error(error))
+      .finally(() => {
+        this.pending -= 1;
+        this.afterEach();
+      });
+    return result;
+  }
+}

@@ -1,0 +1,116 @@
+// The browser editor in headless Chromium, used as a person uses it: menus by their labels, keys by clicks on the
+// view, typing on the keyboard. What it saves is compared byte for byte with what zarvo-cli import makes of the
+// same texts.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  dialogText, freePort, launchBrowser, menuCommand, openEditor, pressDialogButton, root, serveSite, waitForFile,
+  withoutFilePickers,
+} from './browser.mjs';
+
+const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
+const templates = path.join(root, 'data/templates');
+let server;
+let browser;
+let work;
+
+before(async () => {
+  server = await serveSite(await freePort());
+  browser = await launchBrowser();
+  work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-test-'));
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+function imported(textFile, model) {
+  const out = path.join(work, `expected-${path.basename(textFile)}.tpl`);
+  execFileSync(cli, ['import', textFile, '--model', model, '-o', out, '--force']);
+  return readFileSync(out);
+}
+
+async function editorWithDownloads() {
+  const downloads = mkdtempSync(path.join(work, 'downloads-'));
+  const { page, errors } = await openEditor(browser, server.url,
+                                            { beforeLoad: (p) => withoutFilePickers(p, downloads) });
+  return { page, errors, downloads };
+}
+
+async function saveAs(page, downloads, name) {
+  await menuCommand(page, 'Template', 'Save As...');
+  await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill(name);
+  await pressDialogButton(page, 'Save');
+  return waitForFile(downloads, name);
+}
+
+// Where the TQ480's keys are on the view (the model's key rectangles): a point inside each.
+const kTq480Keys = { Q: [117, 179], F1: [95, 104] };
+
+async function clickKey(page, key) {
+  const box = await (await page.$('#view')).boundingBox();
+  const [x, y] = kTq480Keys[key];
+  await page.mouse.click(box.x + x, box.y + y);
+}
+
+test('a first visit shows a new TQ480 template with the editor\'s menus', async () => {
+  const { page, errors } = await openEditor(browser, server.url);
+  assert.equal(await page.$eval("#caption", (e) => e.textContent), "Template : TQ480 - Orvane  Programmable Keyboard");
+  const menus = await page.$$eval('#menubar > .menu > button', (b) => b.map((e) => e.textContent));
+  assert.deepEqual(menus, ['Template', 'Keyboard', 'Key Edit', 'Configuration', 'Testing', 'View', 'Help']);
+  await page.locator('::-p-aria([name="View"][role="menuitem"])').click();
+  const checked = await page.$$eval('[role="menu"]:not([hidden]) [aria-checked="true"]', (b) => b.map((e) => e.getAttribute('aria-label')));
+  assert.deepEqual(checked, ['Toolbar', 'Status Bar']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('Load Default then Save gives what zarvo-cli import makes of the default text template', async () => {
+  const { page, errors, downloads } = await editorWithDownloads();
+  await menuCommand(page, 'Template', 'Load Default');
+  const saved = await saveAs(page, downloads, 'default.tpl');
+  assert.equal(saved.length, 2048);
+  assert.ok(saved.equals(imported(path.join(templates, 'TQ480.txt'), 'TQ480')), 'the saved file differs');
+  assert.equal(await page.$eval("#caption", (e) => e.textContent), "default.tpl - Orvane  Programmable Keyboard");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('text typed into a clicked key is saved as zarvo-cli import makes that text', async () => {
+  const { page, errors, downloads } = await editorWithDownloads();
+  await menuCommand(page, 'Template', 'Load Default');
+  await clickKey(page, 'Q');
+  // The default's Q is a scan-code key holding its key word; cleared and in ASCII mode it takes typed text.
+  await menuCommand(page, 'Key Edit', 'Clear Current Key');
+  await menuCommand(page, 'Key Edit', 'Set ASCII Mode');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyH');
+  await page.keyboard.up('Shift');
+  await page.keyboard.press('KeyI');
+  const saved = await saveAs(page, downloads, 'typed.tpl');
+  const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,Hi');
+  const textFile = path.join(work, 'typed.txt');
+  writeFileSync(textFile, text, 'latin1');
+  if (process.env.ZARVO_WEB_KEEP) writeFileSync(process.env.ZARVO_WEB_KEEP, saved);
+  assert.ok(saved.equals(imported(textFile, 'TQ480')), 'the saved file differs');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('New on modified work asks the desktop\'s question, and Cancel keeps the work', async () => {
+  const { page, errors } = await editorWithDownloads();
+  await clickKey(page, 'F1');
+  await page.keyboard.press('KeyA');
+  await menuCommand(page, 'Template', 'New');
+  assert.match(await dialogText(page), /Save changes to Template : TQ480\?/);
+  await pressDialogButton(page, 'Cancel');
+  assert.equal(await page.evaluate(() => document.querySelector('dialog[open]')), null);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
