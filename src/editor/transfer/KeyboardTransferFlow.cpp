@@ -41,7 +41,7 @@ void KeyboardTransferFlow::OnInitialUpdate() {
     return;
   }
   windowsVersion_ = *version;
-  if (portChosen_ || platform_.portQuestionAtFirstTransfer) return;
+  if (portChosen_ || platform_.inBrowser) return;
 
   const std::optional<int> choice = dialogs_.SelectPort(kPs2Choice);
   if (!choice || (*choice != kPs2Choice && *choice != kUsbChoice)) {
@@ -71,7 +71,7 @@ void KeyboardTransferFlow::OnInitialUpdate() {
 }
 
 bool KeyboardTransferFlow::PortReady() {
-  if (portChosen_ || !platform_.portQuestionAtFirstTransfer) return portChosen_;
+  if (portChosen_ || !platform_.inBrowser) return portChosen_;
   const std::optional<int> choice = dialogs_.SelectPort(kUsbChoice);
   if (!choice) return false;
   if (*choice == kPs2Choice) {
@@ -85,7 +85,7 @@ bool KeyboardTransferFlow::PortReady() {
 }
 
 bool KeyboardTransferFlow::KeyboardFound() {
-  if (!platform_.portQuestionAtFirstTransfer) return true;
+  if (!platform_.inBrowser) return true;
   // Last before the transfer: in a browser the search may show the chooser, which wants the user's latest click.
   if (link_.ChooseUsb(windowsVersion_)) return true;
   ui_.Warn(kNoUsbKeyboardMessage);
@@ -104,8 +104,9 @@ void KeyboardTransferFlow::OnReadFromKB() {
   const std::int32_t modelCode = document_.ModelCode();
   const TransferResult result =
       RunTransfer([&](const TransferCallbacks& callbacks) { return link_.Read(image, modelCode, callbacks); });
-  if (result.Completed() || result.status == TransferStatus::PackageFailed) {
-    // A failed read leaves the blank image of the model, and the keys decoded from it.
+  const bool failedReadShown = result.status == TransferStatus::PackageFailed && !platform_.inBrowser;
+  if (result.Completed() || failedReadShown) {
+    // On the desktop a failed read leaves the blank image of the model, and the keys decoded from it.
     document_.image = image;
     FinishRead();
     // The keyboard's image is not in any file yet: Exit and New must offer to save it.

@@ -24,10 +24,11 @@ struct KeyboardLinkPlatform {
   // Ends the editor at once with this exit code and without the usual clean-up: a cancelled port question, a port
   // driver that cannot be opened, a system that cannot tell its version.
   std::function<void(int exitCode)> endProgram;
-  // The browser's way: a page opens without a question, the first Read or Write asks for the port (Cancel cancels
-  // that command only), PS/2 is refused with kBrowserPs2Message, and each command looks for the keyboard anew right
-  // before it transfers, so one that found none changes nothing and the next may find one.
-  bool portQuestionAtFirstTransfer = false;
+  // The page's way: it opens without a question, the first Read or Write asks for the port (Cancel cancels that
+  // command only), PS/2 is refused with kBrowserPs2Message, each command looks for the keyboard anew right before it
+  // transfers, so one that found none changes nothing and the next may find one, and a read that fails leaves the
+  // template as it was (the desktop puts the model's blank image there).
+  bool inBrowser = false;
 };
 
 // What a page says when PS/2 is chosen: a browser cannot reach the keyboard port.

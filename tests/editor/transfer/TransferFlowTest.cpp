@@ -201,6 +201,26 @@ TEST_F(TransferFlowTest, InABrowserACommandThatFindsNoWayToTheKeyboardChangesNot
   }
 }
 
+TEST_F(TransferFlowTest, AFailedReadBlanksTheTemplateOnTheDesktopAndLeavesItInABrowser) {
+  for (const bool browser : {false, true}) {
+    SCOPED_TRACE(browser ? "browser" : "desktop");
+    SimulatorFaults faults;
+    faults.badCheckPackage = 2;
+    Start(faults, browser);
+    if (browser) dialogs.AnswerPort(kUsbChoice);
+    document->keyTexts[0] = "Kept";
+    document->SetModifiedFlag(false);
+    const KeyboardImage before = document->image;
+    const std::size_t shown = ui.Messages().size();
+    flow->OnReadFromKB();
+    ASSERT_EQ(ui.Messages().size(), shown + 1);
+    EXPECT_EQ(document->image == before, browser);
+    EXPECT_EQ(ui.Messages().back(), "Data Read Error, Count=2");
+    EXPECT_EQ(document->keyTexts[0], browser ? "Kept" : "");
+    EXPECT_FALSE(document->IsModified());
+  }
+}
+
 TEST_F(TransferFlowTest, InABrowserUnsavedWorkIsOfferedBeforeTheKeyboardIsLookedFor) {
   Start({}, true);
   document->keyTexts[0] = "Unsaved";
