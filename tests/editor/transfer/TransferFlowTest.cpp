@@ -209,6 +209,8 @@ TEST_F(TransferFlowTest, AFailedReadBlanksTheTemplateOnTheDesktopAndLeavesItInAB
     Start(faults, browser);
     if (browser) dialogs.AnswerPort(kUsbChoice);
     document->keyTexts[0] = "Kept";
+    // An image no blank template has, as one loaded from a file would be.
+    document->image[100] ^= 0x5A;
     document->SetModifiedFlag(false);
     const KeyboardImage before = document->image;
     const std::size_t shown = ui.Messages().size();
