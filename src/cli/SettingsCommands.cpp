@@ -19,6 +19,7 @@
 #include "ReaderSettings.h"
 #include "ReaderStringField.h"
 #include "SettingsPaths.h"
+#include "TemplateInput.h"
 
 namespace zarvo::cli {
 namespace {
@@ -42,6 +43,7 @@ struct Options {
   std::string templatePath;
   std::string model;
   bool json = false;
+  bool force = false;
   std::vector<std::string> assignments;
   std::string output;
 };
@@ -57,9 +59,13 @@ int RunSettings(const Options& options) {
   ConsoleMessages messages;
   CZarvoDoc document(profile, messages, CurrentDirectory());
   document.OnNewDocument();
-  const LoadResult loaded = document.OnOpenDocument(options.templatePath);
-  if (loaded == LoadResult::EmptyFile) PrintLine(stderr, "The template file \"" + options.templatePath + "\" is empty.");
-  if (loaded != LoadResult::Loaded) return kExitFailure;
+  std::vector<std::string> fileProblems;
+  if (!LoadTemplateDocument(document, options.templatePath, stderr, fileProblems)) return kExitFailure;
+  if (!fileProblems.empty() && !options.force) {
+    PrintLine(stderr, "zarvo-cli settings: nothing done; give --force to use its first " + std::to_string(kImageSize) +
+                          " bytes anyway");
+    return kExitFailure;
+  }
 
   // There is no keyboard link here, so the serial port group shows as it does on PS/2: as the image holds it.
   SettingsValues values{ReadKeyboardSettings(document.image, model->code, kPortTypePs2),
@@ -103,6 +109,10 @@ void AddSettingsCommand(CLI::App& app, CommandResult& result) {
       ->take_all()
       ->allow_extra_args(false);
   settings->add_option("-o,--output", options->output, "template file to write (may be TEMPLATE)");
+  settings->add_flag("--force", options->force,
+                     "use a file longer than 2048 bytes all the same (its first 2048 bytes, as the editor loads it)");
+  settings->footer("Exit status: 0 shown (and written with -o); 1 a template that cannot be used (not 2048 bytes "
+                   "long without --force), a value the dialogs refuse, an output that cannot be written; 2 bad usage.");
   settings->callback([options, &result] { result.exitCode = RunSettings(*options); });
 }
 

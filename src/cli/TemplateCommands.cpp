@@ -15,6 +15,7 @@
 #include "KeyboardModels.h"
 #include "MemoryProfileSettings.h"
 #include "TemplateChecks.h"
+#include "TemplateInput.h"
 
 namespace zarvo::cli {
 namespace {
@@ -40,6 +41,7 @@ class ConsoleUserInterface final : public UserInterfaceServices {
   std::optional<std::string> AskSaveFileName(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> AskTextTemplatePath(const TextTemplateDialogRequest&) override { return std::nullopt; }
   int Shown() const { return shown_; }
+  std::FILE* Stream() const { return stream_; }
 
  private:
   std::FILE* stream_;
@@ -58,29 +60,35 @@ struct Session {
   CZarvoDoc doc;
 };
 
-// Loads a template file; false (reported) unless it holds a whole image.
-bool LoadTemplate(Session& session, const std::string& path) {
-  const LoadResult result = session.doc.OnOpenDocument(path);
-  if (result == LoadResult::EmptyFile) session.ui.Warn("The template file \"" + path + "\" is empty.");
-  return result == LoadResult::Loaded;
+// Loads a template file; false (reported) unless it holds a whole image. The file's own problems (not 2048 bytes
+// long) are reported and kept in `problems`.
+bool LoadTemplate(Session& session, const std::string& path, std::vector<std::string>& problems) {
+  return LoadTemplateDocument(session.doc, path, session.ui.Stream(), problems);
 }
 
 std::int32_t ModelCodeOf(const std::string& model) { return FindModelByNameOrCode(model)->code; }
 
 int Check(const std::string& path, const std::string& model) {
   Session session(ModelCodeOf(model), stdout);
-  if (!LoadTemplate(session, path)) return kExitFailure;
+  std::vector<std::string> fileProblems;
+  if (!LoadTemplate(session, path, fileProblems)) return kExitFailure;
   const int imageProblems = session.ui.Shown();  // CheckImage's warning, if any
   const std::vector<int> invalid = InvalidKeyNumbers(session.doc.keyTexts);
   if (!invalid.empty()) ReportInvalidKeys(stdout, session.doc.keyTexts, invalid);
-  if (imageProblems > 0 || !invalid.empty()) return kExitFailure;
+  if (!fileProblems.empty() || imageProblems > 0 || !invalid.empty()) return kExitFailure;
   Print(stdout, path + ": no problems found");
   return kExitOk;
 }
 
-int Export(const std::string& path, const std::string& model, const std::string& output) {
+int Export(const std::string& path, const std::string& model, const std::string& output, bool force) {
   Session session(ModelCodeOf(model), stderr);
-  if (!LoadTemplate(session, path)) return kExitFailure;
+  std::vector<std::string> fileProblems;
+  if (!LoadTemplate(session, path, fileProblems)) return kExitFailure;
+  if (!fileProblems.empty() && !force) {
+    Print(stderr, "zarvo-cli export: nothing exported; give --force to export its first " +
+                      std::to_string(kImageSize) + " bytes anyway");
+    return kExitFailure;
+  }
   CZarvoDoc& doc = session.doc;
   const int imageProblems = session.ui.Shown();  // CheckImage's warning, if any
   if (!output.empty()) {
@@ -95,7 +103,7 @@ int Export(const std::string& path, const std::string& model, const std::string&
   // What could be exported is out; a script must still learn that the template fails the checks of `check`.
   const std::vector<int> invalid = InvalidKeyNumbers(doc.keyTexts);
   if (!invalid.empty()) ReportInvalidKeys(stderr, doc.keyTexts, invalid);
-  return imageProblems > 0 || !invalid.empty() ? kExitSuspectTemplate : kExitOk;
+  return !fileProblems.empty() || imageProblems > 0 || !invalid.empty() ? kExitSuspectTemplate : kExitOk;
 }
 
 int Import(const std::string& textFile, const std::string& model, const std::string& base,
@@ -104,10 +112,11 @@ int Import(const std::string& textFile, const std::string& model, const std::str
   CZarvoDoc& doc = session.doc;
   if (!base.empty()) {
     const int shownBefore = session.ui.Shown();
-    if (!LoadTemplate(session, base)) return kExitFailure;
+    std::vector<std::string> fileProblems;
+    if (!LoadTemplate(session, base, fileProblems)) return kExitFailure;
     // The settings bytes of the base are kept as they are; from a base that fails the image check they would
     // make the new template just as harmful to a keyboard.
-    if (session.ui.Shown() != shownBefore) {
+    if (session.ui.Shown() != shownBefore || !fileProblems.empty()) {
       Print(stderr, "Nothing written: the base template \"" + base +
                         "\" is damaged. Import without --base to start from a fresh template.");
       return kExitFailure;
@@ -142,7 +151,7 @@ int Import(const std::string& textFile, const std::string& model, const std::str
 void AddTemplateCommands(CLI::App& app, CommandResult& result) {
   struct Options {
     std::string templatePath, textFile, model{"TQ480"}, output, base;
-    bool force = false;
+    bool force = false, exportForce = false;
   };
   auto options = std::make_shared<Options>();
 
@@ -154,6 +163,8 @@ void AddTemplateCommands(CLI::App& app, CommandResult& result) {
                     "checked and listed by key number; the image check is the same for every model")
       ->capture_default_str()
       ->check(ModelValidator());
+  check->footer("Exit status: 0 no problems found; 1 a problem: a file that cannot be read or is not 2048 bytes "
+                "long, an image check that fails, an invalid key text; 2 bad usage.");
   check->callback([options, &result] { result.exitCode = Check(options->templatePath, options->model); });
 
   CLI::App* exportCommand = app.add_subcommand("export", "Write a template file's keys as a text template");
@@ -162,10 +173,14 @@ void AddTemplateCommands(CLI::App& app, CommandResult& result) {
       ->required()
       ->check(ModelValidator());
   exportCommand->add_option("-o,--output", options->output, "text template to write (default: standard output)");
-  exportCommand->footer("Exit status: 0 exported; 1 nothing exported; 2 bad usage; 3 exported, but the template "
+  exportCommand->add_flag("--force", options->exportForce,
+                          "export a file longer than 2048 bytes all the same (its first 2048 bytes, as the editor "
+                          "loads it)");
+  exportCommand->footer("Exit status: 0 exported; 1 nothing exported (also: a file that is not 2048 bytes long, without "
+                        "--force); 2 bad usage; 3 exported, but the template "
                         "fails the template checks (see zarvo-cli check), which are printed on standard error.");
   exportCommand->callback([options, &result] {
-    result.exitCode = Export(options->templatePath, options->model, options->output);
+    result.exitCode = Export(options->templatePath, options->model, options->output, options->exportForce);
   });
 
   CLI::App* import = app.add_subcommand("import", "Build a template file from a text template");
@@ -175,6 +190,9 @@ void AddTemplateCommands(CLI::App& app, CommandResult& result) {
   import->add_option("-o,--output", options->output, "template file to write")->required();
   import->add_flag("--force", options->force,
                    "write even when the key texts do not fit (the keys at the end are cut, as the editor would)");
+  import->footer("Exit status: 0 written; 1 nothing written (a text template that cannot be read, has the wrong "
+                 "number of rows or an invalid key text, texts that do not fit without --force, a base template "
+                 "that cannot be used, an output that cannot be written); 2 bad usage.");
   import->callback([options, &result] {
     result.exitCode = Import(options->textFile, options->model, options->base, options->output, options->force);
   });

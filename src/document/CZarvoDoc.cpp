@@ -8,6 +8,7 @@
 
 #include "KeyCodec.h"
 #include "SystemFiles.h"
+#include "TemplateFile.h"
 
 namespace zarvo {
 namespace {
@@ -16,36 +17,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
-
-// What reading up to `limit` bytes of a file gave: whether it opened, the errno of a failed open or read, and
-// how many bytes arrived before the end of the file or the failure.
-struct ReadOutcome {
-  bool opened = false;
-  int error = 0;
-  std::size_t count = 0;
-};
-
-ReadOutcome ReadAtMost(const std::string& path, std::uint8_t* buffer, std::size_t limit) {
-  ReadOutcome outcome;
-  const int fd = files::Open(path, O_RDONLY | files::kCloseOnExec, 0);
-  if (fd < 0) {
-    outcome.error = errno;
-    return outcome;
-  }
-  outcome.opened = true;
-  while (outcome.count < limit) {
-    const long long n = files::Read(fd, buffer + outcome.count, limit - outcome.count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      outcome.error = errno;
-      break;
-    }
-    if (n == 0) break;
-    outcome.count += static_cast<std::size_t>(n);
-  }
-  files::Close(fd);
-  return outcome;
-}
 
 std::string SystemErrorText(int error) { return std::strerror(error); }
 
@@ -139,11 +110,15 @@ void CZarvoDoc::OnNewDocument() {
   Notify(DocumentChange::Replaced);
 }
 
-LoadResult CZarvoDoc::OnOpenDocument(const std::string& path) {
-  KeyboardImage loaded{};
-  const ReadOutcome read = ReadAtMost(path, loaded.data(), loaded.size());
+LoadResult CZarvoDoc::OnOpenDocument(const std::string& path) { return OpenTemplate(path, ReadTemplateFile(path)); }
+
+LoadResult CZarvoDoc::OpenTemplate(const std::string& path, const TemplateFileRead& read) {
   if (!read.opened) {
     ui_.Warn("Unable to open the template file \"" + path + "\": " + SystemErrorText(read.error) + ".");
+    return LoadResult::CannotOpen;
+  }
+  if (read.special) {
+    ui_.Warn("Unable to open the template file \"" + path + "\": it is not a regular file.");
     return LoadResult::CannotOpen;
   }
   if (read.error != 0) {
@@ -157,7 +132,7 @@ LoadResult CZarvoDoc::OnOpenDocument(const std::string& path) {
   }
   const bool empty = read.count == 0;
   if (!empty) {
-    image = loaded;
+    image = read.image;
     MessageBoxReporter reporter(ui_);
     CheckImage(image, reporter);  // a warning only: the template opens either way
     DecodeImage(image, keyTexts, modelCode_);
@@ -224,24 +199,48 @@ std::string CZarvoDoc::DefaultTextTemplatePath() const {
 }
 
 TextTemplateReadResult CZarvoDoc::ReadTextTemplate(const std::string& path) {
-  FilePointer file(files::OpenStream(path, "rb"));
-  if (!file) {
+  // Only a regular file, and only as much as a text template can be: /dev/zero or a FIFO would keep the read
+  // going (or waiting) for ever.
+  const int fd = files::Open(path, O_RDONLY | files::kCloseOnExec | files::kNoBlock, 0);
+  if (fd < 0) {
     ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
     return TextTemplateReadResult::CannotOpen;
   }
+  struct Closer {
+    int fd;
+    ~Closer() { files::Close(fd); }
+  } closer{fd};
+  const files::Kind kind = files::KindOf(fd);
+  if (kind == files::Kind::Directory) {
+    ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, EISDIR));
+    return TextTemplateReadResult::CannotOpen;
+  }
+  const std::optional<long long> size = files::RegularFileSize(fd);
+  if (!size) {
+    ui_.Warn(FormatPathMessage(kTextTemplateNotAFileMessage, path, 0));
+    return TextTemplateReadResult::CannotOpen;
+  }
+  const auto tooLarge = [this, &path] {
+    ui_.Warn(FormatPathMessage(kTextTemplateTooLargeMessage, path, 0));
+    return TextTemplateReadResult::CannotOpen;
+  };
+  if (*size > kMaxTextTemplateSize) return tooLarge();
   TextTemplateParser parser(keyCount_);
   char buffer[4096];
+  long long total = 0;
   while (true) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    if (n > 0 && !parser.Feed(std::string_view(buffer, n))) break;
-    if (n < sizeof buffer) {
-      if (std::ferror(file.get())) {
-        // Unreadable like a missing file (a folder, an I/O error): nothing of it is applied.
-        ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
-        return TextTemplateReadResult::CannotOpen;
-      }
-      break;
+    const long long n = files::Read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      // Unreadable like a missing file (a folder, an I/O error): nothing of it is applied.
+      ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
+      return TextTemplateReadResult::CannotOpen;
     }
+    if (n == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    total += n;
+    if (total > kMaxTextTemplateSize) return tooLarge();
+    if (!parser.Feed(std::string_view(buffer, static_cast<std::size_t>(n)))) break;
   }
   const auto& rows = parser.Rows();
   textTemplateRowsRead_ = parser.RowCount();

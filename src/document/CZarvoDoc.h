@@ -12,6 +12,7 @@
 #include "KeyContentFit.h"
 #include "KeyboardModels.h"
 #include "ProfileSettings.h"
+#include "TemplateFile.h"
 #include "TextTemplate.h"
 #include "UserInterfaceServices.h"
 
@@ -22,7 +23,7 @@ enum class LoadResult {
   Loaded,       // 2048 bytes (or more) read; the template is that image
   EmptyFile,    // 0 bytes: the template stays as it was, now tied to the file
   WrongFormat,  // 1 to 2047 bytes: "Unexpected file format." and a new template was started
-  CannotOpen,   // reported; nothing changed
+  CannotOpen,   // reported (also a file that is not a regular file); nothing changed
   CannotRead,   // reported; nothing changed
 };
 inline bool IsOpened(LoadResult result) { return result == LoadResult::Loaded || result == LoadResult::EmptyFile; }
@@ -40,7 +41,8 @@ enum class SaveResult {
 enum class TextTemplateReadResult {
   Read,           // as many rows as the model has keys
   WrongRowCount,  // "The number of rows in the text file is wrong\n"; the rows that fit were applied
-  CannotOpen,     // "The text file: <%s> is NOT in the directory !! ..."; nothing changed
+  CannotOpen,     // "The text file: <%s> is NOT in the directory !! ...", not a regular file, larger than
+                  // kMaxTextTemplateSize; nothing changed
 };
 
 // What the views are told after a document operation.
@@ -57,6 +59,11 @@ inline constexpr std::string_view kTextTemplateNotFoundMessage =
 inline constexpr std::string_view kTextTemplateNotWrittenMessage =
     "The text file: <%s> can't be written !! Error code = %d";
 inline constexpr std::string_view kTextTemplateRowCountMessage = "The number of rows in the text file is wrong\n";
+inline constexpr std::string_view kTextTemplateNotAFileMessage = "The text file: <%s> is not a regular file !!";
+// A text template of a full image, every key word written out, stays far below this; a larger file is something else.
+inline constexpr long long kMaxTextTemplateSize = 1024 * 1024;
+inline constexpr std::string_view kTextTemplateTooLargeMessage =
+    "The text file: <%s> is larger than 1 MiB: it is not a text template !!";
 
 class CZarvoDoc {
  public:
@@ -103,6 +110,8 @@ class CZarvoDoc {
   void OnNewDocument();
   // Loads a template file; see LoadResult. The model does not change.
   LoadResult OnOpenDocument(const std::string& path);
+  // The same with the file already read, for a caller that looks at the file's length first.
+  LoadResult OpenTemplate(const std::string& path, const TemplateFileRead& read);
   // Checks the key texts, asks before cutting texts that do not fit (ConfirmKeyContentFits), builds the image and
   // replaces the file crash-safely.
   SaveResult OnSaveDocument(const std::string& path);

@@ -14,6 +14,7 @@ namespace zarvo::files {
 
 const int kCloseOnExec = O_CLOEXEC;
 const int kNoFollow = O_NOFOLLOW;
+const int kNoBlock = O_NONBLOCK;
 
 int Open(const std::string& path, int flags, int mode) { return ::open(path.c_str(), flags, static_cast<mode_t>(mode)); }
 long long Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
@@ -45,10 +46,20 @@ Status StatusOf(const std::string& path) {
   return {kind, 0, static_cast<unsigned int>(info.st_mode & 07777), info.st_uid == ::geteuid()};
 }
 
+Kind KindOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Kind::Missing;
+  return S_ISREG(info.st_mode) ? Kind::Regular : S_ISDIR(info.st_mode) ? Kind::Directory : Kind::Other;
+}
+
 std::optional<long long> RegularFileSize(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return static_cast<long long>(info.st_size);
+}
+
+int CanCreateIn(const std::string& folder) {
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 bool Exists(const std::string& path) {

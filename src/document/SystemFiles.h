@@ -15,6 +15,8 @@ namespace zarvo::files {
 extern const int kCloseOnExec;
 // Open refuses a symbolic link as the last name of the path (0 where the system has no such flag).
 extern const int kNoFollow;
+// Open does not wait for the other end of a FIFO (0 where the system has no such flag).
+extern const int kNoBlock;
 
 // Always binary: a template file is 2048 bytes exactly, with no line end translation.
 int Open(const std::string& path, int flags, int mode);
@@ -45,8 +47,13 @@ struct Status {
 };
 // Follows symbolic links.
 Status StatusOf(const std::string& path);
+// What the open file is (Missing when that cannot be looked at).
+Kind KindOf(int fd);
 // The size of the open file; nullopt when it is no regular file.
 std::optional<long long> RegularFileSize(int fd);
+// 0 when this process may create files in the folder (errno value otherwise, e.g. EACCES or EROFS); asked before a
+// long run, so that a folder it cannot use is found out before anything else happens.
+int CanCreateIn(const std::string& folder);
 // Anything at the path, a symbolic link that leads nowhere included.
 bool Exists(const std::string& path);
 // The file a symbolic link leads to, or the path itself; nullopt, with errno set, for a link that must not be

@@ -102,6 +102,8 @@ std::size_t DrivePrefixLength(const std::string& path) {
 const int kCloseOnExec = _O_NOINHERIT;
 // Windows opens the link's target; making a symbolic link takes rights a user seldom has.
 const int kNoFollow = 0;
+// A named pipe is opened through its own calls, never by a path given to Open.
+const int kNoBlock = 0;
 
 int Open(const std::string& path, int flags, int mode) {
   const std::wstring systemPath = SystemPath(path);
@@ -178,10 +180,24 @@ Status StatusOf(const std::string& path) {
   return {Kind::Regular, 0, 0};
 }
 
+Kind KindOf(int fd) {
+  struct _stat64 info {};
+  if (::_fstat64(fd, &info) != 0) return Kind::Missing;
+  const auto type = info.st_mode & _S_IFMT;
+  return type == _S_IFREG ? Kind::Regular : type == _S_IFDIR ? Kind::Directory : Kind::Other;
+}
+
 std::optional<long long> RegularFileSize(int fd) {
   struct _stat64 info {};
   if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
   return static_cast<long long>(info.st_size);
+}
+
+// Windows folders carry no write permission bit a program can read simply; creating the file tells.
+int CanCreateIn(const std::string& folder) {
+  const Status status = StatusOf(folder);
+  if (status.kind == Kind::Missing) return status.error;
+  return status.kind == Kind::Directory ? 0 : ENOTDIR;
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -124,7 +124,8 @@ TEST_F(TemplateCommandsTest, ExportOfATemplateThatDoesNotLoadWritesNoTextTemplat
     std::string templateName;
     std::string expectedError;
   } cases[] = {
-      {"too short", "short.tpl", "Unexpected file format.\n"},
+      {"too short", "short.tpl",
+       "Unexpected file format.\n" + At("short.tpl") + " is 100 bytes long; a template file is exactly 2048 bytes\n"},
       {"empty", "empty.tpl", "The template file \"" + At("empty.tpl") + "\" is empty.\n"},
       {"missing", "absent.tpl",
        "Unable to open the template file \"" + At("absent.tpl") + "\": No such file or directory.\n"},

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "DocumentFixture.h"
 #include "KeyCodec.h"
@@ -169,6 +170,8 @@ TEST_F(CZarvoDocTest, FilesThatCannotBeOpenedOrReadAreReportedAndChangeNothing) 
   TextOf(1) = "mine";
   doc.SetModifiedFlag();
   std::filesystem::create_directory(folder / "a-folder");
+  // A FIFO would hold the open until someone writes to it, and a device like /dev/zero gives bytes without end.
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   struct {
     std::string path;
     LoadResult expected;
@@ -176,6 +179,9 @@ TEST_F(CZarvoDocTest, FilesThatCannotBeOpenedOrReadAreReportedAndChangeNothing) 
   } cases[] = {
       {folder / "missing.tpl", LoadResult::CannotOpen, "Unable to open the template file \"" + folder / "missing.tpl"},
       {folder / "a-folder", LoadResult::CannotRead, "Unable to read the template file \"" + folder / "a-folder"},
+      {folder / "fifo", LoadResult::CannotOpen,
+       "Unable to open the template file \"" + folder / "fifo" + "\": it is not a regular file."},
+      {"/dev/zero", LoadResult::CannotOpen, "Unable to open the template file \"/dev/zero\": it is not a regular file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -1,6 +1,7 @@
 // Import Text Data, Export Text Data and Load Default on the template document.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,6 +179,39 @@ TEST_F(TextTemplateCommandsTest, AMissingFileIsReportedWithItsPathAndErrorNumber
                                            "> is NOT in the directory !! Error code = " + std::to_string(c.error)));
     EXPECT_EQ(TextOf(1), "kept");
     EXPECT_EQ(doc.Title(), c.name + " : TQ480");
+  }
+}
+
+TEST_F(TextTemplateCommandsTest, OnlyARegularFileOfAtMost1MiBIsRead) {
+  // A FIFO would hold the import until someone writes to it; /dev/zero is NUL bytes without end, which the reader
+  // skips, so it would never finish. NUL padding keeps the rows of a text template as they are.
+  ASSERT_EQ(::mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+  const std::string rows = "K1,one\r\n";
+  WriteBytes(folder / "1MiB.txt", rows + std::string(1024 * 1024 - rows.size(), '\0'));
+  WriteBytes(folder / "over.txt", rows + std::string(1024 * 1024 + 1 - rows.size(), '\0'));
+  const struct {
+    std::string path;
+    const char* message;  // empty: read
+  } cases[] = {
+      {folder / "fifo.txt", "> is not a regular file !!"},
+      {"/dev/zero", "> is not a regular file !!"},
+      {folder / "1MiB.txt", ""},
+      {folder / "over.txt", "> is larger than 1 MiB: it is not a text template !!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CZarvoDoc& doc = NewDoc();
+    ui.ClearRecord();
+    TextOf(doc.KeyNumberAt(0)) = "kept";
+    const TextTemplateReadResult read = doc.ReadTextTemplate(c.path);
+    if (*c.message == '\0') {
+      EXPECT_EQ(read, TextTemplateReadResult::WrongRowCount);
+      EXPECT_EQ(TextOf(doc.KeyNumberAt(0)), "one");
+    } else {
+      EXPECT_EQ(read, TextTemplateReadResult::CannotOpen);
+      EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + c.path + c.message));
+      EXPECT_EQ(TextOf(doc.KeyNumberAt(0)), "kept");
+    }
   }
 }
 
