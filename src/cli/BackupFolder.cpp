@@ -49,6 +49,17 @@ std::string Refusal(const std::string& path, const std::string& why) {
 }  // namespace
 
 std::unique_ptr<BackupFolder> BackupFolder::Open(const std::string& path, std::string& error) {
+  return Use(path, error, true);
+}
+
+std::optional<std::string> BackupFolder::Check(const std::string& path) {
+  std::string error;
+  Use(path, error, false);
+  if (error.empty()) return std::nullopt;
+  return error;
+}
+
+std::unique_ptr<BackupFolder> BackupFolder::Use(const std::string& path, std::string& error, bool make) {
   // A link as the last name is followed only where the protected-link rule allows it, whatever the kernel's own
   // setting: never a stranger's link in a shared sticky folder.
   const std::optional<std::string> resolved = files::ResolveLink(path);
@@ -57,6 +68,19 @@ std::unique_ptr<BackupFolder> BackupFolder::Open(const std::string& path, std::s
     return nullptr;
   }
   int fd = files::OpenFolder(*resolved);
+  if (fd < 0 && errno == ENOENT && !make) {
+    // What making it would meet: the folder above must be there and take a new entry. Made by us, the folder
+    // itself would then pass every check below.
+    std::string folder = *resolved;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string parent = files::FolderOf(folder);
+    const files::Status above = files::StatusOf(parent);
+    const int why = above.kind == files::Kind::Directory ? files::CanCreateIn(parent)
+                    : above.kind == files::Kind::Missing  ? above.error
+                                                          : ENOTDIR;
+    if (why != 0) error = Refusal(path, std::strerror(why));
+    return nullptr;
+  }
   if (fd < 0 && errno == ENOENT) {
     if (files::MakeFolder(*resolved, 0700) != 0 && errno != EEXIST) {
       error = Refusal(path, std::strerror(errno));
@@ -78,6 +102,12 @@ std::unique_ptr<BackupFolder> BackupFolder::Open(const std::string& path, std::s
   if (trust.othersMayReplace) {
     error = Refusal(path, "other users may write in it (and it has no sticky bit)");
     return nullptr;
+  }
+  if (!make) {
+    if (const int why = files::CanCreateIn(*resolved); why != 0) {
+      error = Refusal(path, std::string("no file can be created in it (") + std::strerror(why) + ")");
+    }
+    return folder;
   }
   std::string probe;
   const int probeFd = CreateTemporary(fd, probe, 0600);

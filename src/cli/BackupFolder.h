@@ -20,6 +20,9 @@ class BackupFolder {
   // The folder at `path` (made, for its owner only, when it is missing); nullptr with the reason in `error`
   // ("cannot use the backup folder PATH: ...").
   static std::unique_ptr<BackupFolder> Open(const std::string& path, std::string& error);
+  // What Open would find, making and writing nothing (apply --check): the reason Open would give, or, for a missing
+  // folder, the reason making it would fail; nullopt when a run could use it.
+  static std::optional<std::string> Check(const std::string& path);
   ~BackupFolder();
   BackupFolder(const BackupFolder&) = delete;
   BackupFolder& operator=(const BackupFolder&) = delete;
@@ -41,6 +44,9 @@ class BackupFolder {
 
  private:
   BackupFolder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  // Open, or with `make` false only the checks of Open (nothing made, no file created: the write permission is
+  // asked of the system instead); the reason in `error` either way.
+  static std::unique_ptr<BackupFolder> Use(const std::string& path, std::string& error, bool make);
 
   std::string path_;
   int fd_;

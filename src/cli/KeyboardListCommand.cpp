@@ -12,6 +12,7 @@
 #include "JsonOutput.h"
 #include "SystemLinkBackends.h"
 #include "UsbKeyboardList.h"
+#include "UsbLookupHint.h"
 
 namespace zarvo::cli {
 namespace {
@@ -41,6 +42,7 @@ int RunList(bool json) {
   if (scan.listFailed) {
     // Not the same as an empty bench: a script must not conclude that no keyboard is attached.
     std::cerr << "zarvo-cli list: cannot get the list of USB devices: " << std::strerror(scan.errorCode) << '\n';
+    if (const std::optional<std::string> hint = UsbLookupHint(false)) std::cerr << *hint << '\n';
     return kExitFailure;
   }
   const std::vector<UsbKeyboardInfo>& keyboards = scan.keyboards;

@@ -31,7 +31,9 @@
 #include "SystemFiles.h"
 #include "SystemLinkBackends.h"
 #include "TemplateChecks.h"
+#include "TemplateInput.h"
 #include "UsbKeyboardList.h"
+#include "UsbLookupHint.h"
 #include "WindowsVersion.h"
 
 namespace zarvo::cli {
@@ -102,7 +104,11 @@ bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const Transfer
   const std::optional<int> version = GetWindowsVersion(backends.Platform());
   if (!version) return refuse(kWrongOsVersionMessage);
   const bool found = options.device.empty() ? link.ChooseUsb(*version) : link.ChooseUsbDevice(*version, options.device);
-  if (!found) return refuse(kNoUsbKeyboardMessage);
+  if (!found) {
+    refuse(kNoUsbKeyboardMessage);
+    if (const std::optional<std::string> hint = UsbLookupHint(backends.Services().hid)) PrintMessage(*hint);
+    return false;
+  }
   return true;
 }
 
@@ -126,12 +132,20 @@ bool UsageOk(const char* command, const TransferOptions& options) {
 // Backups go into an existing folder, or one made for them, opened once and checked before any keyboard is touched
 // (BackupFolder.h); `backups` stays null without --backup. False, after printing why (kept in `why`), when the
 // folder cannot be used.
+// With `checkOnly` (apply --check) nothing is made: the folder is checked as the run would find it, and `backups`
+// stays null.
 bool BackupFolderReady(const char* command, const std::string& folder, std::shared_ptr<const BackupFolder>& backups,
-                       std::string* why = nullptr) {
+                       std::string* why = nullptr, bool checkOnly = false) {
   if (folder.empty()) return true;
   std::string error;
-  backups = BackupFolder::Open(folder, error);
-  if (backups) return true;
+  if (checkOnly) {
+    const std::optional<std::string> refusal = BackupFolder::Check(folder);
+    if (!refusal) return true;
+    error = *refusal;
+  } else {
+    backups = BackupFolder::Open(folder, error);
+    if (backups) return true;
+  }
   std::cerr << "zarvo-cli " << command << ": " << error << '\n';
   if (why != nullptr) *why = error;
   return false;
@@ -173,6 +187,7 @@ std::optional<std::vector<BatchKeyboard>> BatchKeyboards(const char* command, co
   if (scan.listFailed) {
     why = std::string("cannot get the list of USB devices: ") + std::strerror(scan.errorCode);
     std::cerr << "zarvo-cli " << command << ": " << why << '\n';
+    if (const std::optional<std::string> hint = UsbLookupHint(false)) PrintMessage(*hint);
     return std::nullopt;
   }
   std::vector<UsbKeyboardInfo> found = std::move(scan.keyboards);
@@ -187,6 +202,7 @@ std::optional<std::vector<BatchKeyboard>> BatchKeyboards(const char* command, co
   }
   if (found.empty()) {
     PrintMessage(kNoUsbKeyboardMessage);
+    if (const std::optional<std::string> hint = UsbLookupHint(true)) PrintMessage(*hint);
     why = kNoUsbKeyboardMessage;
     return std::nullopt;
   }
@@ -201,22 +217,6 @@ int WriteBatch(const TransferOptions& options, const KeyboardImage& image) {
   const std::optional<std::vector<BatchKeyboard>> keyboards = BatchKeyboards("write", options, system, why);
   if (!keyboards) return kExitFailure;
   return RunKeyboardBatch(*keyboards, image, BatchOptions{options.verify, backups}, system.Services());
-}
-
-std::optional<KeyboardImage> LoadTemplateImage(const char* command, const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenStream(path, "rb"), &std::fclose);
-  if (!file) {
-    std::cerr << "zarvo-cli " << command << ": cannot open " << path << ": " << std::strerror(errno) << '\n';
-    return std::nullopt;
-  }
-  KeyboardImage image{};
-  const std::size_t count = std::fread(image.data(), 1, image.size(), file.get());
-  // A template file is the 2048 image bytes; a longer file gives its first 2048 bytes, as in the editor.
-  if (count != image.size()) {
-    PrintMessage(kUnexpectedFileFormatMessage);
-    return std::nullopt;
-  }
-  return image;
 }
 
 void ReportCannotSave(const std::string& outputPath, const WriteResult& result) {
@@ -254,11 +254,12 @@ int RunRead(const TransferOptions& options, const std::string& outputPath) {
 
 int RunWrite(const TransferOptions& options) {
   if (!UsageOk("write", options)) return kExitUsage;
-  const std::optional<KeyboardImage> image = LoadTemplateImage("write", options.templatePath);
+  std::vector<std::string> problems;
+  const std::optional<KeyboardImage> image = LoadTemplateImage("write", options.templatePath, problems);
   if (!image) return kExitFailure;
   // Every check of `zarvo-cli check`, before the first transfer: a key text the keyboard cannot hold would make the
   // keyboard's image one that `read` rejects afterwards.
-  const std::vector<std::string> problems = TemplateCheckMessages(*image, kBlankImageModel);
+  for (std::string& line : TemplateCheckMessages(*image, kBlankImageModel)) problems.push_back(std::move(line));
   for (const std::string& line : problems) PrintMessage(line);
   if (!problems.empty() && !options.force) {
     std::cerr << "zarvo-cli write: not written; give --force to write this template anyway\n";
@@ -290,13 +291,14 @@ int RunWrite(const TransferOptions& options) {
 int RunApply(const TransferOptions& options, ApplyOptions apply) {
   if (!UsageOk("apply", options)) return kExitUsage;
   apply.templatePath = options.templatePath;
-  const std::optional<KeyboardImage> image = LoadTemplateImage("apply", options.templatePath);
+  std::vector<std::string> problems;
+  const std::optional<KeyboardImage> image = LoadTemplateImage("apply", options.templatePath, problems);
   if (!image) {
     PrintApplyRefusal(apply, "cannot use the template " + options.templatePath);
     return kExitFailure;
   }
   // Every check of `zarvo-cli check`, as for write.
-  const std::vector<std::string> problems = TemplateCheckMessages(*image, kBlankImageModel);
+  for (std::string& line : TemplateCheckMessages(*image, kBlankImageModel)) problems.push_back(std::move(line));
   for (const std::string& line : problems) PrintMessage(line);
   if (!problems.empty() && !options.force) {
     std::cerr << "zarvo-cli apply: nothing written; give --force to apply this template anyway\n";
@@ -306,7 +308,8 @@ int RunApply(const TransferOptions& options, ApplyOptions apply) {
   // Ctrl-C or SIGTERM stop each keyboard before its next package, and its row says what the keyboard then holds.
   CatchStopRequests();
   std::string why;
-  if (!apply.check && !BackupFolderReady("apply", options.backupFolder, apply.backups, &why)) {
+  // --check writes nothing, not even the folder, but a folder the run could not use is said now, not at the run.
+  if (!BackupFolderReady("apply", options.backupFolder, apply.backups, &why, apply.check)) {
     PrintApplyRefusal(apply, why);
     return kExitFailure;
   }
@@ -350,6 +353,9 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
   write->add_flag("--verify", writeOptions->verify, "Read each keyboard back and compare it with the template");
   write->add_option("--backup", writeOptions->backupFolder,
                     "Read each keyboard into a template file in this folder first; no backup, no write");
+  write->footer("Exit status: 0 every keyboard written (and verified with --verify); 1 a keyboard failed, or "
+                "nothing was tried (no keyboard, a template that fails the checks without --force, a backup folder "
+                "that cannot be used); 2 bad usage.");
   write->callback([&result, writeOptions, write] {
     writeOptions->backupGiven = write->count("--backup") > 0;
     result.exitCode = RunWrite(*writeOptions);

@@ -17,6 +17,15 @@
 
 namespace zarvo {
 
+std::string HidSimulatorSocket() {
+#ifdef _WIN32
+  return {};
+#else
+  const char* simulator = std::getenv("ZARVO_HID_SIM");
+  return simulator != nullptr ? simulator : "";
+#endif
+}
+
 SystemLinkBackends::SystemLinkBackends() : clock_(std::make_unique<SteadyClock>()) {
 #ifdef _WIN32
   // The simulator's sockets are Unix sockets; on Windows the link always goes to the real devices.
@@ -24,8 +33,7 @@ SystemLinkBackends::SystemLinkBackends() : clock_(std::make_unique<SteadyClock>(
   portDriver_ = std::make_unique<Win32PortDriver>();
   platform_ = std::make_unique<Win32Platform>();
 #else
-  const char* simulator = std::getenv("ZARVO_HID_SIM");
-  if (simulator && *simulator) {
+  if (const std::string simulator = HidSimulatorSocket(); !simulator.empty()) {
     hid_ = std::make_unique<SocketHidSystem>(simulator);
   } else {
     hid_ = std::make_unique<HidapiSystem>();

@@ -3,6 +3,7 @@
 // ZARVO_HID_SIM names it, hidapi otherwise; the port driver service on ZARVO_KBPORT (or its default path). On
 // Windows: SetupAPI and hid.dll, and the port driver's device.
 #include <memory>
+#include <string>
 
 #include "Clock.h"
 #include "HidSystem.h"
@@ -11,6 +12,10 @@
 #include "PortDriver.h"
 
 namespace zarvo {
+
+// The keyboard simulator's HID socket that ZARVO_HID_SIM names; empty when USB goes to the system's devices (always
+// on Windows, where the simulator's Unix sockets are not used).
+std::string HidSimulatorSocket();
 
 class SystemLinkBackends {
  public:

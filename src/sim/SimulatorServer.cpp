@@ -30,12 +30,27 @@ std::vector<std::uint8_t> AttributesPayload(const HidAttributes& attributes) {
   return payload;
 }
 
+// Whether a program takes connections on the socket: a socket file whose program has ended refuses them.
+bool IsServed(const sockaddr_un& address) {
+  UnixSocket probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!probe.IsOpen()) return false;
+  // EAGAIN: its queue of waiting connections is full, so it is served, only busy.
+  return ::connect(probe.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
+}
+
+// Removes the socket file only while it is still the one this server made: a socket that replaced it is another
+// program's.
+void RemoveSocketFile(const std::string& path, dev_t device, ino_t inode) {
+  struct stat now{};
+  if (::lstat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode) ::unlink(path.c_str());
+}
+
 }  // namespace
 
 SimulatorServer::~SimulatorServer() { Shutdown(); }
 
 bool SimulatorServer::ListenHid(const std::string& path) {
-  if (!Listen(path, hidListener_, hidPath_)) return false;
+  if (!Listen(path, hidListener_, hidPath_, hidFile_)) return false;
   for (std::size_t keyboard = 1; keyboard <= keyboards_.size(); ++keyboard) {
     const std::string lockPath = HidSocketLockPath(HidSocketDevicePath(path, static_cast<int>(keyboard)));
     // Readable by every user who may use the socket: a lock needs only a descriptor. Never through a link.
@@ -47,7 +62,8 @@ bool SimulatorServer::ListenHid(const std::string& path) {
   return true;
 }
 
-bool SimulatorServer::Listen(const std::string& path, UnixSocket& listener, std::string& boundPath) {
+bool SimulatorServer::Listen(const std::string& path, UnixSocket& listener, std::string& boundPath,
+                             SocketFile& boundFile) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.empty() || path.size() >= sizeof address.sun_path) {
@@ -55,13 +71,22 @@ bool SimulatorServer::Listen(const std::string& path, UnixSocket& listener, std:
     return false;
   }
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  // Only a socket left behind by an earlier run is removed; any other file at the path stays untouched.
+  // Only a socket left behind by an earlier run is removed; any other file at the path stays untouched, and so
+  // does a socket that someone still serves: taking it over would cut that simulator's clients off, and it would
+  // remove the socket when it stops.
   struct stat existing{};
-  if (::lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) ::unlink(path.c_str());
+  if (::lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) {
+    if (IsServed(address)) {
+      errno = EADDRINUSE;
+      return false;
+    }
+    ::unlink(path.c_str());
+  }
   UnixSocket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket.IsOpen()) return false;
   if (::bind(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
-  if (::listen(socket.Fd(), 8) != 0) {
+  struct stat bound{};
+  if (::listen(socket.Fd(), 8) != 0 || ::lstat(path.c_str(), &bound) != 0) {
     const int error = errno;
     ::unlink(path.c_str());
     errno = error;
@@ -69,6 +94,7 @@ bool SimulatorServer::Listen(const std::string& path, UnixSocket& listener, std:
   }
   listener = std::move(socket);
   boundPath = path;
+  boundFile = {bound.st_dev, bound.st_ino};
   return true;
 }
 
@@ -250,11 +276,11 @@ void SimulatorServer::Shutdown() {
   lockPaths_.clear();
   if (hidListener_.IsOpen()) {
     hidListener_.Close();
-    ::unlink(hidPath_.c_str());
+    RemoveSocketFile(hidPath_, hidFile_.device, hidFile_.inode);
   }
   if (kbportListener_.IsOpen()) {
     kbportListener_.Close();
-    ::unlink(kbportPath_.c_str());
+    RemoveSocketFile(kbportPath_, kbportFile_.device, kbportFile_.inode);
   }
 }
 

@@ -4,6 +4,7 @@
 // first keyboard). Single-threaded: requests are answered one at a time, in order, as a keyboard on its cable
 // would; every answer is immediate, so keyboards served side by side do not hold each other up.
 #include <fcntl.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <memory>
@@ -26,10 +27,11 @@ class SimulatorServer {
   SimulatorServer(const SimulatorServer&) = delete;
   SimulatorServer& operator=(const SimulatorServer&) = delete;
 
-  // False (with errno) when the socket cannot be made at `path`; a stale socket file there is replaced. The HID
-  // socket gets a lock file beside it for each keyboard (HidSocketLockPath), which clients lock while they hold it.
+  // False (with errno) when the socket cannot be made at `path`; EADDRINUSE when another program serves a socket
+  // there. A stale socket file (its program has ended) is replaced. The HID socket gets a lock file beside it for
+  // each keyboard (HidSocketLockPath), which clients lock while they hold it.
   bool ListenHid(const std::string& path);
-  bool ListenKbport(const std::string& path) { return Listen(path, kbportListener_, kbportPath_); }
+  bool ListenKbport(const std::string& path) { return Listen(path, kbportListener_, kbportPath_, kbportFile_); }
 
   // Keyboard K (from 1) appears twice in the HID socket's keyboard list, as hidraw lists a device once per usage pair.
   void ListTwice(int keyboard) { listedTwice_.push_back(keyboard); }
@@ -41,7 +43,7 @@ class SimulatorServer {
   bool ServeOnce(int timeoutMs);
   // Serves until `keepRunning` says no; it is asked at least every `pollMs`.
   void Run(const std::function<bool()>& keepRunning, int pollMs = 200);
-  // Closes every connection and removes the socket files.
+  // Closes every connection and removes the socket files (those that are still its own).
   void Shutdown();
 
  private:
@@ -53,7 +55,13 @@ class SimulatorServer {
     bool holdsPort = false;    // this PS/2 client holds the keyboard (PortServiceWire.h)
   };
 
-  bool Listen(const std::string& path, UnixSocket& listener, std::string& boundPath);
+  // The socket file as made, to tell it from one that took its place later.
+  struct SocketFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+
+  bool Listen(const std::string& path, UnixSocket& listener, std::string& boundPath, SocketFile& boundFile);
   void Accept(UnixSocket& listener, ClientKind kind);
   bool ServeHid(Client& client);
   bool ServeKbport(Client& client);
@@ -66,6 +74,8 @@ class SimulatorServer {
   UnixSocket kbportListener_;
   std::string hidPath_;
   std::string kbportPath_;
+  SocketFile hidFile_;
+  SocketFile kbportFile_;
   std::vector<Client> clients_;
   // Held so that a connection can still be taken and refused when every other descriptor is in use.
   UnixSocket spare_{::open("/dev/null", O_RDONLY | O_CLOEXEC)};

@@ -1,10 +1,15 @@
 // zarvo-kbsim: a simulated programmable keyboard on the HID socket and the port driver socket, for trying the
 // editor and zarvo-cli without hardware.
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -81,19 +86,49 @@ std::u16string Widen(const std::string& text) {
   return wide;
 }
 
+// --daemon: the parent prints the child's process id and ends without tearing anything down (the child serves the
+// sockets it made); the child leaves the terminal's session, so Ctrl-C there or closing it does not stop it, and
+// lets go of standard input and output, so `pid=$(zarvo-kbsim --daemon ...)` returns at once. Standard error is
+// kept when it is a file (2>>kbsim.log keeps the simulator's later lines); a terminal or a pipe is let go too, or
+// whoever reads the pipe would wait for the simulator to end. False (errno) when it cannot.
+bool GoToBackground() {
+  std::fflush(stderr);
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child > 0) {
+    std::printf("%d\n", static_cast<int>(child));
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+  ::setsid();
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null >= 0) {
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    struct stat standardError{};
+    if (::fstat(STDERR_FILENO, &standardError) != 0 || !S_ISREG(standardError.st_mode)) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"zarvo-kbsim: a simulated programmable keyboard for the USB and PS/2 links", "zarvo-kbsim"};
   app.set_version_flag("--version", "zarvo-kbsim " ZARVO_VERSION);
   app.footer(
-      "It serves until Ctrl-C or SIGTERM, then removes its sockets and prints how many package reads and writes\n"
-      "each keyboard was asked for. Point zarvo-cli and the editor at it with ZARVO_HID_SIM=PATH (USB) and\n"
-      "ZARVO_KBPORT=PATH (PS/2).\n"
+      "Once its sockets take connections it prints \"zarvo-kbsim: ready\" and their paths on standard error. With\n"
+      "--daemon it then goes on in the background and prints its process id on standard output (its later lines\n"
+      "go to standard error only when that is a file). It serves until Ctrl-C or SIGTERM, then removes its sockets\n"
+      "and prints how many package reads and writes each keyboard was asked for. Point zarvo-cli and the editor at\n"
+      "it with ZARVO_HID_SIM=PATH (USB) and ZARVO_KBPORT=PATH (PS/2). A socket path that another running\n"
+      "simulator serves is refused, not taken over.\n"
       "\n"
       "Exit status:\n"
-      "  0  stopped by Ctrl-C or SIGTERM\n"
-      "  1  the --image file cannot be loaded, or a socket cannot be served\n"
+      "  0  stopped by Ctrl-C or SIGTERM (--daemon: serving in the background)\n"
+      "  1  the --image file cannot be loaded, or a socket cannot be served (another simulator serves it)\n"
       "  2  bad usage");
   std::string hidPath;
   std::string kbportPath;
@@ -146,6 +181,7 @@ int main(int argc, char** argv) {
   std::vector<int> listedTwice;
   std::vector<int> zeroDevices;
   bool doubleReplies = false;
+  bool background = false;
   app.add_option("--serial", serials, "K=TEXT: keyboard K's USB serial number (repeatable; default SIM000K)")
       ->take_all();
   app.add_option("--list-twice", listedTwice,
@@ -155,6 +191,9 @@ int main(int argc, char** argv) {
                  "Keyboard K answers every read with zero bytes and valid check bytes (repeatable)")
       ->check(CLI::PositiveNumber);
   app.add_flag("--double-reply", doubleReplies, "Every read reply, on both sockets, is sent twice");
+  app.add_flag("--daemon", background,
+               "Once the sockets serve, go on in the background and print the process id on standard output (stop "
+               "it with kill PID); a script can use the sockets as soon as the command has ended");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -268,16 +307,23 @@ int main(int argc, char** argv) {
   zarvo::SimulatorServer server(served);
   for (const int number : listedTwice) server.ListTwice(number);
   server.DoubleReplies(doubleReplies);
-  if (!hidPath.empty() && !server.ListenHid(hidPath)) {
-    std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: %s\n", hidPath.c_str(), std::strerror(errno));
+  const auto cannotServe = [](const std::string& path) {
+    if (errno == EADDRINUSE) {
+      std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: another zarvo-kbsim serves it (stop that one, or give "
+                   "another path)\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: %s\n", path.c_str(), std::strerror(errno));
+    }
     return 1;
-  }
-  if (!kbportPath.empty() && !server.ListenKbport(kbportPath)) {
-    std::fprintf(stderr, "zarvo-kbsim: cannot serve on %s: %s\n", kbportPath.c_str(), std::strerror(errno));
-    return 1;
-  }
+  };
+  if (!hidPath.empty() && !server.ListenHid(hidPath)) return cannotServe(hidPath);
+  if (!kbportPath.empty() && !server.ListenKbport(kbportPath)) return cannotServe(kbportPath);
   std::fprintf(stderr, "zarvo-kbsim: ready%s%s%s%s\n", hidPath.empty() ? "" : " hid=", hidPath.c_str(),
                kbportPath.empty() ? "" : " kbport=", kbportPath.c_str());
+  if (background && !GoToBackground()) {
+    std::fprintf(stderr, "zarvo-kbsim: cannot go on in the background: %s\n", std::strerror(errno));
+    return 1;
+  }
   std::string counts;
   server.Run([&] {
     if (!countsPath.empty()) {

@@ -108,6 +108,41 @@ TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnsw
             "writes\n");
 }
 
+TEST_F(ApplyCommandTest, CheckFindsABackupFolderARunCouldNotUseAndMakesNone) {
+  // No keyboard on the port: a run that gets past the folder fails on the keyboard's row within a second, one that
+  // does not fails before any keyboard, with the folder's message at the top.
+  ASSERT_TRUE(simulator.Start({"--no-keyboard"}));
+  WriteFile(folder.At("a-file"), "not a folder");
+  clitest::TestFolder existing;
+  struct Case {
+    const char* what;
+    std::string backup;
+    std::string refusal;  // empty: the folder is fit, the keyboard is tried
+  };
+  const Case cases[] = {
+      {"a file in its place", folder.At("a-file"), "cannot use the backup folder " + folder.At("a-file") + ": File exists"},
+      {"the folder above it is missing", folder.At("var/lib/zarvo/backups"),
+       "cannot use the backup folder " + folder.At("var/lib/zarvo/backups") + ": No such file or directory"},
+      {"below a file", folder.At("a-file/backups"),
+       "cannot use the backup folder " + folder.At("a-file/backups") + ": Not a directory"},
+      {"a folder that is there", existing.Path(), ""},
+      {"a folder a run would make", folder.At("new-backups"), ""},
+      {"the same, with a slash at the end", folder.At("new-backups") + "/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult result = Cli({"apply", templatePath, "--port", "ps2", "--json", "--check", "--backup", c.backup});
+    EXPECT_EQ(result.exitCode, 1);
+    const Json run = Json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(run.is_object()) << result.out;
+    EXPECT_EQ(run["message"], c.refusal);
+    EXPECT_EQ(run["keyboards"].size(), c.refusal.empty() ? 1u : 0u) << result.out;
+    if (!c.refusal.empty()) EXPECT_EQ(result.err, "zarvo-cli apply: " + c.refusal + "\n");
+    EXPECT_FALSE(Exists(folder.At("new-backups")));
+    EXPECT_FALSE(Exists(folder.At("var")));
+  }
+}
+
 TEST_F(ApplyCommandTest, NoKeyboardAttachedIsAFailureNotAnEmptySuccess) {
   struct Case {
     const char* what;

@@ -127,11 +127,14 @@ TEST_F(KeyboardBenchCommandsTest, AListThatCannotBeHadIsAnErrorOfItsOwn) {
     const RunResult result = json ? Cli({"list", "--json"}) : Cli({"list"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "zarvo-cli list: cannot get the list of USB devices: No such file or directory\n");
+    // The second line names the socket and the variable, as the PS/2 port's message does.
+    EXPECT_EQ(result.err, "zarvo-cli list: cannot get the list of USB devices: No such file or directory\n"
+                          "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
   }
   const RunResult result = Cli({"write", folder.At("template.bin"), "--all", "--verify"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "zarvo-cli write: cannot get the list of USB devices: No such file or directory\n");
+  EXPECT_EQ(result.err, "zarvo-cli write: cannot get the list of USB devices: No such file or directory\n"
+                        "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
   EXPECT_EQ(result.out, "");
 }
 

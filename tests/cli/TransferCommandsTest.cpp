@@ -63,7 +63,9 @@ TEST_F(TransferCommandsTest, MissingKeyboardOrDriverGivesTheMessageAndNoFile) {
     std::string message;
   };
   const Case cases[] = {
-      {{"read", "--port", "usb", "-o", output}, "There is no TQ series keyboard connected!\n"},
+      {{"read", "--port", "usb", "-o", output},
+       "There is no TQ series keyboard connected!\nNo keyboard simulator answers at " + simulator.HidPath() +
+           " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n"},
       // The system's message, then where the service was looked for and how to point elsewhere.
       {{"read", "--port", "ps2", "-o", output},
        "Can't open the KB driver\nNo port driver service answers at " + simulator.KbportPath() +
@@ -179,7 +181,8 @@ TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
     std::string bytes;
     std::string message;
   } refused[] = {
-      {"too short", std::string(100, 'x'), "Unexpected file format.\n"},
+      {"too short", std::string(100, 'x'),
+       "Unexpected file format.\n" + templatePath + " is 100 bytes long; a template file is exactly 2048 bytes\n"},
       {"signature broken", damaged, corrupted},
       {"invalid key text", invalidKey,
        "Wrong function word or scan code word!!\nKey number 121 holds an invalid key text: [Delay251]\n"

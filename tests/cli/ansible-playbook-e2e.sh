@@ -48,7 +48,7 @@ start_sim() {  # start_sim NAME OPTIONS...: a simulator with its sockets, memory
 # Extra variables for the play: the built zarvo-cli, a template, a backup folder, the simulator's sockets.
 variables() {  # variables NAME TEMPLATE
   cat <<JSON
-{"zarvo_cli": "$cli", "zarvo_template": "$2", "zarvo_backup_dir": "$work/$1/backups",
+{"zarvo_cli": "$cli", "zarvo_template": "$2", "zarvo_backup_dir": "$work/$1/var/lib/zarvo/backups",
  "zarvo_environment": {"ZARVO_HID_SIM": "$work/$1/hid", "ZARVO_KBPORT": "$work/$1/kbport"}}
 JSON
 }
@@ -79,15 +79,26 @@ start_sim broken --usb-devices 2 --fault-device 2 --fail-package 3
 play broken "$work/broken.log" "$work/store.tpl" &
 broken=$!
 
-# A till with two healthy keyboards, both holding the simulator's blank template.
+# A till with two healthy keyboards, both holding the simulator's blank template. Its backup folder is not there yet,
+# nor the folders above it (as /var/lib/zarvo on a till where only the package was installed).
 start_sim till --usb-devices 2
+backups=$work/till/var/lib/zarvo/backups
+status=0
+play till "$work/fresh-check.log" "$work/store.tpl" --check || status=$?
+[ "$status" = 0 ] || fail "--check on a new till ended with $status: $(cat "$work/fresh-check.log")"
+recap "$work/fresh-check.log" | grep -q 'changed=2 .*failed=0' ||
+  fail "--check on a new till: not the folder and the keyboards due: $(cat "$work/fresh-check.log")"
+[ ! -e "$work/till/var" ] || fail "--check made the backup folder"
+[ ! -e "$work/till/memory.1" ] || fail "--check wrote a keyboard"
 status=0
 play till "$work/first.log" "$work/store.tpl" || status=$?
 [ "$status" = 0 ] || fail "first run ended with $status: $(cat "$work/first.log")"
-recap "$work/first.log" | grep -q 'changed=1 .*failed=0' || fail "first run changed nothing: $(cat "$work/first.log")"
+# Two changes: the backup folder made, the keyboards written.
+recap "$work/first.log" | grep -q 'changed=2 .*failed=0' || fail "first run changed nothing: $(cat "$work/first.log")"
+[ "$(stat -c %a "$backups")" = 700 ] || fail "the backup folder is not for its owner only: $(stat -c %a "$backups")"
 for k in 1 2; do
   cmp -s "$work/till/memory.$k" "$work/store.tpl" || fail "keyboard $k does not hold the template after the first run"
-  [ -f "$work/till/backups/SIM000$k.tpl" ] || fail "no backup of keyboard $k: $(ls -l "$work/till/backups")"
+  [ -f "$backups/SIM000$k.tpl" ] || fail "no backup of keyboard $k: $(ls -l "$backups")"
 done
 grep -q 'SIM0001): written, ' "$work/first.log" || fail "the keyboards' rows are not shown: $(cat "$work/first.log")"
 writes=$(cat "$work/till/counts")
@@ -130,7 +141,7 @@ checked=$(cat "$work/till/counts")
 for k in 1 2; do
   cmp -s "$work/till/memory.$k" "$work/store.tpl" || fail "--check changed keyboard $k"
 done
-[ -z "$(find "$work/till/backups" -name '*+*')" ] || fail "--check made backups: $(ls "$work/till/backups")"
+[ -z "$(find "$backups" -name '*+*')" ] || fail "--check made backups: $(ls "$backups")"
 
 status=0
 wait "$broken" || status=$?
