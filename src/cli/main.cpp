@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,28 @@ bool RegisterCommandGroup(int order, CommandGroupAdder adder) {
   Groups().emplace_back(order, std::move(adder));
   return true;
 }
+namespace {
+// --help-all shows each subcommand expanded, and its own subcommands as a list; CLI11 leaves out their footers
+// there, and the footers hold each subcommand's exit statuses.
+class FormatterWithFooters final : public CLI::Formatter {
+ public:
+  std::string make_expanded(const CLI::App* sub) const override {
+    std::string text = CLI::Formatter::make_expanded(sub);
+    text += Indented(sub->get_footer(), "");
+    for (const CLI::App* nested : sub->get_subcommands({})) {
+      text += Indented(nested->get_footer(), nested->get_name() + ": ");
+    }
+    return text;
+  }
+
+ private:
+  static std::string Indented(const std::string& footer, const std::string& lead) {
+    if (footer.empty()) return {};
+    return "  " + lead + CLI::detail::find_and_replace(footer, "\n", "\n  ") + "\n";
+  }
+};
+}  // namespace
+
 }  // namespace zarvo::cli
 
 int main(int argc, char** argv) {
@@ -33,6 +56,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "zarvo-cli " ZARVO_VERSION);
   // The manual page is made from --help-all, so what it says about every subcommand is what the program does.
   app.set_help_all_flag("--help-all", "Print this help and the help of every subcommand");
+  // Before the subcommands are added: they take their parent's formatter.
+  app.formatter(std::make_shared<FormatterWithFooters>());
   CommandResult result;
   auto& groups = Groups();
   std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -47,7 +72,9 @@ int main(int argc, char** argv) {
       "  1  failure: an invalid key text or template, a file that cannot be read or written, a transfer that\n"
       "     failed on at least one keyboard (nothing is written when a check fails first)\n"
       "  2  bad usage: an unknown subcommand or option, a missing or wrong argument\n"
-      "  3  read: the image was read and saved, but it fails the template checks\n"
+      "  3  read: the image was read and saved, but it fails the template checks; export: the text template was\n"
+      "     written, but the template fails the template checks\n"
+      "  4  apply --check: a keyboard differs from the template, so a run would write it\n"
       "  diff answers as diff(1) does: 0 the same, 1 different, 2 trouble\n"
       "\n"
       "Environment:\n"
