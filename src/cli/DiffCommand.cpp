@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "CliCommands.h"
-#include "SystemFiles.h"
+#include "CZarvoDoc.h"
+#include "TemplateFile.h"
 #include "TemplateDiff.h"
 #include "TemplateDiffJson.h"
 #include "TemplateDiffText.h"
@@ -41,21 +42,27 @@ struct Side {
 
 void Complain(const std::string& message) { std::cerr << "zarvo-cli diff: " << message << '\n'; }
 
+// Only a regular file, and no more than a text template can be: a FIFO would wait, /dev/zero would never end.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenStream(path, "rb"), &std::fclose);
-  if (!file) {
-    Complain("cannot open " + path + ": " + std::strerror(errno));
-    return std::nullopt;
+  WholeFileRead file = ReadWholeRegularFile(path, kMaxTextTemplateSize);
+  switch (file.outcome) {
+    case WholeFileRead::Outcome::Read:
+      return std::move(file.bytes);
+    case WholeFileRead::Outcome::CannotOpen:
+      Complain("cannot open " + path + ": " + std::strerror(file.error));
+      break;
+    case WholeFileRead::Outcome::Folder:
+    case WholeFileRead::Outcome::CannotRead:
+      Complain("cannot read " + path + ": " + std::strerror(file.error));
+      break;
+    case WholeFileRead::Outcome::Special:
+      Complain("cannot use " + path + ": it is not a regular file");
+      break;
+    case WholeFileRead::Outcome::TooLarge:
+      Complain("cannot use " + path + ": it is larger than 1 MiB, more than any template or text template");
+      break;
   }
-  std::string bytes;
-  char buffer[8192];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, count);
-  if (std::ferror(file.get()) != 0) {
-    Complain("cannot read " + path + ": " + std::strerror(errno));
-    return std::nullopt;
-  }
-  return bytes;
+  return std::nullopt;
 }
 
 // A template file holds the key terminators 0x00, which a text template never needs; so a file with a 0x00 byte is

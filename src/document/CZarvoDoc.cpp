@@ -201,47 +201,25 @@ std::string CZarvoDoc::DefaultTextTemplatePath() const {
 TextTemplateReadResult CZarvoDoc::ReadTextTemplate(const std::string& path) {
   // Only a regular file, and only as much as a text template can be: /dev/zero or a FIFO would keep the read
   // going (or waiting) for ever.
-  const int fd = files::Open(path, O_RDONLY | files::kCloseOnExec | files::kNoBlock, 0);
-  if (fd < 0) {
-    ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
-    return TextTemplateReadResult::CannotOpen;
-  }
-  struct Closer {
-    int fd;
-    ~Closer() { files::Close(fd); }
-  } closer{fd};
-  const files::Kind kind = files::KindOf(fd);
-  if (kind == files::Kind::Directory) {
-    ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, EISDIR));
-    return TextTemplateReadResult::CannotOpen;
-  }
-  const std::optional<long long> size = files::RegularFileSize(fd);
-  if (!size) {
-    ui_.Warn(FormatPathMessage(kTextTemplateNotAFileMessage, path, 0));
-    return TextTemplateReadResult::CannotOpen;
-  }
-  const auto tooLarge = [this, &path] {
-    ui_.Warn(FormatPathMessage(kTextTemplateTooLargeMessage, path, 0));
-    return TextTemplateReadResult::CannotOpen;
-  };
-  if (*size > kMaxTextTemplateSize) return tooLarge();
-  TextTemplateParser parser(keyCount_);
-  char buffer[4096];
-  long long total = 0;
-  while (true) {
-    const long long n = files::Read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      // Unreadable like a missing file (a folder, an I/O error): nothing of it is applied.
-      ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, errno));
+  const WholeFileRead file = ReadWholeRegularFile(path, kMaxTextTemplateSize);
+  switch (file.outcome) {
+    case WholeFileRead::Outcome::Read:
+      break;
+    case WholeFileRead::Outcome::Special:
+      ui_.Warn(FormatPathMessage(kTextTemplateNotAFileMessage, path, 0));
       return TextTemplateReadResult::CannotOpen;
-    }
-    if (n == 0) break;
-    // A file that grows while it is read is held to the same limit.
-    total += n;
-    if (total > kMaxTextTemplateSize) return tooLarge();
-    if (!parser.Feed(std::string_view(buffer, static_cast<std::size_t>(n)))) break;
+    case WholeFileRead::Outcome::TooLarge:
+      ui_.Warn(FormatPathMessage(kTextTemplateTooLargeMessage, path, 0));
+      return TextTemplateReadResult::CannotOpen;
+    case WholeFileRead::Outcome::CannotOpen:
+    case WholeFileRead::Outcome::Folder:
+    case WholeFileRead::Outcome::CannotRead:
+      // Unreadable like a missing file (a folder, an I/O error): nothing of it is applied.
+      ui_.Warn(FormatPathMessage(kTextTemplateNotFoundMessage, path, file.error));
+      return TextTemplateReadResult::CannotOpen;
   }
+  TextTemplateParser parser(keyCount_);
+  parser.Feed(file.bytes);
   const auto& rows = parser.Rows();
   textTemplateRowsRead_ = parser.RowCount();
   for (std::size_t position = 0; position < rows.size(); ++position) {

@@ -3,6 +3,7 @@
 // wait for a writer and a device such as /dev/zero would never end, and neither is a template anyone saved.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "KeyboardImage.h"
 
@@ -18,6 +19,16 @@ struct TemplateFileRead {
 };
 
 TemplateFileRead ReadTemplateFile(const std::string& path);
+
+// A whole file of at most `limit` bytes (a text template), read with the same care: only a regular file, never
+// waited on.
+struct WholeFileRead {
+  enum class Outcome { Read, CannotOpen, Folder, Special, TooLarge, CannotRead };
+  Outcome outcome = Outcome::CannotOpen;
+  int error = 0;  // errno of CannotOpen and CannotRead
+  std::string bytes;
+};
+WholeFileRead ReadWholeRegularFile(const std::string& path, long long limit);
 
 // A text template rather than an image: no zero byte (every key content of an image ends in one) and a first row
 // with the comma between key name and key text.

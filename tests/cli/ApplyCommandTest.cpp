@@ -137,7 +137,9 @@ TEST_F(ApplyCommandTest, CheckFindsABackupFolderARunCouldNotUseAndMakesNone) {
     ASSERT_TRUE(run.is_object()) << result.out;
     EXPECT_EQ(run["message"], c.refusal);
     EXPECT_EQ(run["keyboards"].size(), c.refusal.empty() ? 1u : 0u) << result.out;
-    if (!c.refusal.empty()) EXPECT_EQ(result.err, "zarvo-cli apply: " + c.refusal + "\n");
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(result.err, "zarvo-cli apply: " + c.refusal + "\n");
+    }
     EXPECT_FALSE(Exists(folder.At("new-backups")));
     EXPECT_FALSE(Exists(folder.At("var")));
   }

@@ -84,6 +84,16 @@ TEST_F(TemplateFileTest, AFifoOrADeviceIsRefusedAtOnceByEverySubcommand) {
       EXPECT_FALSE(Exists(At("out")));
     }
   }
+  // diff reads both kinds of file, and answers trouble as diff(1) does: 2.
+  for (const std::string& special : {At("fifo"), std::string("/dev/zero")}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"diff", special, At("sound.tpl")},
+                                                 std::vector<std::string>{"diff", At("keys.txt"), special}}) {
+      SCOPED_TRACE(clitest::Joined(args));
+      const RunResult run = Cli(args);
+      EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+      EXPECT_EQ(run.err, "zarvo-cli diff: cannot use " + special + ": it is not a regular file\n");
+    }
+  }
   // A text template: the same for import.
   for (const std::string& special : {At("fifo"), std::string("/dev/zero")}) {
     SCOPED_TRACE(special);
@@ -116,6 +126,14 @@ TEST_F(TemplateFileTest, ATextTemplateIsReadUpTo1MiB) {
     } else {
       EXPECT_EQ(run.err, "The text file: <" + At("keys.txt") + "> is larger than 1 MiB: it is not a text template !!\n");
       EXPECT_FALSE(Exists(At(std::string(c.what) + ".tpl")));
+    }
+    // diff reads a file whole, and is held to the same limit (it takes the padded file, NULs and all, for a
+    // template file of the wrong length, so only the refusal is compared).
+    if (c.exitCode != 0) {
+      const RunResult diff = Cli({"diff", At("unpadded.tpl"), At("keys.txt")});
+      EXPECT_EQ(diff.exitCode, 2);
+      EXPECT_EQ(diff.err, "zarvo-cli diff: cannot use " + At("keys.txt") +
+                              ": it is larger than 1 MiB, more than any template or text template\n");
     }
   }
 }
