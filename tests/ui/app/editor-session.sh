@@ -5,7 +5,17 @@
 xvfb=""
 editor_pid=""
 stop_editor_session() {
+  local outcome=$? status
   if [ -n "$editor_pid" ]; then
+    if [ "$outcome" != 0 ] && ! kill -0 "$editor_pid" 2>/dev/null; then
+      status=0
+      wait "$editor_pid" 2>/dev/null || status=$?
+      if [ "$status" -gt 128 ]; then
+        echo "--- the editor had ended by itself, with status $status (signal $(kill -l "$status"))" >&2
+      else
+        echo "--- the editor had ended by itself, with status $status" >&2
+      fi
+    fi
     kill -TERM "$editor_pid" 2>/dev/null || true
     wait "$editor_pid" 2>/dev/null || true
   fi
@@ -17,11 +27,18 @@ stop_editor_session() {
 }
 trap stop_editor_session EXIT
 
+# The transcript and the editor's own output on standard error: the folder with them is removed when the script
+# exits, and a start that fails once in many is seen only here. (How the editor ended is said on exit, by the shell
+# that started it: fail may run in a subshell.)
 fail() {
   echo "FAIL: $*" >&2
   if [ -f "$work/transcript" ]; then
     echo "--- editor transcript" >&2
     cat "$work/transcript" >&2
+  fi
+  if [ -s "$work/editor.log" ]; then
+    echo "--- editor log (standard error)" >&2
+    cat "$work/editor.log" >&2
   fi
   exit 1
 }
@@ -58,6 +75,8 @@ wait_for_window() {
       echo "$id"
       return 0
     fi
+    # An editor that has ended shows no window: said at once, with how it ended.
+    if [ -n "$editor_pid" ] && ! kill -0 "$editor_pid" 2>/dev/null; then fail "no window \"$name\": the editor ended"; fi
     sleep 0.1
   done
   fail "no window \"$name\""
