@@ -1,8 +1,10 @@
 // zarvo-cli apply against zarvo-kbsim: the paths that end within seconds (usage, a refused template, no keyboard, a
 // keyboard that cannot be read). Whole applies with the keyboards' real pauses are the "e2e" tests in ApplyE2e.cpp.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,35 +116,49 @@ TEST_F(ApplyCommandTest, CheckFindsABackupFolderARunCouldNotUseAndMakesNone) {
   ASSERT_TRUE(simulator.Start({"--no-keyboard"}));
   WriteFile(folder.At("a-file"), "not a folder");
   clitest::TestFolder existing;
+  clitest::TestFolder shared;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0777), 0);  // others may write, no sticky bit
   struct Case {
     const char* what;
     std::string backup;
     std::string refusal;  // empty: the folder is fit, the keyboard is tried
   };
   const Case cases[] = {
-      {"a file in its place", folder.At("a-file"), "cannot use the backup folder " + folder.At("a-file") + ": File exists"},
+      {"a file in its place", folder.At("a-file"),
+       "cannot use the backup folder " + folder.At("a-file") + ": Not a directory"},
       {"the folder above it is missing", folder.At("var/lib/zarvo/backups"),
        "cannot use the backup folder " + folder.At("var/lib/zarvo/backups") + ": No such file or directory"},
       {"below a file", folder.At("a-file/backups"),
        "cannot use the backup folder " + folder.At("a-file/backups") + ": Not a directory"},
+      {"others may write in it", shared.Path(),
+       "cannot use the backup folder " + shared.Path() + ": other users may write in it (and it has no sticky bit)"},
       {"a folder that is there", existing.Path(), ""},
       {"a folder a run would make", folder.At("new-backups"), ""},
       {"the same, with a slash at the end", folder.At("new-backups") + "/", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RunResult result = Cli({"apply", templatePath, "--port", "ps2", "--json", "--check", "--backup", c.backup});
-    EXPECT_EQ(result.exitCode, 1);
-    const Json run = Json::parse(result.out, nullptr, false);
-    ASSERT_TRUE(run.is_object()) << result.out;
-    EXPECT_EQ(run["message"], c.refusal);
-    EXPECT_EQ(run["keyboards"].size(), c.refusal.empty() ? 1u : 0u) << result.out;
-    if (!c.refusal.empty()) {
-      EXPECT_EQ(result.err, "zarvo-cli apply: " + c.refusal + "\n");
+    for (const bool check : {true, false}) {
+      // A run makes a missing folder; only the refusals are compared with it.
+      if (!check && c.refusal.empty()) continue;
+      SCOPED_TRACE(check ? "--check" : "a run");
+      std::vector<std::string> args{"apply", templatePath, "--port", "ps2", "--json", "--backup", c.backup};
+      if (check) args.push_back("--check");
+      const RunResult result = Cli(args);
+      EXPECT_EQ(result.exitCode, 1);
+      const Json run = Json::parse(result.out, nullptr, false);
+      ASSERT_TRUE(run.is_object()) << result.out;
+      EXPECT_EQ(run["message"], c.refusal);
+      EXPECT_EQ(run["keyboards"].size(), c.refusal.empty() ? 1u : 0u) << result.out;
+      if (!c.refusal.empty()) {
+        EXPECT_EQ(result.err, "zarvo-cli apply: " + c.refusal + "\n");
+      }
+      EXPECT_FALSE(Exists(folder.At("new-backups")));
+      EXPECT_FALSE(Exists(folder.At("var")));
     }
-    EXPECT_FALSE(Exists(folder.At("new-backups")));
-    EXPECT_FALSE(Exists(folder.At("var")));
   }
+  // Nothing of a run was left behind: no probe file in the folder that is there.
+  EXPECT_TRUE(std::filesystem::is_empty(existing.Path()));
 }
 
 TEST_F(ApplyCommandTest, NoKeyboardAttachedIsAFailureNotAnEmptySuccess) {

@@ -305,13 +305,28 @@ TEST_F(SimulatorServerTest, NoServiceMeansTheDriverCannotBeOpened) {
 TEST_F(SimulatorServerTest, StaleSocketIsReplacedButOtherFilesAreLeftAlone) {
   Serve();
   Stop();
-  // A socket file left behind by a killed server.
+  // A socket file left behind by a killed server: bound once, nobody listening any more.
   {
-    SimulatorServer crashed(keyboard);
-    ASSERT_TRUE(crashed.ListenHid(hidPath));
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(stale, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, hidPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(stale);
     SimulatorServer next(keyboard);
     EXPECT_TRUE(next.ListenHid(hidPath));
+    // One that is still served is another simulator's: refused, and it stays where it is when the refused one ends.
+    {
+      SimulatorServer second(keyboard);
+      errno = 0;
+      EXPECT_FALSE(second.ListenHid(hidPath));
+      EXPECT_EQ(errno, EADDRINUSE);
+    }
+    EXPECT_TRUE(Exists(hidPath));
+    EXPECT_TRUE(UnixSocket::Connect(hidPath, 1000).has_value());
   }
+  EXPECT_FALSE(Exists(hidPath));
   const std::string other = directory + "/other";
   std::ofstream(other) << "keep me";
   SimulatorServer server(keyboard);
