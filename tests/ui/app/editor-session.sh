@@ -43,9 +43,12 @@ fail() {
   exit 1
 }
 
+# -noreset: by default the X server resets when its last client disconnects (the editor that was just ended, an
+# xdotool search), and an editor started during the reset cannot connect ("could not connect to display") and
+# aborts: about one start in thirty when the editor is started again and again.
 start_xvfb() {
   local i
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   for ((i = 0; i < 100; i++)); do
     [ -s "$work/display" ] && break
