@@ -39,6 +39,11 @@ done
 # tree's zarvo-cli.
 ./scripts/build-web.sh
 ZARVO_CLI=$PWD/build/plain/src/cli/zarvo-cli node --test --test-concurrency="$jobs" tests/web/*.test.mjs
+# The keyboard link's browser backends (WebHID, the browser's clock) on their own harness page, against the plain
+# tree's zarvo-kbsim through the stand-in for navigator.hid and its WebSocket bridge.
+cmake --build build/web/module -j "$jobs" --target link-harness
+ZARVO_KBSIM=$PWD/build/plain/src/sim/zarvo-kbsim ZARVO_HARNESS_DIR=$PWD/build/web/module/tests/web/hid \
+  node --test tests/web/hid/*.test.mjs
 
 # Every reader of outside data gets a few seconds of libFuzzer (clang, build/fuzz); README tells how to run longer.
 ./scripts/fuzz.sh 3
