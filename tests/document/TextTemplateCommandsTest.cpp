@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -167,7 +168,7 @@ TEST_F(TextTemplateCommandsTest, AMissingFileIsReportedWithItsPathAndErrorNumber
   const struct {
     std::string name;
     int error;
-  } cases[] = {{"absent.txt", 2}, {"a folder.txt", 21}};  // ENOENT, EISDIR
+  } cases[] = {{"absent.txt", ENOENT}, {"a folder.txt", EISDIR}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CZarvoDoc& doc = NewDoc();
@@ -268,8 +269,9 @@ TEST_F(TextTemplateCommandsTest, ExportToALongNameOrIntoAFolderThatRefusesNewFil
 
   files.AlsoFailOn(Call::Write, ENOSPC, 10);
   EXPECT_FALSE(doc.WriteTextTemplate(shared));
-  EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + shared + "> can't be written !! Error code = 28\n"
-                                         "The file was being rewritten in place and may now be damaged."));
+  EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + shared + "> can't be written !! Error code = " +
+                                         std::to_string(ENOSPC) +
+                                         "\nThe file was being rewritten in place and may now be damaged."));
   EXPECT_EQ(folder.Names().size(), 2u);
 }
 
@@ -314,7 +316,7 @@ TEST_F(TextTemplateCommandsTest, LoadDefaultWithoutTheFileShowsItsFullPath) {
     doc.OnLoadDefault();
 
     EXPECT_THAT(ui.Messages(), ElementsAre("The text file: <" + folder / c.fileName +
-                                           "> is NOT in the directory !! Error code = 2"));
+                                           "> is NOT in the directory !! Error code = " + std::to_string(ENOENT)));
     EXPECT_EQ(doc.Title(), std::string(c.fileName) + " : " + c.modelName);
     EXPECT_EQ(doc.keyTexts[doc.KeyNumberAt(0) - 1], "kept");
   }
@@ -345,7 +347,7 @@ TEST_F(TextTemplateCommandsTest, LoadDefaultFallsBackToTheInstalledTemplates) {
       {"both: the start directory's wins", true, true, "own", ""},
       {"only the start directory's", true, false, "own", ""},
       {"neither: the start directory is named", false, false, "kept",
-       "The text file: <" + start + "/MV110.txt> is NOT in the directory !! Error code = 2"},
+       "The text file: <" + start + "/MV110.txt> is NOT in the directory !! Error code = " + std::to_string(ENOENT)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
