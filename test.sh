@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: a plain build, a build under AddressSanitizer + UBSan, the threads under ThreadSanitizer, the
-# browser editor in headless Chromium and a few seconds of fuzzing.
+# Runs every test: a plain build, a build under AddressSanitizer + UBSan, the libraries' tests built with emscripten
+# under node, the threads under ThreadSanitizer, the browser editor in headless Chromium and a few seconds of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh --tests
@@ -24,6 +24,13 @@ for config in plain sanitize; do
   QT_QPA_PLATFORM=offscreen \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+# The libraries a page is made of, built with emscripten, and their unit tests under node (one CTest test per test
+# program). Its own tree: the toolchain is emscripten's.
+emcmake cmake -S . -B build/web/tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=ON \
+  -DZARVO_UNITY_BUILD=ON >/dev/null
+cmake --build build/web/tests -j "$jobs"
+ctest --test-dir build/web/tests --output-on-failure -j "$jobs"
 
 # The threads of a bench roll-out (one worker per keyboard, the shared HID system) under ThreadSanitizer: only the
 # link, simulator and command-line worker tests, built without the editor. Address randomisation is switched off for
