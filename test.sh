@@ -26,11 +26,11 @@ for config in plain sanitize; do
 done
 
 # The libraries a page is made of, built with emscripten, and their unit tests under node (one CTest test per test
-# program). Its own tree: the toolchain is emscripten's.
-emcmake cmake -S . -B build/web/tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=ON \
-  -DZARVO_UNITY_BUILD=ON >/dev/null
-cmake --build build/web/tests -j "$jobs"
-ctest --test-dir build/web/tests --output-on-failure -j "$jobs"
+# program). Its own tree, build/web, beside which scripts/build-web.sh puts the page's module and site.
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=ON -DZARVO_UNITY_BUILD=ON \
+  >/dev/null
+cmake --build build/web -j "$jobs"
+ctest --test-dir build/web --output-on-failure -j "$jobs"
 
 # The threads of a bench roll-out (one worker per keyboard, the shared HID system) under ThreadSanitizer: only the
 # link, simulator and command-line worker tests, built without the editor. Address randomisation is switched off for
