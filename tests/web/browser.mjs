@@ -59,9 +59,16 @@ export async function launchBrowser() {
   return browser;
 }
 
-// A page with the editor ready: module instantiated, view painted.
+// A page with the editor ready: module instantiated, view painted. Each page is a first visit, in a browser context
+// of its own (its own storage); closing the page ends the context.
 export async function openEditor(browser, url, { beforeLoad } = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const closePage = page.close.bind(page);
+  page.close = async () => {
+    await closePage();
+    await context.close();
+  };
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
@@ -79,7 +86,8 @@ export async function withoutFilePickers(page, downloads) {
     delete window.showSaveFilePicker;
   });
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                    browserContextId: page.browserContext().id });
 }
 
 // Runs a menu command as a user does: the menu's title, then the item, both by their labels.

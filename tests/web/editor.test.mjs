@@ -114,3 +114,69 @@ test('New on modified work asks the desktop\'s question, and Cancel keeps the wo
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('a model is chosen after the Select Keyboard question and kept across visits; No keeps the template', async () => {
+  const { page, errors } = await openEditor(browser, server.url);
+  const caption = () => page.$eval('#caption', (e) => e.textContent);
+  await menuCommand(page, 'Keyboard', 'MV130');
+  assert.match(await dialogText(page), /Are you sure to select another keyboard\?\n+This will clear the active template data !!!/);
+  await pressDialogButton(page, 'No');
+  assert.equal(await caption(), 'Template : TQ480 - Orvane  Programmable Keyboard');
+  await menuCommand(page, 'Keyboard', 'TQ210');
+  await pressDialogButton(page, 'Yes');
+  await page.waitForFunction(() => document.querySelector('#caption').textContent.startsWith('Template : TQ210'));
+  await page.locator('::-p-aria([name="Keyboard"][role="menuitem"])').click();
+  const checked = await page.$$eval('[role="menu"]:not([hidden]) [aria-checked="true"]',
+                                    (b) => b.map((e) => e.getAttribute('aria-label')));
+  assert.deepEqual(checked, ['TQ210']);
+  await page.reload();
+  await page.waitForFunction(() => window.zarvoReady !== undefined);
+  assert.equal(await caption(), 'Template : TQ210 - Orvane  Programmable Keyboard');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a loaded template file is saved again byte for byte', async () => {
+  const { page, errors, downloads } = await editorWithDownloads();
+  const file = path.join(work, 'store.tpl');
+  writeFileSync(file, imported(path.join(templates, 'TQ480.txt'), 'TQ480'));
+  const [chooser] = await Promise.all([page.waitForFileChooser(), menuCommand(page, 'Template', 'Load...')]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => document.querySelector('#caption').textContent.startsWith('store.tpl'));
+  const saved = await saveAs(page, downloads, 'again.tpl');
+  assert.ok(saved.equals(readFileSync(file)), 'the saved file differs from the loaded one');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the decimal display is offered for ASCII keys only; with it on, typing changes nothing', async () => {
+  const { page, errors, downloads } = await editorWithDownloads();
+  const keyEditChecks = async () => {
+    await page.locator('::-p-aria([name="Key Edit"][role="menuitem"])').click();
+    const items = await page.$$eval('[role="menu"]:not([hidden]) button', (b) => b.map((e) => ({
+      label: e.getAttribute('aria-label'), disabled: e.disabled, checked: e.getAttribute('aria-checked') === 'true' })));
+    await page.locator('::-p-aria([name="Key Edit"][role="menuitem"])').click();
+    return items.find((item) => item.label === 'Switch ASCII Display mode');
+  };
+  await menuCommand(page, 'Template', 'Load Default');
+  await clickKey(page, 'Q');
+  assert.deepEqual(await keyEditChecks(), { label: 'Switch ASCII Display mode', disabled: true, checked: false });
+  await menuCommand(page, 'Key Edit', 'Clear Current Key');
+  await menuCommand(page, 'Key Edit', 'Set ASCII Mode');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyH');
+  await page.keyboard.up('Shift');
+  await page.keyboard.press('KeyI');
+  await menuCommand(page, 'Key Edit', 'Switch ASCII Display mode');
+  // The item is a switch without a check mark, as on the desktop; what shows it on is that typing stops.
+  assert.deepEqual(await keyEditChecks(), { label: 'Switch ASCII Display mode', disabled: false, checked: false });
+  await page.keyboard.press('KeyZ');
+  const saved = await saveAs(page, downloads, 'decimal.tpl');
+  if (process.env.ZARVO_WEB_KEEP) writeFileSync(process.env.ZARVO_WEB_KEEP, saved);
+  const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,Hi');
+  const textFile = path.join(work, 'decimal.txt');
+  writeFileSync(textFile, text, 'latin1');
+  assert.ok(saved.equals(imported(textFile, 'TQ480')), 'typing changed the key with the decimal display on');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

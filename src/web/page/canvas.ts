@@ -20,6 +20,11 @@ export function makeCanvas(context: CanvasRenderingContext2D): PageCallbacks['ca
   const ascent = metrics.fontBoundingBoxAscent;
   const descent = metrics.fontBoundingBoxDescent;
   const baseline = Math.round((kLineHeight - (ascent + descent)) / 2 + ascent);
+  // One fillText a string where the canvas can space letters: the face's own advance widened or narrowed to the
+  // 7-pixel column; else one per glyph.
+  const naturalAdvance = context.measureText('M').width;
+  const spacing = `${kCharacterAdvance - naturalAdvance}px`;
+  const spaced = typeof (context as { letterSpacing?: unknown }).letterSpacing === 'string';
   context.font = kProgressFont;
   const progressAscent = context.measureText('Hg').fontBoundingBoxAscent;
   context.textBaseline = 'alphabetic';
@@ -73,6 +78,12 @@ export function makeCanvas(context: CanvasRenderingContext2D): PageCallbacks['ca
       context.fillRect(x, y, characters.length * kCharacterAdvance, kLineHeight);
       context.font = kViewFont;
       context.fillStyle = css(colour);
+      if (spaced) {
+        context.letterSpacing = spacing;
+        context.fillText(glyphs, x, y + baseline);
+        context.letterSpacing = '0px';
+        return;
+      }
       characters.forEach((glyph, column) => {
         if (glyph !== ' ') context.fillText(glyph, x + column * kCharacterAdvance, y + baseline);
       });
