@@ -35,7 +35,7 @@ try {
   }
   ready.sort((a, b) => a - b);
   console.log(`page ready: median ${ready[Math.floor(loads / 2)].toFixed(0)} ms, best ${ready[0].toFixed(0)} ms, ` +
-              `worst ${ready[loads - 1].toFixed(0)} ms (${loads} loads, cache off; from the script's start)`);
+              `worst ${ready[loads - 1].toFixed(0)} ms (${loads} loads, cache off; from the navigation's start)`);
   console.log(`sent: ${(sent / 1024).toFixed(1)} KiB in ${requests} responses (compressed, headers included)`);
 } finally {
   await browser.close();
