@@ -82,16 +82,20 @@ void CZarvoDoc::Notify(DocumentChange change) {
   if (listener_) listener_(change);
 }
 
+void CZarvoDoc::LoadModelTables() {
+  const KeyboardModel& tables = ModelTables();
+  keyCount_ = tables.keyCount;
+  modelName_ = std::string(tables.name);
+  magneticReader_ = modelCode_ != kModelMV110 && modelCode_ != kModelMV130;
+}
+
 void CZarvoDoc::ApplyModel() {
   const KeyboardModel& tables = ModelTables();
-  magneticReader_ = true;
-  keyCount_ = tables.keyCount;
+  LoadModelTables();
   for (std::size_t position = 0; position < keyNames.size(); ++position)
     keyNames[position] = position < tables.keys.size() && static_cast<int>(position) < keyCount_
                              ? std::string(tables.keys[position].name)
                              : std::string();
-  modelName_ = std::string(tables.name);
-  if (modelCode_ == kModelMV110 || modelCode_ == kModelMV130) magneticReader_ = false;
   SetTitle("Template : " + modelName_);
 }
 
@@ -103,9 +107,29 @@ void CZarvoDoc::ResetToFreshTemplate() {
   ApplyModel();
 }
 
+TemplateContent CZarvoDoc::Content() const {
+  return TemplateContent{keyTexts, image, keyNames, blankMarks, definedMarks, modelCode_, title_};
+}
+
+void CZarvoDoc::RestoreContent(const TemplateContent& content) {
+  keyTexts = content.keyTexts;
+  image = content.image;
+  keyNames = content.keyNames;
+  blankMarks = content.blankMarks;
+  definedMarks = content.definedMarks;
+  if (content.modelCode != modelCode_) {
+    modelCode_ = content.modelCode;
+    // The model in use is the one the profile holds, as after selecting it.
+    profile_.WriteModelCode(modelCode_);
+  }
+  LoadModelTables();
+  Notify(DocumentChange::ContentChanged);
+}
+
 void CZarvoDoc::OnNewDocument() {
   pathName_.clear();
   modified_ = false;
+  ++replaceCount_;
   ResetToFreshTemplate();
   Notify(DocumentChange::Replaced);
 }
@@ -147,6 +171,7 @@ LoadResult CZarvoDoc::OpenTemplate(const std::string& path, const TemplateFileRe
   }
   pathName_ = path;
   modified_ = false;
+  ++replaceCount_;
   SetTitle(FileNameOf(path));
   Notify(DocumentChange::Replaced);
   return empty ? LoadResult::EmptyFile : LoadResult::Loaded;
@@ -164,6 +189,7 @@ SaveResult CZarvoDoc::OnSaveDocument(const std::string& path) {
   }
   pathName_ = path;
   modified_ = false;
+  ++saveCount_;
   SetTitle(FileNameOf(path));
   return SaveResult::Saved;
 }

@@ -52,6 +52,17 @@ enum class DocumentChange {
   TitleChanged,    // the frame's caption follows the title
 };
 
+// Everything of the template that an edit can change, as one value: the editor's undo history keeps these.
+struct TemplateContent {
+  KeyTexts keyTexts{};
+  KeyboardImage image{};
+  KeyNames keyNames{};
+  KeyMarks blankMarks{};
+  KeyMarks definedMarks{};
+  std::int32_t modelCode = 0;
+  std::string title;
+};
+
 inline constexpr std::string_view kUnexpectedFileFormatMessage = "Unexpected file format.";
 inline constexpr std::string_view kSaveChangesPrompt = "Save changes to %1?";  // %1 = the document title
 inline constexpr std::string_view kTextTemplateNotFoundMessage =
@@ -105,6 +116,16 @@ class CZarvoDoc {
 
   void SetChangeListener(std::function<void(DocumentChange)> listener) { listener_ = std::move(listener); }
 
+  // ---- The template as one value, taken and put back whole (undo and redo).
+  TemplateContent Content() const;
+  // Puts back the texts, names, marks, image and model of `content`; the profile follows a model code that differs.
+  // The title stays: the caller decides whether the one in `content` still fits.
+  void RestoreContent(const TemplateContent& content);
+  // Counts of successful saves, and of templates replaced by New or Load: an undo history learns from them that
+  // the template now equals a file, or is another template altogether.
+  std::uint64_t SaveCount() const { return saveCount_; }
+  std::uint64_t ReplaceCount() const { return replaceCount_; }
+
   // ---- Document operations (no questions asked; failures are reported through the interface).
   // A new template for the current model code; no file, not modified.
   void OnNewDocument();
@@ -155,6 +176,8 @@ class CZarvoDoc {
  private:
   // The fresh image of the current model, decoded, every key blank and defined, the model's lists applied.
   void ResetToFreshTemplate();
+  // Key count, model name and magnetic-reader flag of the current model code.
+  void LoadModelTables();
   void Notify(DocumentChange change);
   bool DoSave(bool askForName);
   std::string DialogFolder() const;
@@ -173,6 +196,8 @@ class CZarvoDoc {
   std::string title_;
   std::string pathName_;
   bool modified_ = false;
+  std::uint64_t saveCount_ = 0;
+  std::uint64_t replaceCount_ = 0;
   std::function<void(DocumentChange)> listener_;
 };
 

@@ -59,11 +59,14 @@ inline constexpr CommandId ViewStatusBar = 59393;
 inline constexpr CommandId About = 57664;
 inline constexpr CommandId KeyWordList = 32803;
 
-// Taken by the shortcut table without a handler, so their keys never reach the keyboard view.
+// Key Edit menu, history and clipboard: they work on the whole template (undo, redo) or the selected key's content.
 inline constexpr CommandId Undo = 57643;
+inline constexpr CommandId Redo = 57644;
 inline constexpr CommandId Cut = 57635;
 inline constexpr CommandId Copy = 57634;
 inline constexpr CommandId Paste = 57637;
+
+// Taken by the shortcut table without a handler, so their keys never reach the keyboard view.
 inline constexpr CommandId NextPane = 57680;
 inline constexpr CommandId PreviousPane = 57681;
 

@@ -39,8 +39,8 @@ struct Shortcut {
   CommandId id;
 };
 
-// The frame's shortcut table, exactly. Several entries lead to commands without a handler: their keys are taken all
-// the same, so they never reach the keyboard view as typing.
+// The frame's shortcut table, exactly. Its keys are taken whether or not their command can run now (F6 and Shift+F6
+// lead to commands without a handler), so they never reach the keyboard view as typing.
 std::span<const Shortcut> ShortcutTable();
 
 }  // namespace zarvo

@@ -5,6 +5,13 @@
 namespace zarvo {
 
 bool DocumentCommands::OnCommand(CommandId id) {
+  if (!OnUpdateCommand(id)) return false;
+  if (!stepRunner_) return Run(id);
+  stepRunner_([this, id] { Run(id); });
+  return true;
+}
+
+bool DocumentCommands::Run(CommandId id) {
   switch (id) {
     case command::Save:
       document_.OnFileSave();

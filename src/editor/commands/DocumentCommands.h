@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "commands/CommandRouting.h"
 
 namespace zarvo {
@@ -12,11 +15,19 @@ class DocumentCommands final : public CommandTarget {
  public:
   explicit DocumentCommands(CZarvoDoc& document) : document_(document) {}
 
+  // Runs each command as one step of the edit history (the keyboard view's RunAsStep), so that Load Default and
+  // Import Text Data can be undone. Without one the commands just run.
+  using StepRunner = std::function<void(const std::function<void()>& change)>;
+  void SetStepRunner(StepRunner runner) { stepRunner_ = std::move(runner); }
+
   bool OnCommand(CommandId id) override;
   std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
 
  private:
+  bool Run(CommandId id);
+
   CZarvoDoc& document_;
+  StepRunner stepRunner_;
 };
 
 }  // namespace zarvo

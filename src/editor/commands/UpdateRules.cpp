@@ -30,7 +30,15 @@ CommandState EvaluateUpdateRule(CommandId id, const UpdateInputs& in) {
   const bool ascii = in.selectedKeyInAsciiMode;
   switch (id) {
     case command::ClearKey:
+    case command::Cut:
+    case command::Copy:
       return {!in.selectedKeyEmpty, false};
+    case command::Undo:
+      return {in.canUndo, false};
+    case command::Redo:
+      return {in.canRedo, false};
+    case command::Paste:
+      return {in.clipboardHasText, false};
     case command::SetAsciiMode:
     case command::SelectScanCode:
       return {!ascii, false};

@@ -17,6 +17,9 @@ struct UpdateInputs {
   int portType = 0;  // 0 PS/2, 5 USB
   bool toolbarVisible = true;
   bool statusBarVisible = true;
+  bool canUndo = false;
+  bool canRedo = false;
+  bool clipboardHasText = false;
 };
 
 // The state the table gives a command for these inputs; enabled and unchecked for a command without a rule (such a

@@ -9,13 +9,16 @@
 #include "commands/UpdateRules.h"
 #include "input/LockKeys.h"
 #include "input/PcKeys.h"
+#include "view/Clipboard.h"
 #include "view/KeySelection.h"
 #include "view/ViewPainter.h"
 
 namespace zarvo {
 namespace {
 
-constexpr std::array<CommandId, 21> kViewCommands = {
+constexpr std::array<CommandId, 26> kViewCommands = {
+    command::Undo,              command::Redo,                command::Cut,
+    command::Copy,              command::Paste,
     command::ClearKey,          command::SetAsciiMode,        command::SetScanCodeMode,
     command::InsertCapsCode,    command::InsertDelayTime,     command::EnterLevelSeparator,
     command::EnterShiftLevel,   command::EnterAsciiCode,      command::SwitchAsciiDisplay,
@@ -30,6 +33,10 @@ KeyboardView::KeyboardView(CZarvoDoc& document, UserInterfaceServices& services)
     : document_(document), services_(services) {}
 
 void KeyboardView::OnInitialUpdate() {
+  // A new or opened template starts a history of its own.
+  history_.Clear();
+  seenSaves_ = document_.SaveCount();
+  seenReplaces_ = document_.ReplaceCount();
   ResetForInitialUpdate(state_, document_.KeyNumberAt(0));
   RepaintAll();
   if (initialUpdateHandler_) initialUpdateHandler_();
@@ -62,7 +69,7 @@ bool KeyboardView::IsViewCommand(CommandId id) {
 }
 
 bool KeyboardView::HandlesCommand(CommandId id) const {
-  if (ModelCodeOfSelectCommand(id) != 0) return true;
+  if (ModelCodeOfSelectCommand(id) != 0 || id == command::Undo || id == command::Redo) return true;
   // A menu item that does nothing when chosen would mislead the user, so a command whose feature has not plugged
   // in its handler is left unclaimed and shows disabled.
   return IsViewCommand(id) && std::any_of(commandHandlers_.begin(), commandHandlers_.end(),
@@ -76,7 +83,10 @@ void KeyboardView::SetPort(int portType, const std::string& portName) {
 }
 
 void KeyboardView::OnLButtonDown(int x, int y) {
-  switch (ClickView(state_, document_, x, y)) {
+  const int keyBefore = state_.selectedKeyNumber;
+  const ClickOutcome outcome = ClickView(state_, document_, x, y);
+  AfterSelection(keyBefore);
+  switch (outcome) {
     case ClickOutcome::None:
       break;
     case ClickOutcome::CaretPlaced:
@@ -92,7 +102,9 @@ void KeyboardView::OnLButtonDown(int x, int y) {
 }
 
 void KeyboardView::Navigate(int direction) {
+  const int keyBefore = state_.selectedKeyNumber;
   NavigateView(state_, document_, direction);
+  AfterSelection(keyBefore);
   RepaintAll();
 }
 
@@ -103,8 +115,88 @@ void KeyboardView::OnKeyDown(int virtualKey, int /*repeatCount*/, std::uint16_t 
 }
 
 void KeyboardView::KeyDown(int virtualKey, std::uint16_t keyData, bool capsLock) {
-  if (keyDownHandler_) keyDownHandler_(virtualKey, keyData, capsLock);
+  if (keyDownHandler_) {
+    SyncHistory();
+    const int keyBefore = state_.selectedKeyNumber;
+    EditState before = CaptureEditState(document_, state_);
+    keyDownHandler_(virtualKey, keyData, capsLock);
+    if (IsEdited(before, CaptureEditState(document_, state_))) history_.RecordTyping(std::move(before), keyBefore);
+    AfterSelection(keyBefore);
+  }
   RepaintAll();
+}
+
+void KeyboardView::AfterSelection(int keyNumberBefore) {
+  if (state_.selectedKeyNumber != keyNumberBefore) history_.EndTyping();
+}
+
+void KeyboardView::SyncHistory() {
+  if (document_.ReplaceCount() != seenReplaces_) {
+    history_.Clear();
+    seenReplaces_ = document_.ReplaceCount();
+    seenSaves_ = document_.SaveCount();
+  } else if (document_.SaveCount() != seenSaves_) {
+    history_.MarkSaved();
+    seenSaves_ = document_.SaveCount();
+  }
+}
+
+void KeyboardView::RunAsStep(const std::function<void()>& change) {
+  SyncHistory();
+  history_.EndTyping();
+  EditState before = CaptureEditState(document_, state_);
+  change();
+  if (document_.ReplaceCount() != seenReplaces_) {
+    SyncHistory();  // New or Load: the old steps belong to another template
+    return;
+  }
+  // Read From KB may save the template first, at its question: the state before the read is then the saved one.
+  const bool savedDuring = document_.SaveCount() != seenSaves_;
+  seenSaves_ = document_.SaveCount();
+  if (IsEdited(before, CaptureEditState(document_, state_))) {
+    history_.Record(std::move(before), savedDuring);
+  } else if (savedDuring) {
+    history_.MarkSaved();
+  }
+}
+
+bool KeyboardView::CanUndo() const { return document_.ReplaceCount() == seenReplaces_ && history_.CanUndo(); }
+bool KeyboardView::CanRedo() const { return document_.ReplaceCount() == seenReplaces_ && history_.CanRedo(); }
+
+void KeyboardView::Undo() {
+  SyncHistory();
+  std::optional<EditState> edit = history_.Undo(CaptureEditState(document_, state_));
+  if (!edit) return;
+  RestoreEdit(*edit);
+  // Back where the file is, the save question would ask for nothing; anywhere else the template differs from it.
+  document_.SetModifiedFlag(!history_.AtSavedState());
+  RepaintAll();
+}
+
+void KeyboardView::Redo() {
+  SyncHistory();
+  std::optional<EditState> edit = history_.Redo(CaptureEditState(document_, state_));
+  if (!edit) return;
+  RestoreEdit(*edit);
+  document_.SetModifiedFlag(true);
+  RepaintAll();
+}
+
+void KeyboardView::RestoreEdit(const EditState& edit) {
+  // A caption that names the template's file stays: the file has not changed. Other captions (a model, a text
+  // template) go back with the edit that set them.
+  const bool fileTitle = !document_.PathName().empty() && document_.Title() == FileNameOf(document_.PathName());
+  document_.RestoreContent(edit.document);
+  if (!fileTitle && document_.Title() != edit.document.title) document_.SetTitle(edit.document.title);
+  state_.selectedPosition = edit.selectedPosition;
+  state_.selectedKeyNumber = edit.selectedKeyNumber;
+  state_.caret = edit.caret;
+  state_.codeDisplayCaret = edit.codeDisplayCaret;
+  state_.caretColumn = edit.caretColumn;
+  state_.keyModes = edit.keyModes;
+  state_.asciiDisplayMode = edit.asciiDisplayMode;
+  state_.escPrefix = false;
+  state_.wrongWord = false;
 }
 
 void KeyboardView::OnKeyUp(int /*virtualKey*/, int /*repeatCount*/, std::uint16_t keyData) {
@@ -146,16 +238,26 @@ void KeyboardView::Paint(Canvas& canvas, int width, int height) const {
 
 bool KeyboardView::OnCommand(CommandId id) {
   if (!HandlesCommand(id)) return false;
-  if (const std::int32_t code = ModelCodeOfSelectCommand(id); code != 0) {
-    if (!confirmModelChange_ || confirmModelChange_()) SelectModel(code);
+  if (id == command::Undo) {
+    Undo();
     return true;
   }
-  for (const auto& [handled, handler] : commandHandlers_) {
-    if (handled == id && handler) {
-      handler();
-      break;
-    }
+  if (id == command::Redo) {
+    Redo();
+    return true;
   }
+  RunAsStep([this, id] {
+    if (const std::int32_t code = ModelCodeOfSelectCommand(id); code != 0) {
+      if (!confirmModelChange_ || confirmModelChange_()) SelectModel(code);
+      return;
+    }
+    for (const auto& [handled, handler] : commandHandlers_) {
+      if (handled == id && handler) {
+        handler();
+        break;
+      }
+    }
+  });
   return true;
 }
 
@@ -169,6 +271,9 @@ std::optional<CommandState> KeyboardView::OnUpdateCommand(CommandId id) const {
   inputs.modelCode = document_.ModelCode();
   inputs.magneticReader = document_.MagneticReader();
   inputs.portType = state_.portType;
+  inputs.canUndo = CanUndo();
+  inputs.canRedo = CanRedo();
+  inputs.clipboardHasText = clipboard_ != nullptr && clipboard_->HasText();
   return EvaluateUpdateRule(id, inputs);
 }
 

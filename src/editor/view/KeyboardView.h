@@ -13,11 +13,13 @@
 #include "commands/CommandRouting.h"
 #include "input/KeyEvent.h"
 #include "input/KeyMessage.h"
+#include "view/EditHistory.h"
 #include "view/ViewState.h"
 
 namespace zarvo {
 
 class Canvas;
+class Clipboard;
 class CZarvoDoc;
 class LockKeys;
 class UserInterfaceServices;
@@ -96,6 +98,25 @@ class KeyboardView : public CommandTarget {
   // The whole picture on a canvas of the given size, the overlay on top.
   void Paint(Canvas& canvas, int width, int height) const;
 
+  // ---- Undo and redo. Every change of the template runs as a step: the view's commands, typing (one step per
+  // run of typing into one key) and, through RunAsStep, the document's commands.
+  // Runs `change` as one step of the history when it edits the template; any step it follows ends typing's run.
+  void RunAsStep(const std::function<void()>& change);
+  void Undo();
+  void Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  const EditHistory& History() const { return history_; }
+
+  // The clipboard of Cut, Copy and Paste; Paste shows disabled without one.
+  void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+  Clipboard* GetClipboard() const { return clipboard_; }
+  // A line for the status bar: why a command did nothing, where a message box would be too much.
+  void SetStatusMessageTarget(std::function<void(const std::string&)> target) { statusTarget_ = std::move(target); }
+  void ShowStatusMessage(const std::string& text) const {
+    if (statusTarget_) statusTarget_(text);
+  }
+
   const ViewState& State() const { return state_; }
   ViewState& State() { return state_; }
   CZarvoDoc& Document() const { return document_; }
@@ -110,6 +131,11 @@ class KeyboardView : public CommandTarget {
  private:
   void Repaint(RepaintArea area);
   void KeyDown(int virtualKey, std::uint16_t keyData, bool capsLock);
+  // Catches the history up with saves and replaced templates since it last looked.
+  void SyncHistory();
+  void RestoreEdit(const EditState& edit);
+  // A selection that moved to another key ends the running typing step.
+  void AfterSelection(int keyNumberBefore);
 
   CZarvoDoc& document_;
   UserInterfaceServices& services_;
@@ -124,6 +150,11 @@ class KeyboardView : public CommandTarget {
   KeyInterceptor keyInterceptor_;
   KeyDownHandler keyDownHandler_;
   KeyUpHandler keyUpHandler_;
+  EditHistory history_;
+  std::uint64_t seenSaves_ = 0;
+  std::uint64_t seenReplaces_ = 0;
+  Clipboard* clipboard_ = nullptr;
+  std::function<void(const std::string&)> statusTarget_;
 };
 
 }  // namespace zarvo
