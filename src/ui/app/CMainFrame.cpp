@@ -22,9 +22,11 @@
 #include "input/LockKeys.h"
 #include "outputtest/CKeyCodeOutView.h"
 #include "settings/SettingsCommands.h"
+#include "typing/ClipboardCommands.h"
 #include "typing/KeyEditCommands.h"
 #include "typing/KeyTyping.h"
 #include "view/CZarvoView.h"
+#include "view/QtClipboard.h"
 
 namespace zarvo {
 namespace {
@@ -87,7 +89,11 @@ QKeySequence QtKeySequence(const Shortcut& shortcut) {
 
 CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, EditorDialogs& dialogs,
                        LockKeys& lockKeys, CommandTarget* application, QWidget* parent)
-    : QMainWindow(parent), document_(document), lockKeys_(lockKeys), documentCommands_(document) {
+    : QMainWindow(parent),
+      document_(document),
+      lockKeys_(lockKeys),
+      clipboard_(std::make_unique<QtClipboard>()),
+      documentCommands_(document) {
   setWindowIcon(ProgramIcon());
   setDockNestingEnabled(true);
 
@@ -97,6 +103,10 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
   InstallKeyTyping(view_->Core());
   InstallKeyEditCommands(view_->Core(), dialogs, services);
   InstallSettingsCommands(view_->Core(), dialogs);
+  InstallClipboardCommands(view_->Core(), *clipboard_, services);
+  view_->Core().SetStatusMessageTarget([this](const std::string& text) { SetMessage(MessageText(text)); });
+  documentCommands_.SetStepRunner(
+      [this](const std::function<void()>& change) { view_->Core().RunAsStep(change); });
   InstallOutputTest(lockKeys);
   setCentralWidget(view_);
   view_->setFocus();
@@ -155,6 +165,11 @@ QAction* CMainFrame::MakeAction(CommandId id) {
 QAction* CMainFrame::Action(CommandId id) const {
   auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::ShortcutAction(CommandId id) const {
+  auto it = shortcutActions_.find(id);
+  return it == shortcutActions_.end() ? nullptr : it->second;
 }
 
 QMenu* CMainFrame::Menu(int index) const {
@@ -231,14 +246,16 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::CreateShortcuts() {
   for (const Shortcut& shortcut : ShortcutTable()) {
-    QAction* action = Action(shortcut.id);
+    QAction* action = ShortcutAction(shortcut.id);
     if (action == nullptr) {
-      // Shortcut-only commands: no menu item, no button, no handler; their keys are taken and do nothing.
+      // An action of its own, never disabled: a disabled action would let its keys through to the keyboard view,
+      // which would type them. A command that cannot run does nothing (RunCommand asks first).
       action = new QAction(this);
       action->setData(static_cast<int>(shortcut.id));
       const CommandId id = shortcut.id;
       connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-      actions_[id] = action;
+      shortcutActions_[id] = action;
+      if (!Action(id)) actions_[id] = action;
     }
     QList<QKeySequence> keys = action->shortcuts();
     keys.append(QtKeySequence(shortcut));

@@ -20,6 +20,7 @@ namespace zarvo {
 class CKeyCodeOutView;
 class CZarvoDoc;
 class CZarvoView;
+class Clipboard;
 class EditorDialogs;
 class LockKeys;
 class UserInterfaceServices;
@@ -46,6 +47,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   // The action behind a command's menu item or toolbar button; null when the command has neither.
   QAction* Action(CommandId id) const;
+  // The action that takes a command's shortcut keys; it stays enabled whatever the command's state, so the keys
+  // never reach the keyboard view.
+  QAction* ShortcutAction(CommandId id) const;
   QMenu* Menu(int index) const;
   QToolBar* ToolBar() const { return toolbar_; }
 
@@ -95,11 +99,13 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   CZarvoDoc& document_;
   LockKeys& lockKeys_;
+  std::unique_ptr<Clipboard> clipboard_;
   DocumentCommands documentCommands_;
   CommandRouter router_;
   CZarvoView* view_ = nullptr;
   CKeyCodeOutView* outputTest_ = nullptr;
   std::map<CommandId, QAction*> actions_;
+  std::map<CommandId, QAction*> shortcutActions_;
   std::map<CommandId, std::function<void()>> handlers_;
   std::vector<QMenu*> menus_;
   std::unique_ptr<QStyle> menuStyle_;

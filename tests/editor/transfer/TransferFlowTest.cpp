@@ -19,6 +19,7 @@
 #include "SimulatedPortDriver.h"
 #include "UsbIdentity.h"
 #include "VirtualClock.h"
+#include "commands/CommandIds.h"
 #include "testing/ScriptedUserInterface.h"
 #include "view/KeyboardView.h"
 
@@ -112,6 +113,31 @@ TEST_F(TransferFlowTest, WriteThenReadOnTheCallingThread) {
   EXPECT_EQ(steps.front(), "open:" + std::string(kReadingTitle));
   EXPECT_EQ(flow->Progress().phase, TransferProgressState::Phase::Hidden);
   EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A read replaces the template's keys: one step, and undo gives back the keys from before it. A write changes
+// nothing of the template and is no step.
+TEST_F(TransferFlowTest, ReadFromKBIsOneStepAndWriteNone) {
+  Start();
+  view->SetCommandHandler(command::ReadFromKeyboard, [this] { flow->OnReadFromKB(); });
+  view->SetCommandHandler(command::WriteIntoKeyboard, [this] { flow->OnWriteIntoKB(); });
+  document->keyTexts[0] = "Hello";
+  ASSERT_TRUE(view->OnCommand(command::WriteIntoKeyboard));
+  EXPECT_FALSE(view->CanUndo());
+  document->keyTexts[0] = "Local";
+  document->keyTexts[1] = "Other";
+  ASSERT_TRUE(view->OnCommand(command::ReadFromKeyboard));
+  EXPECT_EQ(document->keyTexts[0], "Hello");
+  EXPECT_EQ(document->keyTexts[1], "");
+  EXPECT_TRUE(document->IsModified());
+  ASSERT_TRUE(view->CanUndo());
+  ASSERT_TRUE(view->OnCommand(command::Undo));
+  EXPECT_EQ(document->keyTexts[0], "Local");
+  EXPECT_EQ(document->keyTexts[1], "Other");
+  ASSERT_TRUE(view->OnCommand(command::Redo));
+  EXPECT_EQ(document->keyTexts[0], "Hello");
+  EXPECT_EQ(document->keyTexts[1], "");
+  EXPECT_TRUE(document->IsModified());
 }
 
 TEST_F(TransferFlowTest, AFailedPackageIsReportedWithTheDesktopsMessageAndTheDisplayCloses) {

@@ -1,5 +1,6 @@
 // The frame's reaction to keys, the mouse over menus and buttons, and the lock keys.
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenuBar>
 #include <QMenu>
@@ -67,23 +68,34 @@ TEST_F(FrameInputTest, TemplateShortcutsRunTheirCommands) {
   }
 }
 
+// With nothing to undo or redo, an empty key and an empty clipboard, the history and clipboard keys have nothing
+// to do; like F6 they are taken all the same and never reach the view's typing.
 TEST_F(FrameInputTest, TakenKeysDoNothingAndNeverReachTheView) {
   struct Keys {
     Qt::KeyboardModifiers modifiers;
     Qt::Key key;
   };
   const Keys taken[] = {
-      {Qt::ControlModifier, Qt::Key_Z}, {Qt::AltModifier, Qt::Key_Backspace}, {Qt::ControlModifier, Qt::Key_X},
+      {Qt::ControlModifier, Qt::Key_Z}, {Qt::AltModifier, Qt::Key_Backspace}, {Qt::ControlModifier, Qt::Key_Y},
+      {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z}, {Qt::ControlModifier, Qt::Key_X},
       {Qt::ShiftModifier, Qt::Key_Delete}, {Qt::ControlModifier, Qt::Key_C}, {Qt::ControlModifier, Qt::Key_Insert},
       {Qt::ControlModifier, Qt::Key_V}, {Qt::ShiftModifier, Qt::Key_Insert}, {Qt::NoModifier, Qt::Key_F6},
       {Qt::ShiftModifier, Qt::Key_F6}};
-  Doc().keyTexts[0] = "ab";
+  QGuiApplication::clipboard()->clear();
+  const std::size_t selected = static_cast<std::size_t>(Frame().View().State().selectedKeyNumber - 1);
+  const std::size_t other = selected == 0 ? 1 : 0;
+  Doc().keyTexts[other] = "ab";
   for (const Keys& keys : taken) {
     SCOPED_TRACE(QKeySequence(QKeyCombination(keys.modifiers, keys.key)).toString().toStdString());
+    // A menu update in between leaves the disabled commands' menu items disabled; the keys are taken all the same.
+    Frame().UpdateMenu(Frame().Menu(2));
     Press(keys.key, keys.modifiers);
     EXPECT_EQ(counter.presses, 0);
   }
-  EXPECT_EQ(Doc().keyTexts[0], "ab");
+  EXPECT_EQ(Doc().keyTexts[selected], "");
+  EXPECT_EQ(Doc().keyTexts[other], "ab");
+  EXPECT_FALSE(Frame().View().Core().CanUndo());
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
   EXPECT_TRUE(ui.Shown().empty());
   // A key without a shortcut does reach the view, so the count above means something.
   Press(Qt::Key_Left, Qt::NoModifier);

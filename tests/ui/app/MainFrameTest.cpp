@@ -55,7 +55,8 @@ TEST_F(MainFrameTest, MenuBarHasTheSevenMenusWithTheirExactLabels) {
       "[&Template]", "&New\tCtrl+N", "&Load...\tCtrl+L", "&Save\tCtrl+S", "Save &As...", "-",
       "Load &Default\tCtrl+D", "-", "&Import Text Data\tCtrl+I", "&Export Text Data\tCtrl+E", "-", "E&xit",
       "[Key&board]", "TQ210", "TQ230", "TQ480", "MV130", "MV150", "MV110",
-      "[&Key Edit]", "&Clear Current Key", "Set &ASCII Mode", "Set &ScanCode Mode", "Insert &Caps Code",
+      "[&Key Edit]", "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "C&opy\tCtrl+C", "&Paste\tCtrl+V", "-",
+      "&Clear Current Key", "Set &ASCII Mode", "Set &ScanCode Mode", "Insert &Caps Code",
       "Insert &Delay Time", "Enter &Level Separator", "Enter &Shift Level code", "&Enter ASCII Code",
       "Switch ASCII Display mode", "Select Scan Code",
       "[&Configuration]", "&Read From KB", "&Write Into KB", "Config &KB Properties", "Config &MR properties",
@@ -389,7 +390,9 @@ TEST_F(MainFrameTest, AboutBoxAndHandlerlessCommands) {
   // The toolbar-only RS232 command has no handler anywhere, so it never runs and shows disabled.
   EXPECT_FALSE(Frame().Router().Execute(Rs232Protocol));
   EXPECT_FALSE(Frame().Router().Query(Rs232Protocol).enabled);
-  EXPECT_FALSE(Frame().Router().Execute(Copy));
+  // Next pane only takes its shortcut key.
+  EXPECT_FALSE(Frame().Router().Execute(NextPane));
+  EXPECT_FALSE(Frame().Router().Query(NextPane).enabled);
 
   // The key word table is the frame's: Help shows it from the start, and without its handler it shows disabled.
   EXPECT_TRUE(MenuState(6, KeyWordList).enabled);
