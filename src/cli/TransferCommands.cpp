@@ -355,7 +355,8 @@ void AddTransferCommands(CLI::App& app, CommandResult& result) {
                     "Read each keyboard into a template file in this folder first; no backup, no write");
   write->footer("Exit status: 0 every keyboard written (and verified with --verify); 1 a keyboard failed, or "
                 "nothing was tried (no keyboard, a template that fails the checks without --force, a backup folder "
-                "that cannot be used); 2 bad usage.");
+                "that cannot be used); 2 bad usage; 130 stopped by Ctrl-C or SIGTERM (before the next package; it "
+                "says what the keyboard holds).");
   write->callback([&result, writeOptions, write] {
     writeOptions->backupGiven = write->count("--backup") > 0;
     result.exitCode = RunWrite(*writeOptions);

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
       "  3  read: the image was read and saved, but it fails the template checks; export: the text template was\n"
       "     written, but the template fails the template checks\n"
       "  4  apply --check: a keyboard differs from the template, so a run would write it\n"
+      "  130  write, apply: stopped by Ctrl-C or SIGTERM before a keyboard's next package\n"
       "  diff answers as diff(1) does: 0 the same, 1 different, 2 trouble\n"
       "\n"
       "Environment:\n"

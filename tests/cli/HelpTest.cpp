@@ -36,7 +36,8 @@ TEST(HelpTest, HelpAllGivesEverySubcommandsExitStatuses) {
   }
   // The top-level list: every status some subcommand ends with.
   for (const char* status : {"\n  0  success\n", "\n  1  failure:", "\n  2  bad usage:", "\n  3  read: ",
-                             "; export: the text template was", "\n  4  apply --check: a keyboard differs"}) {
+                             "; export: the text template was", "\n  4  apply --check: a keyboard differs",
+                             "\n  130  write, apply: stopped by Ctrl-C"}) {
     EXPECT_THAT(all.out, HasSubstr(status));
   }
 }
