@@ -53,7 +53,7 @@ void UnixSocketPortDriver::Release() {
 
 namespace {
 
-constexpr int kMaxStaleReplies = 8;
+constexpr int kMaxStaleServiceReplies = 8;
 
 // The service went away under an open connection (it was restarted): nothing of this request reached it, or it
 // closed before answering. Every port request may be sent again: reading or writing package N twice does the same.
@@ -94,7 +94,7 @@ bool UnixSocketPortDriver::Reconnect() {
 std::optional<PortReply> UnixSocketPortDriver::Exchange(const PortBuffer& input) {
   const std::uint32_t number = ++lastNumber_;
   if (!socket_.SendAll(EncodePortRequestFrame(number, input))) return std::nullopt;
-  for (int stale = 0; stale < kMaxStaleReplies; ++stale) {
+  for (int stale = 0; stale < kMaxStaleServiceReplies; ++stale) {
     PortReplyFrame frame{};
     if (!socket_.ReceiveAll(frame)) return std::nullopt;
     PortReply reply;
