@@ -13,8 +13,8 @@ const Status = { NoKeyboard: -1, Completed: 0, PackageFailed: 6 };
 const kNoKeyboard = 'There is no TQ series keyboard connected!';
 
 // An image no blank keyboard holds: every byte differs from its neighbours and from the package's position.
-function patternImage(seed) {
-  return Array.from({ length: kImageSize }, (_, i) => (i * 7 + seed + (i >> 5)) & 0xff);
+function patternImage(offset) {
+  return Array.from({ length: kImageSize }, (_, i) => (i * 7 + offset + (i >> 5)) & 0xff);
 }
 
 async function bench(t, { simulator = [], standIn = {} } = {}) {
