@@ -16,6 +16,32 @@ constexpr CheckBoxLayout kFeatureBoxes[] = {
     {kTypematicAscii, "Enable typematic for ASCII code", 23, 115, 118, 10},
 };
 
+using enum ControlKind;
+
+constexpr ControlLayout kKeyboardLayout[] = {
+    {0, Group, "Config", 16, 9, 105, 22},
+    {kOposJpos, Check, "OPOS/JPOS", 24, 19, 57, 10},
+    {0, Group, "Keyboard features", 15, 39, 163, 100},
+    {kSendBreakCode, Check, "Send break-code for scan code mode key", 23, 48, 149, 10},
+    {kBeepOnKey, Check, "Enable beeping when a key typed", 23, 59, 123, 10},
+    {kNoBeepWhenUndefined, Check, "No beeping if a key is not defined", 23, 70, 121, 10},
+    {kTranslateSet2, Check, "Translate scan code set#2 for PC/AT", 23, 81, 135, 10},
+    {kAltNumberEntry, Check, "Use <Alt>+number key to make ASCII code", 23, 93, 153, 10},
+    {kTypematicScanCode, Check, "Enable typematic for scan code", 23, 104, 117, 10},
+    {kTypematicAscii, Check, "Enable typematic for ASCII code", 23, 115, 118, 10},
+    {0, Label, "Inter-character delay(mS)", 55, 127, 80, 8},
+    {kPortGroup, Group, "RS232 port", 185, 39, 62, 100},
+    {kUsePort, Check, "Use port", 192, 51, 43, 10},
+    {kBaudLabel, Label, "Baud rate:", 193, 63, 34, 8},
+    {kBaudList, DropDown, "", 192, 71, 48, 50},
+    {kParityLabel, Label, "Parity check:", 192, 86, 42, 8},
+    {kParityList, DropDown, "", 192, 95, 48, 47},
+    {kBitsLabel, Label, "Bit number:", 192, 110, 36, 8},
+    {kBitsList, DropDown, "", 192, 119, 48, 40},
+    {kbproperties::kOk, DefaultButton, "OK", 202, 7, 50, 14},
+    {kbproperties::kCancel, Button, "Cancel", 202, 21, 50, 14},
+};
+
 constexpr int kFlagIds[] = {kSendBreakCode,     kBeepOnKey,     kNoBeepWhenUndefined,
                             kTranslateSet2,     kAltNumberEntry, kTypematicScanCode,
                             kTypematicAscii,    kOposJpos,      kUsePort};
@@ -60,6 +86,7 @@ int KeyboardSettings::*ListOf(int id) {
 
 }  // namespace
 
+std::span<const ControlLayout> KeyboardPropertiesLayout() { return kKeyboardLayout; }
 std::span<const CheckBoxLayout> KeyboardFeatureBoxes() { return kFeatureBoxes; }
 std::span<const int> KeyboardFlagIds() { return kFlagIds; }
 

@@ -5,12 +5,17 @@
 #include <string_view>
 
 #include "KeyboardSettings.h"
+#include "dialogs/DialogLayout.h"
+#include "dialogs/DialogUnits.h"
 #include "dialogs/UpDownPosition.h"
 
 namespace zarvo {
 
 namespace kbproperties {
 inline constexpr const char* kCaption = "Config KB properties";
+// The dialog's client area in dialog units.
+inline constexpr int kWidth = 259;
+inline constexpr int kHeight = 151;
 // Control ids of the dialog resource.
 inline constexpr int kSendBreakCode = 1001;
 inline constexpr int kBeepOnKey = 1002;
@@ -38,6 +43,13 @@ struct CheckBoxLayout {
   const char* text;
   int x, y, width, height;  // dialog units
 };
+
+// The dialog resource in creation order. The drop-down lists' sizes are as the resource gives them, their dropped
+// lists included; closed they are one line high. Their texts are kBaudTexts, kParityTexts and kBitsTexts.
+std::span<const ControlLayout> KeyboardPropertiesLayout();
+// The delay's number edit is made with the window, in pixels of the client area rather than dialog units, its
+// up/down arrows attached to its right edge; it comes after the resource's controls.
+inline constexpr DialogRect kDelayEditPixels{35, 203, 81 - 35, 223 - 203};
 
 // The seven check boxes of the "Keyboard features" group.
 std::span<const CheckBoxLayout> KeyboardFeatureBoxes();

@@ -9,11 +9,15 @@
 #include <string_view>
 
 #include "ReaderSettings.h"
+#include "dialogs/DialogLayout.h"
 
 namespace zarvo {
 
 namespace mrproperties {
 inline constexpr const char* kCaption = "Config MR properties";
+// The dialog's client area in dialog units.
+inline constexpr int kWidth = 352;
+inline constexpr int kHeight = 255;
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kSkipTrackRadio = 1079;
@@ -28,15 +32,6 @@ struct TrackIds {
 inline constexpr TrackIds kTrackIds[kTrackCount] = {
     {1030, 1034, 1036, 1031, 1038}, {1044, 1048, 1050, 1045, 1052}, {1058, 1062, 1064, 1059, 1066}};
 }  // namespace mrproperties
-
-enum class ControlKind { Button, DefaultButton, Edit, Radio, Check, Label, Group };
-
-struct ControlLayout {
-  int id;  // 0: the control has no id
-  ControlKind kind;
-  const char* text;
-  int x, y, width, height;  // dialog units
-};
 
 // The dialog resource, in creation order (which is also the order of the Tab key).
 std::span<const ControlLayout> ReaderPropertiesLayout();

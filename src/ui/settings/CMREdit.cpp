@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -105,6 +106,9 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
         control = group;
         break;
       }
+      case ControlKind::DropDown:
+        control = new QComboBox(this);
+        break;
     }
     control->setGeometry(units.Rect(layout.x, layout.y, layout.width, layout.height));
     if (layout.id != 0) Register(layout.id, control);

@@ -72,6 +72,8 @@ std::string Caption() { return Editor().Caption(); }
 bool IsModified() { return Editor().IsModified(); }
 int Position(const std::string& code) { return PositionOfBrowserCode(code); }
 int SelectedKey() { return Editor().View().State().selectedKeyNumber; }
+void OutputTestClick(int x, int y) { Editor().OutputTest().OnClientClick(x, y); }
+void PaintOutputTest(int width, int height) { PageOutputTest::PaintClient(width, height); }
 
 }  // namespace
 }  // namespace zarvo
@@ -111,4 +113,6 @@ EMSCRIPTEN_BINDINGS(zarvo_editor) {
   emscripten::function("isModified", &zarvo::IsModified);
   emscripten::function("positionOfCode", &zarvo::Position);
   emscripten::function("selectedKey", &zarvo::SelectedKey);
+  emscripten::function("outputTestClick", &zarvo::OutputTestClick);
+  emscripten::function("paintOutputTest", &zarvo::PaintOutputTest);
 }

@@ -4,6 +4,7 @@
 
 #include "KeyWordReference.h"
 #include "PageBridge.h"
+#include "PageForms.h"
 #include "UserInterfaceServices.h"
 #include "dialogs/ValueDialogs.h"
 
@@ -90,16 +91,10 @@ std::optional<std::string> PageEditorDialogs::AskScanCode() {
   return page::Utf8ToLatin1(answer.get<std::string>());
 }
 
-bool PageEditorDialogs::EditKeyboardProperties(KeyboardSettings& /*values*/) {
-  page::Ask("message", {{"text", "This dialog is not in the page yet."}, {"icon", "information"},
-                        {"caption", kEditorCaption}});
-  return false;
-}
+bool PageEditorDialogs::EditKeyboardProperties(KeyboardSettings& values) { return EditKeyboardPropertiesOnPage(values); }
 
-bool PageEditorDialogs::EditReaderProperties(ReaderSettings& /*values*/) {
-  page::Ask("message", {{"text", "This dialog is not in the page yet."}, {"icon", "information"},
-                        {"caption", kEditorCaption}});
-  return false;
+bool PageEditorDialogs::EditReaderProperties(ReaderSettings& values) {
+  return EditReaderPropertiesOnPage(values, services_);
 }
 
 }  // namespace zarvo

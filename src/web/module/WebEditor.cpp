@@ -24,6 +24,7 @@ WebEditor::WebEditor() : document_(profile_, services_, kTemplateFolder) {
   InstallKeyTyping(*view_);
   InstallKeyEditCommands(*view_, dialogs_, services_);
   InstallSettingsCommands(*view_, dialogs_);
+  outputTest_.Install(*view_);
   view_->SetRepaintTarget([](KeyboardView::RepaintArea area) { zarvo_page_repaint(static_cast<int>(area)); });
   router_.SetTarget(CommandRouter::Stage::View, view_.get());
   router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);

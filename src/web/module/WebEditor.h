@@ -9,6 +9,7 @@
 #include "CZarvoDoc.h"
 #include "PageEditorDialogs.h"
 #include "PageLockKeys.h"
+#include "PageOutputTest.h"
 #include "PageUserInterfaceServices.h"
 #include "commands/CommandRouting.h"
 #include "commands/DocumentCommands.h"
@@ -43,6 +44,7 @@ class WebEditor final : public CommandTarget {
   bool IsModified() const { return document_.IsModified(); }
   const CZarvoDoc& Document() const { return document_; }
   KeyboardView& View() { return *view_; }
+  PageOutputTest& OutputTest() { return outputTest_; }
 
   // The frame's own commands: the two bars' visibility, which the page keeps.
   bool OnCommand(CommandId id) override;
@@ -60,6 +62,7 @@ class WebEditor final : public CommandTarget {
   PageLockKeys lockKeys_;
   CZarvoDoc document_;
   std::unique_ptr<KeyboardView> view_;
+  PageOutputTest outputTest_;
   DocumentCommands documentCommands_{document_};
   CommandRouter router_;
   bool toolbarVisible_ = true;

@@ -6,6 +6,8 @@ import {
   showMessage, type NumberLayout,
 } from './dialogs';
 import { PageFiles } from './files';
+import { closeForm, nextFormEvent, openForm, type FormDescription } from './forms';
+import { makeOutputTest, type OutputTestWindow } from './outputtest';
 import { ModuleQueue, type ModuleFactory, type PageCallbacks, type Tables, type ZarvoModule } from './module';
 
 const kShift = 1;
@@ -39,6 +41,7 @@ async function main(): Promise<void> {
   let repaintPending = false;
   let tables: Tables | undefined;
   const statusMessage = document.getElementById('status-message') as HTMLElement;
+  let outputTest: OutputTestWindow | undefined;
 
   const queue = new ModuleQueue(() => {
     if (!queue.busy) afterCommand();
@@ -63,6 +66,7 @@ async function main(): Promise<void> {
     canvas: makeCanvas(context),
     repaint: () => requestRepaint(),
     documentChanged: () => undefined,
+    outputTest: (active, text) => outputTest?.update(active, text),
     ask: async (kind, details) => {
       const d = details as Record<string, unknown>;
       switch (kind) {
@@ -82,6 +86,12 @@ async function main(): Promise<void> {
           return askAsciiCode(String(d['caption']), String(d['text']));
         case 'scancode':
           return askScanCode(String(d['caption']), d['words'] as string[], String(d['text']));
+        case 'form.open':
+          return openForm(d as unknown as FormDescription);
+        case 'form.next':
+          return nextFormEvent((d['show'] ?? {}) as Record<string, unknown>);
+        case 'form.close':
+          return closeForm();
         case 'open':
           return files?.open(String(d['accept'] ?? '')) ?? null;
         case 'save':
@@ -108,6 +118,8 @@ async function main(): Promise<void> {
   tables = JSON.parse(module.tables()) as Tables;
   const m = module;
   const t = tables;
+  outputTest = makeOutputTest(document.getElementById('client') as HTMLElement, canvasElement, callbacks,
+                              () => module, (call) => queue.run(call));
 
   canvasElement.width = Math.max(t.minimumWidth, 760);
   canvasElement.height = Math.max(t.minimumHeight, 370);
@@ -284,7 +296,8 @@ async function main(): Promise<void> {
     if (m.positionOfCode(event.code) === 0) return;
     // Keys with Alt and F10 belong to the menus and the browser; everything else the view may take.
     if (event.altKey || event.key === 'F10') return;
-    event.preventDefault();
+    // In the output test's text box the keys also do what they do there (the arrows move its caret).
+    if (event.target !== outputTest?.textBox || event.key === 'Tab') event.preventDefault();
     const locks = (event.getModifierState('CapsLock') ? 1 : 0) | (event.getModifierState('NumLock') ? 2 : 0) |
       (event.getModifierState('ScrollLock') ? 4 : 0);
     const text = event.key.length === 1 ? event.key : '';

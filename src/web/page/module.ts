@@ -21,6 +21,7 @@ export interface PageCallbacks {
   repaint(area: number): void;
   documentChanged(): void;
   ask(kind: string, details: unknown): Promise<unknown>;
+  outputTest(active: boolean, text: string): void;
 }
 
 export interface EmscriptenFs {
@@ -39,6 +40,8 @@ export interface ZarvoModule {
   isModified(): boolean;
   positionOfCode(code: string): number;
   selectedKey(): number;
+  outputTestClick(x: number, y: number): void;
+  paintOutputTest(width: number, height: number): void;
   ccall(name: string, returns: string | null, types: string[], args: unknown[], options?: { async: boolean }): unknown;
   FS: EmscriptenFs;
 }

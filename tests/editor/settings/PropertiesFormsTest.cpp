@@ -1,7 +1,11 @@
 // The two settings dialogs without their windows: what each control shows of the settings, and what OK takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <span>
+#include <tuple>
 #include <string>
 
 #include "settings/KeyboardPropertiesForm.h"
@@ -109,6 +113,54 @@ TEST(PropertiesFormsTest, ReaderEditBoxesRefuseGrowingPastTheirLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(ReaderEditAccepts(c.input, 4, c.last), c.accepted);
+  }
+}
+
+// Both front ends make their dialogs from these tables: a control placed outside its dialog, an id given twice or a
+// feature box that differs from the desktop's own table shows as a dialog the user cannot fully use.
+TEST(PropertiesFormsTest, LayoutsKeepEveryControlInsideItsDialogWithIdsOfItsOwn) {
+  struct Case {
+    const char* dialog;
+    std::span<const ControlLayout> layout;
+    int width, height;
+  };
+  const Case cases[] = {
+      {kbproperties::kCaption, KeyboardPropertiesLayout(), kbproperties::kWidth, kbproperties::kHeight},
+      {mrproperties::kCaption, ReaderPropertiesLayout(), mrproperties::kWidth, mrproperties::kHeight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    std::set<int> ids;
+    for (const ControlLayout& control : c.layout) {
+      SCOPED_TRACE(control.text);
+      EXPECT_GE(control.x, 0);
+      EXPECT_GE(control.y, 0);
+      EXPECT_LE(control.x + control.width, c.width);
+      // A drop-down list's height includes its dropped list, which may reach past the dialog.
+      if (control.kind != ControlKind::DropDown) {
+        EXPECT_LE(control.y + control.height, c.height);
+      }
+      if (control.id != 0) {
+        EXPECT_TRUE(ids.insert(control.id).second) << control.id;
+      }
+    }
+    EXPECT_TRUE(ids.contains(1) && ids.contains(2)) << "OK and Cancel";
+  }
+  for (const CheckBoxLayout& box : KeyboardFeatureBoxes()) {
+    SCOPED_TRACE(box.text);
+    const auto& layout = KeyboardPropertiesLayout();
+    const auto found =
+        std::find_if(layout.begin(), layout.end(), [&](const ControlLayout& c) { return c.id == box.id; });
+    ASSERT_NE(found, layout.end());
+    EXPECT_EQ(found->kind, ControlKind::Check);
+    EXPECT_STREQ(found->text, box.text);
+    EXPECT_EQ(std::tie(found->x, found->y, found->width, found->height), std::tie(box.x, box.y, box.width, box.height));
+  }
+  // Every value of the settings has its control.
+  for (const int id : KeyboardFlagIds()) {
+    SCOPED_TRACE(id);
+    const auto& layout = KeyboardPropertiesLayout();
+    EXPECT_TRUE(std::any_of(layout.begin(), layout.end(), [id](const ControlLayout& c) { return c.id == id; }));
   }
 }
 
