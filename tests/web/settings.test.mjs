@@ -238,6 +238,20 @@ test('the keyboard output test shows what each key sends, and Quit gives the key
                                text).catch(() => undefined);
     assert.equal(await output(), text, `after ${keys.map((k) => k.join(' ')).join(', ')}`);
   }
+  // A click into the window makes it the active view: the keyboard view's commands show disabled until a click into
+  // the view makes that the active one again.
+  const viewCommandEnabled = async () => {
+    await page.locator('::-p-aria([name="Key Edit"][role="menuitem"])').click();
+    const enabled = await page.$eval('[role="menu"]:not([hidden]) [aria-label="Insert Delay Time"]', (e) => !e.disabled);
+    await page.locator('::-p-aria([name="Key Edit"][role="menuitem"])').click();
+    return enabled;
+  };
+  assert.equal(await viewCommandEnabled(), true);
+  await page.click('#output-test textarea');
+  assert.equal(await viewCommandEnabled(), false);
+  const view = await (await page.$('#view')).boundingBox();
+  await page.mouse.click(view.x + 730, view.y + 100);
+  assert.equal(await viewCommandEnabled(), true);
   // The quit box: a click on its edge does nothing, one inside ends the test.
   const picture = await window.$('canvas');
   await picture.click({ offset: { x: 550, y: 15 } });

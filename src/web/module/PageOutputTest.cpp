@@ -30,8 +30,13 @@ void PageOutputTest::Install(KeyboardView& view) {
 }
 
 void PageOutputTest::OnClientClick(int x, int y) {
-  if (!test_.IsActive() || !test_.OnClientClick(x, y)) return;
+  if (!test_.IsActive()) return;
+  if (!test_.OnClientClick(x, y)) {
+    if (activate_) activate_(this);
+    return;
+  }
   Show();
+  if (activate_ && view_ != nullptr) activate_(view_);
   if (view_ != nullptr) view_->RepaintAll();
 }
 

@@ -25,6 +25,8 @@ WebEditor::WebEditor() : document_(profile_, services_, kTemplateFolder) {
   InstallKeyEditCommands(*view_, dialogs_, services_);
   InstallSettingsCommands(*view_, dialogs_);
   outputTest_.Install(*view_);
+  outputTest_.SetActivationListener(
+      [this](CommandTarget* active) { router_.SetTarget(CommandRouter::Stage::View, active); });
   view_->SetRepaintTarget([](KeyboardView::RepaintArea area) { zarvo_page_repaint(static_cast<int>(area)); });
   router_.SetTarget(CommandRouter::Stage::View, view_.get());
   router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);
@@ -52,6 +54,8 @@ bool WebEditor::OnKeyEvent(const KeyEvent& event) {
 }
 
 void WebEditor::OnClick(int x, int y) {
+  // A click into the keyboard view makes it the active view again (after one into the output test's window).
+  router_.SetTarget(CommandRouter::Stage::View, view_.get());
   view_->OnLButtonDown(x, y);
   zarvo_page_document_changed();
 }

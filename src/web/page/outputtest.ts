@@ -72,12 +72,18 @@ export function makeOutputTest(client: HTMLElement, view: HTMLCanvasElement, cal
     }
   };
 
-  picture.addEventListener('mousedown', (event) => {
+  // A click in the client area may be one on the "Quit" box; one on the title bar or the text box makes the window
+  // the active view, as a click anywhere in it does.
+  frame.addEventListener('mousedown', (event) => {
     if (event.button !== 0) return;
-    event.preventDefault();
-    const box = picture.getBoundingClientRect();
-    const x = Math.floor(event.clientX - box.left);
-    const y = Math.floor(event.clientY - box.top);
+    let x = -1;
+    let y = -1;
+    if (event.target === picture) {
+      event.preventDefault();
+      const box = picture.getBoundingClientRect();
+      x = Math.floor(event.clientX - box.left);
+      y = Math.floor(event.clientY - box.top);
+    }
     void run(() => module()?.outputTestClick(x, y));
   });
 
