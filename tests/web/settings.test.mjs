@@ -145,6 +145,52 @@ test('KB properties: a delay out of range keeps the last one; Escape and Cancel 
   await page.close();
 });
 
+test('KB properties of a model with an RS232 port: its group shows on PS/2 and its lists are stored', async () => {
+  const downloads = mkdtempSync(path.join(work, 'downloads-'));
+  const { page, errors } = await openEditor(browser, server.url,
+                                            { beforeLoad: (p) => withoutFilePickers(p, downloads) });
+  await menuCommand(page, 'Keyboard', 'MV110');
+  await pressDialogButton(page, 'Yes');
+  await page.waitForFunction(() => document.querySelector('#caption').textContent.startsWith('Template : MV110'));
+  await menuCommand(page, 'Template', 'Load Default');
+  // The MV110 has no card reader: its command is not offered.
+  await page.locator('::-p-aria([name="Configuration"][role="menuitem"])').click();
+  assert.equal(await page.$eval('[role="menu"]:not([hidden]) [aria-label="Config MR properties"]', (e) => e.disabled),
+               true);
+  await page.locator('::-p-aria([name="Configuration"][role="menuitem"])').click();
+
+  // The page's view counts as on PS/2 until a transfer chooses the link, and there the keyboard's own port is set up.
+  await menuCommand(page, 'Configuration', 'Config KB Properties');
+  const port = await page.$('dialog[open] ::-p-aria([name="RS232 port"][role="group"])');
+  assert.ok(port, 'the RS232 port group is not shown');
+  const list = (name) => port.$(`::-p-aria([name="${name}"][role="combobox"])`);
+  const shown = async (name) => (await list(name)).evaluate((e) => e.options[e.selectedIndex].textContent);
+  assert.deepEqual([await shown('Baud rate:'), await shown('Parity check:'), await shown('Bit number:')],
+                   ['9600', 'NONE', '8 Bits']);
+  assert.equal(await isChecked(page, 'Use port'), false);
+  await page.locator(control('Use port', 'checkbox')).click();
+  await (await list('Baud rate:')).select('19200');
+  // The list by the keyboard: it has the focus after Tab from the baud rate, the arrows choose.
+  await (await list('Baud rate:')).focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'combobox Parity check:');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await shown('Parity check:'), 'ODD');
+  await pressDialogButton(page, 'OK');
+  assert.deepEqual(await openDialogs(page), []);
+
+  const saved = await saveAs(page, downloads, 'mv110.tpl');
+  const base = path.join(work, 'mv110-base.tpl');
+  const expected = path.join(work, 'mv110-expected.tpl');
+  execFileSync(cli, ['import', path.join(templates, 'MV110.txt'), '--model', 'MV110', '-o', base, '--force']);
+  execFileSync(cli, ['settings', base, '--model', 'MV110', '--set', 'keyboard.rs232.use_port=true',
+                     '--set', 'keyboard.rs232.baud=19200', '--set', 'keyboard.rs232.parity=ODD', '-o', expected]);
+  assert.ok(saved.equals(readFileSync(expected)), 'the saved port settings differ from zarvo-cli settings');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('MR properties: a text that does not fit is reported on leaving its box, the dialog stays, OK stores', async () => {
   const { page, errors, downloads } = await editorWithDefault();
   await menuCommand(page, 'Configuration', 'Config MR properties');

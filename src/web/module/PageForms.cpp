@@ -21,6 +21,9 @@ using nlohmann::json;
 
 // A drop-down list closed is one line high: the height that counts when its label is looked for.
 constexpr int kClosedListHeight = 12;
+// A label beside a control stands at most this far from it (dialog units); one further along the line labels
+// something else.
+constexpr double kLabelGap = 12;
 
 std::string_view KindName(ControlKind kind) {
   switch (kind) {
@@ -165,8 +168,8 @@ class PageForm {
     return best;
   }
 
-  // The label that names an edit box, list or number edit: the nearest on its line, left of it before right of
-  // it, else the nearest above it.
+  // The label that names an edit box, list or number edit: the one just before it on its line, else the one just
+  // after it, else the nearest above it.
   int LabelOf(std::size_t index) const {
     const Area place = controls_[index].Place();
     int left = -1, right = -1, above = -1;
@@ -178,10 +181,10 @@ class PageForm {
       const double overlap = std::min(place.Bottom(), box.Bottom()) - std::max(place.y, box.y);
       const int candidate = static_cast<int>(i);
       if (overlap > 1) {
-        if (box.Right() <= place.x + 2) {
+        if (box.Right() <= place.x + 2 && place.x - box.Right() <= kLabelGap) {
           const double gap = place.x - box.Right();
           if (left < 0 || gap < leftGap) left = candidate, leftGap = gap;
-        } else if (box.x >= place.Right() - 2) {
+        } else if (box.x >= place.Right() - 2 && box.x - place.Right() <= kLabelGap) {
           const double gap = box.x - place.Right();
           if (right < 0 || gap < rightGap) right = candidate, rightGap = gap;
         }
