@@ -43,9 +43,11 @@ done
 
 # The browser editor: its WebAssembly module and page built into build/web/site, and its tests in headless Chromium
 # (tests/web), each test file serving the site on a free port of its own; saved files are checked against the plain
-# tree's zarvo-cli.
+# tree's zarvo-cli, and Read From KB and Write Into KB go to the plain tree's zarvo-kbsim through the stand-in for
+# navigator.hid.
 ./scripts/build-web.sh
-ZARVO_CLI=$PWD/build/plain/src/cli/zarvo-cli node --test --test-concurrency="$jobs" tests/web/*.test.mjs
+ZARVO_CLI=$PWD/build/plain/src/cli/zarvo-cli ZARVO_KBSIM=$PWD/build/plain/src/sim/zarvo-kbsim \
+  node --test --test-concurrency="$jobs" tests/web/*.test.mjs
 # The keyboard link's browser backends (WebHID, the browser's clock) on their own harness page, against the plain
 # tree's zarvo-kbsim through the stand-in for navigator.hid and its WebSocket bridge.
 cmake --build build/web/module -j "$jobs" --target link-harness

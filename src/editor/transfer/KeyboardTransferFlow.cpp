@@ -112,6 +112,7 @@ void KeyboardTransferFlow::OnReadFromKB() {
     // The keyboard's image is not in any file yet: Exit and New must offer to save it.
     if (result.Completed()) document_.SetModifiedFlag(true);
   }
+  HideProgress();
   Report(TransferDirection::Read, result, start);
 }
 
@@ -131,6 +132,7 @@ void KeyboardTransferFlow::OnWriteIntoKB() {
     return link_.Write(assemble, callbacks);
   });
   if (result.Completed() || result.status == TransferStatus::PackageFailed) FinishWrite();
+  HideProgress();
   Report(TransferDirection::Write, result, start);
 }
 
@@ -174,6 +176,14 @@ void KeyboardTransferFlow::StepProgress() {
 void KeyboardTransferFlow::CloseProgress() {
   progress_.phase = TransferProgressState::Phase::Closed;
   TellProgress("close");
+}
+
+void KeyboardTransferFlow::HideProgress() {
+  // The closing wipe is drawn once, over the view; a transfer that leaves the view as it was (a failed read in a
+  // browser) still wants it repainted, or the wipe's grey stays on every later paint.
+  if (progress_.phase == TransferProgressState::Phase::Hidden) return;
+  progress_.phase = TransferProgressState::Phase::Hidden;
+  view_.RepaintAll();
 }
 
 void KeyboardTransferFlow::SelectFirstKey() {

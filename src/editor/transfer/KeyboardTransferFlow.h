@@ -84,6 +84,7 @@ class KeyboardTransferFlow {
   void CloseProgress();
   void FinishRead();
   void FinishWrite();
+  void HideProgress();
   void SelectFirstKey();
   void Report(TransferDirection direction, const TransferResult& result, std::chrono::steady_clock::time_point start);
   void TellProgress(std::string_view step);

@@ -59,9 +59,15 @@ void PageEditorDialogs::ShowKeyWordTable() {
 
 void PageEditorDialogs::ShowAbout() { page::Ask("about", nlohmann::json::object()); }
 
-std::optional<int> PageEditorDialogs::SelectPort(int /*preselected*/) {
-  // The page has no keyboard link of its own yet; the WebHID link asks at its first Read or Write.
-  return std::nullopt;
+std::optional<int> PageEditorDialogs::SelectPort(int preselected) {
+  const nlohmann::json answer = page::Ask(
+      "selectport", {{"caption", "Select Communication Port"}, {"label", "Port Name:"},
+                     {"choices", {"PS/2", "USB"}}, {"choice", preselected}});
+  // The list holds its two items only; anything else from the page is no choice.
+  if (!answer.is_number_integer()) return std::nullopt;
+  const int choice = answer.get<int>();
+  if (choice < 0 || choice > 1) return std::nullopt;
+  return choice;
 }
 
 std::optional<int> PageEditorDialogs::AskDelayTime() { return AskNumber(kDelayTimeLayout); }

@@ -27,6 +27,7 @@ WebEditor::WebEditor() : document_(profile_, services_, kTemplateFolder) {
   outputTest_.Install(*view_);
   outputTest_.SetActivationListener(
       [this](CommandTarget* active) { router_.SetTarget(CommandRouter::Stage::View, active); });
+  transfer_ = std::make_unique<PageTransfer>(*view_, document_, services_, dialogs_);
   view_->SetRepaintTarget([](KeyboardView::RepaintArea area) { zarvo_page_repaint(static_cast<int>(area)); });
   router_.SetTarget(CommandRouter::Stage::View, view_.get());
   router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);

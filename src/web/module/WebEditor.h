@@ -10,6 +10,7 @@
 #include "PageEditorDialogs.h"
 #include "PageLockKeys.h"
 #include "PageOutputTest.h"
+#include "PageTransfer.h"
 #include "PageUserInterfaceServices.h"
 #include "commands/CommandRouting.h"
 #include "commands/DocumentCommands.h"
@@ -63,6 +64,7 @@ class WebEditor final : public CommandTarget {
   CZarvoDoc document_;
   std::unique_ptr<KeyboardView> view_;
   PageOutputTest outputTest_;
+  std::unique_ptr<PageTransfer> transfer_;
   DocumentCommands documentCommands_{document_};
   CommandRouter router_;
   bool toolbarVisible_ = true;

@@ -16,7 +16,7 @@ interface Built {
   buttons: HTMLElement;
 }
 
-function build(caption: string): Built {
+export function build(caption: string): Built {
   const dialog = document.createElement('dialog');
   dialog.className = 'zarvo-dialog';
   const title = document.createElement('div');
@@ -34,7 +34,7 @@ function build(caption: string): Built {
 }
 
 // Shows the dialog until a button ends it; Escape (the dialog's cancel) gives `cancelValue`.
-function run<T>(built: Built, labels: { text: string; value: () => T | undefined; isDefault?: boolean }[],
+export function run<T>(built: Built, labels: { text: string; value: () => T | undefined; isDefault?: boolean }[],
                 cancelValue: T, focus?: HTMLElement): Promise<T> {
   return new Promise<T>((resolve) => {
     let settled = false;

@@ -9,6 +9,7 @@ import { PageFiles } from './files';
 import { closeForm, nextFormEvent, openForm, type FormDescription } from './forms';
 import { makeOutputTest, type OutputTestWindow } from './outputtest';
 import { ModuleQueue, type ModuleFactory, type PageCallbacks, type Tables, type ZarvoModule } from './module';
+import { askPort, kProgressDisplayBottom, PageTransfer, type PortQuestion } from './transfer';
 
 const kShift = 1;
 const kControl = 2;
@@ -42,6 +43,7 @@ async function main(): Promise<void> {
   let tables: Tables | undefined;
   const statusMessage = document.getElementById('status-message') as HTMLElement;
   let outputTest: OutputTestWindow | undefined;
+  const transfer = new PageTransfer(document.getElementById('frame') as HTMLElement, canvasElement);
 
   const queue = new ModuleQueue(() => {
     if (!queue.busy) afterCommand();
@@ -67,6 +69,7 @@ async function main(): Promise<void> {
     repaint: () => requestRepaint(),
     documentChanged: () => undefined,
     outputTest: (active, text) => outputTest?.update(active, text),
+    transfer: transfer.callbacks,
     ask: async (kind, details) => {
       const d = details as Record<string, unknown>;
       switch (kind) {
@@ -74,6 +77,8 @@ async function main(): Promise<void> {
           return showMessage(String(d['text']), String(d['caption'] ?? kEditorCaption), String(d['icon']));
         case 'question':
           return askQuestion(String(d['text']), String(d['caption']), d['buttons'] as string[]);
+        case 'selectport':
+          return askPort(d as unknown as PortQuestion);
         case 'selectkeyboard':
           return confirmModelChange();
         case 'about':
@@ -122,7 +127,7 @@ async function main(): Promise<void> {
                               () => module, (call) => queue.run(call));
 
   canvasElement.width = Math.max(t.minimumWidth, 760);
-  canvasElement.height = Math.max(t.minimumHeight, 370);
+  canvasElement.height = Math.max(t.minimumHeight, 370, kProgressDisplayBottom);
 
   // ---- the bars
   const menuBar = document.getElementById('menubar') as HTMLElement;
@@ -281,6 +286,8 @@ async function main(): Promise<void> {
   const shortcutKey = (event: KeyboardEvent): string => (event.key.length === 1 ? event.key.toUpperCase() : event.key);
 
   const onKey = (event: KeyboardEvent, release: boolean): void => {
+    // A transfer swallows the keys, as the desktop's window does; the module is not even asked which key it is.
+    if (transfer.running) return;
     if (event.target instanceof Element && event.target.closest('dialog, #menubar')) return;
     if (document.querySelector('dialog[open]')) return;
     updateLocks(event);
@@ -311,7 +318,7 @@ async function main(): Promise<void> {
 
   // The browser's own warning before a page with unsaved work is left.
   window.addEventListener('beforeunload', (event) => {
-    if (m.isModified()) {
+    if (transfer.running || m.isModified()) {
       event.preventDefault();
       event.returnValue = '';
     }

@@ -1,4 +1,5 @@
 // The WebAssembly module's interface as the page uses it (src/web/module/Bindings.cpp).
+import type { TransferCallbacks } from './transfer';
 
 export interface Tables {
   menus: { title: string; items: { label: string; id: number }[] }[];
@@ -22,6 +23,7 @@ export interface PageCallbacks {
   documentChanged(): void;
   ask(kind: string, details: unknown): Promise<unknown>;
   outputTest(active: boolean, text: string): void;
+  transfer?: TransferCallbacks;
 }
 
 export interface EmscriptenFs {

@@ -240,12 +240,19 @@ TEST_F(TransferFlowTest, AFailedReadBlanksTheTemplateOnTheDesktopAndLeavesItInAB
     document->SetModifiedFlag(false);
     const KeyboardImage before = document->image;
     const std::size_t shown = ui.Messages().size();
+    int repaintsAll = 0;
+    view->SetRepaintObserver([&repaintsAll](KeyboardView::RepaintArea area) {
+      if (area == KeyboardView::RepaintArea::All) ++repaintsAll;
+    });
     flow->OnReadFromKB();
     ASSERT_EQ(ui.Messages().size(), shown + 1);
     EXPECT_EQ(document->image == before, browser);
     EXPECT_EQ(ui.Messages().back(), "Data Read Error, Count=2");
     EXPECT_EQ(document->keyTexts[0], browser ? "Kept" : "");
     EXPECT_FALSE(document->IsModified());
+    // The display is gone either way, and the view repainted over its wipe.
+    EXPECT_EQ(flow->Progress().phase, TransferProgressState::Phase::Hidden);
+    EXPECT_GT(repaintsAll, 0);
   }
 }
 

@@ -1,0 +1,207 @@
+// Read From KB and Write Into KB through the page itself, in headless Chromium, against the plain tree's
+// zarvo-kbsim: the stand-in for navigator.hid is put into the page before its scripts run, and its devices reach the
+// simulator through the WebSocket bridge (tests/web/hid). A whole write takes 16 s and a whole read 12.8 s of real
+// time, so only one test moves the whole image; the faults stop after a package or two, and the cases run side by
+// side, each with a simulator, a bridge and a browser context of its own.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  freePort, launchBrowser, menuCommand, openEditor, pressDialogButton, serveSite, waitForFile, withoutFilePickers,
+} from './browser.mjs';
+import { startBridge, startSimulator, testFolder } from './hid/browser.mjs';
+
+const { installHidStandIn } = await import('./hid/hid-stand-in.cjs');
+
+const kNoKeyboard = 'There is no TQ series keyboard connected!';
+const kPs2InBrowser = "A PS/2 keyboard can't be reached from a web browser!\n" +
+  'Please use the desktop program and its port driver to read or write it.';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serveSite(await freePort());
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// The page with a simulator behind its navigator.hid; the page's downloads land in the test's folder.
+async function editorWithKeyboard(t, { simulator = [], standIn = {} } = {}) {
+  const folder = testFolder(t);
+  const sim = await startSimulator(t, folder, simulator);
+  const bridgeUrl = await startBridge(t, sim.socket);
+  const downloads = path.join(folder, 'downloads');
+  fs.mkdirSync(downloads);
+  const { page, errors } = await openEditor(browser, server.url, {
+    beforeLoad: async (p) => {
+      await withoutFilePickers(p, downloads);
+      await p.evaluateOnNewDocument(installHidStandIn, { bridgeUrl, granted: [], chooser: 'first', ...standIn });
+    },
+  });
+  t.after(() => page.close());
+  return { sim, page, errors, downloads };
+}
+
+let saves = 0;
+async function saveAs(page, downloads) {
+  const name = `saved-${(saves += 1)}.tpl`;
+  await menuCommand(page, 'Template', 'Save As...');
+  await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill(name);
+  await pressDialogButton(page, 'Save');
+  return waitForFile(downloads, name);
+}
+
+// The open dialog's caption and lines.
+async function shownDialog(page) {
+  await page.waitForSelector('dialog[open]');
+  return page.$eval('dialog[open]', (d) => ({
+    caption: d.querySelector('.caption').textContent,
+    text: [...d.querySelectorAll('.body p')].map((p) => p.textContent).join('\n'),
+  }));
+}
+
+// The port question of the first Read or Write: the desktop's dialog, USB chosen already; OK or Cancel.
+async function answerPortQuestion(page, button = 'OK', port = 'USB') {
+  await page.waitForSelector('dialog[open] select');
+  const question = await page.$eval('dialog[open]', (d) => ({
+    caption: d.querySelector('.caption').textContent,
+    label: d.querySelector('label').textContent,
+    choices: [...d.querySelectorAll('option')].map((o) => o.textContent),
+    chosen: d.querySelector('select').selectedOptions[0].textContent,
+  }));
+  assert.deepEqual(question, { caption: 'Select Communication Port', label: 'Port Name:', choices: ['PS/2', 'USB'],
+                               chosen: 'USB' });
+  if (port !== 'USB') await page.select('dialog[open] select', String(question.choices.indexOf(port)));
+  await pressDialogButton(page, button);
+}
+
+// The command is over once the page takes input again.
+async function commandEnded(page) {
+  await page.waitForFunction(() => !document.getElementById('frame').inert, { timeout: 60000, polling: 100 });
+  assert.equal(await page.$('dialog[open]'), null, 'a dialog is still open');
+  assert.equal(await page.$('progress'), null, 'the progress bar outlived the transfer');
+}
+
+// The package attempts the simulator counted.
+function attempts(counts) {
+  const text = fs.readFileSync(counts, 'utf8');
+  const numbers = [...text.matchAll(/(\d+) package read attempts, (\d+) package write attempts/g)];
+  assert.ok(numbers.length > 0, text);
+  return numbers.reduce((sum, m) => sum + Number(m[1]) + Number(m[2]), 0);
+}
+
+const caption = (page) => page.$eval('#caption', (e) => e.textContent);
+const kKeyQ = [117, 179];
+
+test('a template written into the keyboard and read back is the same, byte for byte', async (t) => {
+  const { sim, page, errors, downloads } = await editorWithKeyboard(t);
+  await menuCommand(page, 'Template', 'Load Default');
+  const template = await saveAs(page, downloads);
+
+  await menuCommand(page, 'Configuration', 'Write Into KB');
+  assert.equal(await page.$eval('#frame', (f) => f.inert), true, 'the page took input during the command');
+  await answerPortQuestion(page);
+  // Halfway through: the bar follows the packages, and the user's clicks and keys go nowhere.
+  await page.waitForFunction(() => (document.querySelector('progress')?.value ?? 0) >= 3, { timeout: 20000 });
+  const bar = await page.$eval('progress', (p) => ({ id: p.id, max: p.max, value: p.value }));
+  assert.equal(bar.id, 'control-102');
+  assert.equal(bar.max, 64);
+  assert.ok(bar.value >= 3 && bar.value < 64, `bar at ${bar.value}`);
+  const box = await (await page.$('#view')).boundingBox();
+  await page.mouse.click(box.x + kKeyQ[0], box.y + kKeyQ[1]);
+  await page.keyboard.press('KeyX');
+  await page.keyboard.press('Delete');
+  await commandEnded(page);
+  assert.deepEqual([...fs.readFileSync(sim.memory)], [...template], 'the keyboard holds another image');
+  // Nothing the user did meanwhile reached the template.
+  assert.ok((await saveAs(page, downloads)).equals(template), 'input during the write changed the template');
+
+  // Another template, typed into and not saved: Read offers to save it, then takes the keyboard's image.
+  await menuCommand(page, 'Template', 'New');
+  await page.mouse.click(box.x + kKeyQ[0], box.y + kKeyQ[1]);
+  await page.keyboard.press('KeyA');
+  await menuCommand(page, 'Configuration', 'Read From KB');
+  assert.deepEqual(await shownDialog(page), { caption: 'Zarvo', text: 'Save changes to Template : TQ480?' });
+  await pressDialogButton(page, 'No');
+  await page.waitForFunction(() => document.querySelector('progress') !== null, { timeout: 20000 });
+  await commandEnded(page);
+  assert.ok((await saveAs(page, downloads)).equals(template), 'the read gave another image');
+  // The port was asked once, the chooser shown once: the keyboard picked for the write was used again.
+  const standIn = await page.evaluate(() => window.__hidStandIn);
+  assert.equal(standIn.chooserShown, 1);
+  assert.deepEqual(errors, []);
+});
+
+test('a keyboard fault ends the transfer with the desktop\'s message and the template as it was',
+     { concurrency: true }, async (t) => {
+  const cases = [
+    { name: 'a read whose check byte stays wrong', simulator: ['--bad-check', '2'], command: 'Read From KB',
+      message: 'Data Read Error, Count=2' },
+    { name: 'a write that is never acknowledged', simulator: ['--no-ack', '1'], command: 'Write Into KB',
+      message: 'Data Written Error, Count=1' },
+    { name: 'the keyboard goes away in the middle of a write', simulator: ['--unplug-after', '1'],
+      command: 'Write Into KB', message: 'Data Written Error, Count=2' },
+    { name: 'the keyboard goes away in the middle of a read', simulator: ['--unplug-after', '0'],
+      command: 'Read From KB', message: 'Data Read Error, Count=1' },
+  ];
+  await Promise.all(cases.map((c) => t.test(c.name, async (t) => {
+    const { sim, page, errors, downloads } = await editorWithKeyboard(t, { simulator: c.simulator });
+    await menuCommand(page, 'Template', 'Load Default');
+    const before = await saveAs(page, downloads);
+    const title = await caption(page);
+    await menuCommand(page, 'Configuration', c.command);
+    await answerPortQuestion(page);
+    assert.deepEqual(await shownDialog(page), { caption: 'Zarvo', text: c.message });
+    // The message comes while the display is still up, as on the desktop.
+    assert.notEqual(await page.$('progress'), null);
+    await pressDialogButton(page, 'OK');
+    await commandEnded(page);
+    assert.equal(await caption(page), title);
+    assert.ok((await saveAs(page, downloads)).equals(before), 'the template changed');
+    assert.equal(fs.existsSync(sim.memory), false, 'a failed write was saved as complete');
+    assert.deepEqual(errors, []);
+  })));
+});
+
+test('a command that finds no way to the keyboard says why and changes nothing', { concurrency: true },
+     async (t) => {
+  const cases = [
+    { name: 'the chooser closed without a pick', standIn: { chooser: 'none' }, message: kNoKeyboard, chooser: 2 },
+    { name: 'the keyboard refuses to open', standIn: { granted: [1], refuseOpen: [1] }, message: kNoKeyboard,
+      chooser: 0 },
+    { name: 'Cancel on the port question', port: 'Cancel', chooser: 0 },
+    { name: 'PS/2 chosen', port: 'PS/2', message: kPs2InBrowser, chooser: 0 },
+  ];
+  await Promise.all(cases.map((c) => t.test(c.name, async (t) => {
+    const { sim, page, errors, downloads } = await editorWithKeyboard(t, { standIn: c.standIn });
+    await menuCommand(page, 'Template', 'Load Default');
+    const before = await saveAs(page, downloads);
+    // Read, then Write: the question comes again as long as no port has been taken.
+    for (const command of ['Read From KB', 'Write Into KB']) {
+      await menuCommand(page, 'Configuration', command);
+      if (c.port === 'Cancel') {
+        await answerPortQuestion(page, 'Cancel');
+      } else if (c.port === 'PS/2') {
+        await answerPortQuestion(page, 'OK', 'PS/2');
+      } else if (command === 'Read From KB') {
+        await answerPortQuestion(page);
+      }
+      if (c.message) {
+        assert.deepEqual(await shownDialog(page), { caption: 'Zarvo', text: c.message }, command);
+        await pressDialogButton(page, 'OK');
+      }
+      await commandEnded(page);
+    }
+    // The second command's chooser came from its own click, with no dialog before it.
+    assert.equal(await page.evaluate(() => window.__hidStandIn.chooserShown), c.chooser);
+    assert.ok((await saveAs(page, downloads)).equals(before), 'the template changed');
+    assert.equal(attempts(sim.counts), 0, 'the simulator was asked for packages');
+    assert.deepEqual(errors, []);
+  })));
+});
