@@ -4,18 +4,6 @@ namespace zarvo {
 namespace {
 
 using namespace kbproperties;
-
-// Dialog units of the dialog resource.
-constexpr CheckBoxLayout kFeatureBoxes[] = {
-    {kSendBreakCode, "Send break-code for scan code mode key", 23, 48, 149, 10},
-    {kBeepOnKey, "Enable beeping when a key typed", 23, 59, 123, 10},
-    {kNoBeepWhenUndefined, "No beeping if a key is not defined", 23, 70, 121, 10},
-    {kTranslateSet2, "Translate scan code set#2 for PC/AT", 23, 81, 135, 10},
-    {kAltNumberEntry, "Use <Alt>+number key to make ASCII code", 23, 93, 153, 10},
-    {kTypematicScanCode, "Enable typematic for scan code", 23, 104, 117, 10},
-    {kTypematicAscii, "Enable typematic for ASCII code", 23, 115, 118, 10},
-};
-
 using enum ControlKind;
 
 constexpr ControlLayout kKeyboardLayout[] = {
@@ -87,7 +75,6 @@ int KeyboardSettings::*ListOf(int id) {
 }  // namespace
 
 std::span<const ControlLayout> KeyboardPropertiesLayout() { return kKeyboardLayout; }
-std::span<const CheckBoxLayout> KeyboardFeatureBoxes() { return kFeatureBoxes; }
 std::span<const int> KeyboardFlagIds() { return kFlagIds; }
 
 KeyboardPropertiesForm::KeyboardPropertiesForm(const KeyboardSettings& values)

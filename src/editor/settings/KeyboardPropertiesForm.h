@@ -38,12 +38,6 @@ inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 }  // namespace kbproperties
 
-struct CheckBoxLayout {
-  int id;
-  const char* text;
-  int x, y, width, height;  // dialog units
-};
-
 // The dialog resource in creation order. The drop-down lists' sizes are as the resource gives them, their dropped
 // lists included; closed they are one line high. Their texts are kBaudTexts, kParityTexts and kBitsTexts.
 std::span<const ControlLayout> KeyboardPropertiesLayout();
@@ -51,8 +45,6 @@ std::span<const ControlLayout> KeyboardPropertiesLayout();
 // up/down arrows attached to its right edge; it comes after the resource's controls.
 inline constexpr DialogRect kDelayEditPixels{35, 203, 81 - 35, 223 - 203};
 
-// The seven check boxes of the "Keyboard features" group.
-std::span<const CheckBoxLayout> KeyboardFeatureBoxes();
 // The ids of every check box, in the order of the settings.
 std::span<const int> KeyboardFlagIds();
 

@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "dialogs/DialogFont.h"
 
@@ -29,11 +32,21 @@ class DelaySpinBox final : public QSpinBox {
   }
 };
 
-template <std::size_t N>
-QComboBox* MakeList(QWidget* parent, const std::array<std::string_view, N>& texts) {
+QComboBox* MakeList(QWidget* parent, std::span<const std::string_view> texts) {
   auto* list = new QComboBox(parent);
   for (std::string_view text : texts) list->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   return list;
+}
+
+std::span<const std::string_view> ListTexts(int id) {
+  switch (id) {
+    case CProperty::kBaudList:
+      return kBaudTexts;
+    case CProperty::kParityList:
+      return kParityTexts;
+    default:
+      return kBitsTexts;
+  }
 }
 
 // A drop-down list's size in the resource includes its dropped-down list; closed it is one line high.
@@ -49,68 +62,62 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   setFont(DialogFont());
   const QtDialogUnits units(font());
 
-  auto* configGroup = new QGroupBox(QStringLiteral("Config"), this);
-  configGroup->setGeometry(units.Rect(16, 9, 105, 22));
-  auto* opos = new QCheckBox(QStringLiteral("OPOS/JPOS"), this);
-  opos->setGeometry(units.Rect(24, 19, 57, 10));
-  Register(kOposJpos, opos);
-
-  auto* featuresGroup = new QGroupBox(QStringLiteral("Keyboard features"), this);
-  featuresGroup->setGeometry(units.Rect(15, 39, 163, 100));
-  for (const CheckBoxLayout& box : KeyboardFeatureBoxes()) {
-    auto* check = new QCheckBox(QString::fromLatin1(box.text), this);
-    check->setGeometry(units.Rect(box.x, box.y, box.width, box.height));
-    Register(box.id, check);
+  std::vector<QGroupBox*> groups;
+  for (const ControlLayout& layout : KeyboardPropertiesLayout()) {
+    const QString text = QString::fromLatin1(layout.text);
+    QWidget* control = nullptr;
+    switch (layout.kind) {
+      case ControlKind::Button:
+      case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(text, this);
+        button->setDefault(layout.kind == ControlKind::DefaultButton);
+        control = button;
+        break;
+      }
+      case ControlKind::Edit:
+        control = new QLineEdit(this);
+        break;
+      case ControlKind::Radio:
+        control = new QRadioButton(text, this);
+        break;
+      case ControlKind::Check:
+        control = new QCheckBox(text, this);
+        break;
+      case ControlKind::Label:
+        control = new QLabel(text, this);
+        break;
+      case ControlKind::Group: {
+        auto* group = new QGroupBox(text, this);
+        groups.push_back(group);
+        control = group;
+        break;
+      }
+      case ControlKind::DropDown: {
+        QComboBox* list = MakeList(this, ListTexts(layout.id));
+        PlaceList(list, units, layout.x, layout.y, layout.width);
+        control = list;
+        break;
+      }
+    }
+    if (layout.kind != ControlKind::DropDown) {
+      control->setGeometry(units.Rect(layout.x, layout.y, layout.width, layout.height));
+    }
+    if (layout.id != 0) Register(layout.id, control);
   }
-  auto* delayLabel = new QLabel(QStringLiteral("Inter-character delay(mS)"), this);
-  delayLabel->setGeometry(units.Rect(55, 127, 80, 8));
-
-  auto* portGroup = new QGroupBox(QStringLiteral("RS232 port"), this);
-  portGroup->setGeometry(units.Rect(185, 39, 62, 100));
-  Register(kPortGroup, portGroup);
-  auto* usePort = new QCheckBox(QStringLiteral("Use port"), this);
-  usePort->setGeometry(units.Rect(192, 51, 43, 10));
-  Register(kUsePort, usePort);
-  auto* baudLabel = new QLabel(QStringLiteral("Baud rate:"), this);
-  baudLabel->setGeometry(units.Rect(193, 63, 34, 8));
-  Register(kBaudLabel, baudLabel);
-  QComboBox* baud = MakeList(this, kBaudTexts);
-  PlaceList(baud, units, 192, 71, 48);
-  Register(kBaudList, baud);
-  auto* parityLabel = new QLabel(QStringLiteral("Parity check:"), this);
-  parityLabel->setGeometry(units.Rect(192, 86, 42, 8));
-  Register(kParityLabel, parityLabel);
-  QComboBox* parity = MakeList(this, kParityTexts);
-  PlaceList(parity, units, 192, 95, 48);
-  Register(kParityList, parity);
-  auto* bitsLabel = new QLabel(QStringLiteral("Bit number:"), this);
-  bitsLabel->setGeometry(units.Rect(192, 110, 36, 8));
-  Register(kBitsLabel, bitsLabel);
-  QComboBox* bits = MakeList(this, kBitsTexts);
-  PlaceList(bits, units, 192, 119, 48);
-  Register(kBitsList, bits);
-
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setGeometry(units.Rect(202, 7, 50, 14));
-  ok->setDefault(true);
-  Register(kOk, ok);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setGeometry(units.Rect(202, 21, 50, 14));
-  Register(kCancel, cancel);
-  connect(ok, &QPushButton::clicked, this, &CProperty::accept);
-  connect(cancel, &QPushButton::clicked, this, &CProperty::reject);
+  connect(static_cast<QPushButton*>(Control(kOk)), &QPushButton::clicked, this, &CProperty::accept);
+  connect(static_cast<QPushButton*>(Control(kCancel)), &QPushButton::clicked, this, &CProperty::reject);
 
   // The delay entry is made in pixels of the client area when the window is created, not in dialog units.
   auto* delay = new DelaySpinBox(this);
   delay->setRange(kMinimumDelay, kMaximumDelay);
   delay->setKeyboardTracking(false);
-  delay->setGeometry(QRect(QPoint(35, 203), QPoint(81, 223) - QPoint(1, 1)));
+  delay->setGeometry(kDelayEditPixels.x, kDelayEditPixels.y, kDelayEditPixels.width, kDelayEditPixels.height);
   delay->setValue(KeyboardPropertiesForm(values_).Delay().Position());
   delay_ = delay;
   Register(kDelayEdit, delay);
 
   // Group boxes only frame their controls: beneath them and transparent for the mouse.
-  for (QGroupBox* group : {configGroup, featuresGroup, portGroup}) {
+  for (QGroupBox* group : groups) {
     group->lower();
     group->setAttribute(Qt::WA_TransparentForMouseEvents);
   }

@@ -58,6 +58,7 @@ class OpenForm {
   private readonly events: FormEvent[] = [];
   private waiting: ((event: FormEvent) => void) | null = null;
   private lastFocused: HTMLElement | null = null;
+  private closing = false;
   private readonly ux: (units: number) => number;
   private readonly uy: (units: number) => number;
 
@@ -120,6 +121,11 @@ class OpenForm {
       event.preventDefault();
       this.push({ event: 'cancel', values: {} });
     });
+    // A dialog the browser closes on its own (an Escape it does not report as a cancel) ends as Cancel does: the
+    // module must not go on waiting for it.
+    this.dialog.addEventListener('close', () => {
+      if (!this.closing) this.push({ event: 'cancel', values: {} });
+    });
     this.dialog.addEventListener('keydown', (event) => {
       if (event.key !== 'Enter' || event.target instanceof HTMLButtonElement) return;
       event.preventDefault();
@@ -163,6 +169,7 @@ class OpenForm {
   }
 
   close(): void {
+    this.closing = true;
     this.dialog.close();
     this.dialog.remove();
   }
