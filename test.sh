@@ -25,8 +25,9 @@ for config in plain sanitize; do
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
 
-# The libraries a page is made of, built with emscripten, and their unit tests under node (one CTest test per test
-# program). Its own tree, build/web, beside which scripts/build-web.sh puts the page's module and site.
+# The libraries a page is made of, built with emscripten, the page's module on them, and the libraries' unit tests
+# under node (one CTest test per test program). Its own tree, build/web, in which scripts/build-web.sh below finds
+# the module and beside which it puts the site.
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=ON -DZARVO_UNITY_BUILD=ON \
   >/dev/null
 cmake --build build/web -j "$jobs"
@@ -50,8 +51,8 @@ ZARVO_CLI=$PWD/build/plain/src/cli/zarvo-cli ZARVO_KBSIM=$PWD/build/plain/src/si
   node --test --test-concurrency="$jobs" tests/web/*.test.mjs
 # The keyboard link's browser backends (WebHID, the browser's clock) on their own harness page, against the plain
 # tree's zarvo-kbsim through the stand-in for navigator.hid and its WebSocket bridge.
-cmake --build build/web/module -j "$jobs" --target link-harness
-ZARVO_KBSIM=$PWD/build/plain/src/sim/zarvo-kbsim ZARVO_HARNESS_DIR=$PWD/build/web/module/tests/web/hid \
+cmake --build build/web -j "$jobs" --target link-harness
+ZARVO_KBSIM=$PWD/build/plain/src/sim/zarvo-kbsim ZARVO_HARNESS_DIR=$PWD/build/web/tests/web/hid \
   node --test tests/web/hid/*.test.mjs
 
 # Every reader of outside data gets a few seconds of libFuzzer (clang, build/fuzz); README tells how to run longer.

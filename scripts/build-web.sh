@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-module=build/web/module
+tree=build/web
+module=$tree/src/web
 site=build/web/site
 
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
@@ -14,12 +15,16 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --ignore-scripts --no-audit --no-fund >/dev/null
 fi
 
-if [ ! -f "$module/CMakeCache.txt" ]; then
-  launcher=()
-  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-  emcmake cmake -S src/web -B "$module" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+# The module is a target of the WebAssembly tree that ./test.sh builds and tests (build/web), configured as it
+# configures it, so the libraries are compiled once for both. A fresh tree gets ccache when there is one, and the
+# libraries' tests when GoogleTest's sources are there (./run.sh --web installs neither).
+flags=(-DCMAKE_BUILD_TYPE=Release -DZARVO_UNITY_BUILD=ON)
+if [ ! -f "$tree/CMakeCache.txt" ]; then
+  if command -v ccache >/dev/null; then flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  if [ -f /usr/src/googletest/CMakeLists.txt ]; then flags+=(-DZARVO_BUILD_TESTS=ON); else flags+=(-DZARVO_BUILD_TESTS=OFF); fi
 fi
-cmake --build "$module" -j "$(nproc)" --target zarvo-web
+emcmake cmake -S . -B "$tree" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$tree" -j "$(nproc)" --target zarvo-web
 
 node_modules/.bin/tsc -p src/web/page --noEmit
 rm -rf "$site"

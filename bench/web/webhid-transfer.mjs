@@ -4,7 +4,7 @@
 // feature reports take (a WebSocket to the bridge, a Unix socket to the simulator) is shown apart: a real keyboard
 // answers a report in one USB control transfer.
 //
-//   ZARVO_KBSIM=build/plain/src/sim/zarvo-kbsim ZARVO_HARNESS_DIR=build/web/module/tests/web/hid \
+//   ZARVO_KBSIM=build/plain/src/sim/zarvo-kbsim ZARVO_HARNESS_DIR=build/web/tests/web/hid \
 //     node bench/web/webhid-transfer.mjs [ROUNDS]
 import { openPage, servePage, startBridge, startBrowser, startSimulator, testFolder } from '../../tests/web/hid/browser.mjs';
 
