@@ -298,11 +298,11 @@ test('the keyboard output test shows what each key sends, and Quit gives the key
   const view = await (await page.$('#view')).boundingBox();
   await page.mouse.click(view.x + 730, view.y + 100);
   assert.equal(await viewCommandEnabled(), true);
-  // The quit box: a click on its edge does nothing, one inside ends the test.
+  // The quit box: a click on its frame does nothing, one inside ends the test.
   const picture = await window.$('canvas');
   await picture.click({ offset: { x: 550, y: 15 } });
   assert.equal(await page.$eval('#output-test', (e) => e.hidden), false);
-  await picture.click({ offset: { x: 590, y: 15 } });
+  await page.locator('#output-test ::-p-aria([name="Quit"][role="button"])').click();
   await page.waitForFunction(() => document.querySelector('#output-test').hidden);
   // Started again, it begins with an empty text.
   await menuCommand(page, 'Testing', 'Keyboard Output');

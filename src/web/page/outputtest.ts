@@ -12,6 +12,7 @@ const kBottom = 350;
 const kCaptionHeight = 18;
 const kBorder = 1;
 const kText = { left: 10, top: 30, right: 630, bottom: 275 };
+const kQuit = { left: 550, top: 5, right: 630, bottom: 25 };
 const kTitle = 'KeyCodeTest';
 
 export interface OutputTestWindow {
@@ -53,7 +54,18 @@ export function makeOutputTest(client: HTMLElement, view: HTMLCanvasElement, cal
   textBox.style.top = `${kText.top}px`;
   textBox.style.width = `${kText.right - kText.left}px`;
   textBox.style.height = `${kText.bottom - kText.top}px`;
-  area.append(picture, textBox);
+  // The painted "Quit" box as a button for assistive technology, over the box's inside (its frame does not quit).
+  // The keys belong to the test while it runs, so it takes no focus.
+  const quit = document.createElement('button');
+  quit.type = 'button';
+  quit.className = 'quit';
+  quit.tabIndex = -1;
+  quit.setAttribute('aria-label', 'Quit');
+  quit.style.left = `${kQuit.left + 1}px`;
+  quit.style.top = `${kQuit.top + 1}px`;
+  quit.style.width = `${kQuit.right - kQuit.left - 1}px`;
+  quit.style.height = `${kQuit.bottom - kQuit.top - 1}px`;
+  area.append(picture, textBox, quit);
   frame.append(title, area);
   client.append(frame);
 
@@ -74,8 +86,14 @@ export function makeOutputTest(client: HTMLElement, view: HTMLCanvasElement, cal
 
   // A click in the client area may be one on the "Quit" box; one on the title bar or the text box makes the window
   // the active view, as a click anywhere in it does.
+  quit.addEventListener('mousedown', (event) => event.preventDefault());
+  quit.addEventListener('click', () => {
+    const x = Math.trunc((kQuit.left + kQuit.right) / 2);
+    const y = Math.trunc((kQuit.top + kQuit.bottom) / 2);
+    void run(() => module()?.outputTestClick(x, y));
+  });
   frame.addEventListener('mousedown', (event) => {
-    if (event.button !== 0) return;
+    if (event.button !== 0 || event.target === quit) return;
     let x = -1;
     let y = -1;
     if (event.target === picture) {
