@@ -23,6 +23,11 @@ EM_JS(void, zarvo_page_transfer_bar_close, (), {
   const transfer = Module['zarvoPage'].transfer;
   if (transfer) transfer.closeBar();
 });
+// The canvas's width in the low 16 bits, its height in the high.
+EM_JS(int, zarvo_page_transfer_view_size, (), {
+  const transfer = Module['zarvoPage'].transfer;
+  return transfer ? transfer.viewSize() : 0;
+});
 EM_JS(void, zarvo_page_transfer_running, (int running), {
   const transfer = Module['zarvoPage'].transfer;
   if (transfer) transfer.running(running !== 0);
@@ -61,7 +66,13 @@ void PageTransfer::ShowProgress(std::string_view step) {
   // The page's own repaints wait while the module's call is suspended, so the display is drawn here, at once, over
   // what the canvas shows; the view's next full paint (at the command's end) takes over from it.
   JsCanvas canvas;
-  PaintTransferProgress(canvas, flow_.Progress());
+  if (step.starts_with("open:")) {
+    // The whole view first: what the command changed before the transfer (the port's name) shows with it.
+    const int size = zarvo_page_transfer_view_size();
+    view_.Paint(canvas, size & 0xFFFF, size >> 16);
+  } else {
+    PaintTransferProgress(canvas, flow_.Progress());
+  }
   if (step.starts_with("open:")) {
     using namespace progress;
     zarvo_page_transfer_bar_open(kBarId, kBarLeft, kBarTop, kBarRight, kBarBottom, kBarMinimum, kBarMaximum);

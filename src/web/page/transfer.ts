@@ -12,6 +12,8 @@ export interface TransferCallbacks {
   openBar(id: number, left: number, top: number, right: number, bottom: number, minimum: number, maximum: number): void;
   stepBar(position: number): void;
   closeBar(): void;
+  // The canvas's width | height << 16.
+  viewSize(): number;
 }
 
 export class PageTransfer {
@@ -55,6 +57,7 @@ export class PageTransfer {
       if (this.bar) this.bar.value = Math.min(position, this.bar.max);
     },
     closeBar: () => this.removeBar(),
+    viewSize: () => this.canvas.width | (this.canvas.height << 16),
   };
 
   private removeBar(): void {
