@@ -21,6 +21,20 @@ struct DrawnLine {
   friend bool operator==(const DrawnLine&, const DrawnLine&) = default;
 };
 
+struct DrawnPolygon {
+  std::vector<Point> corners;
+  Rgb fill;
+  std::optional<Pen> outline;
+  friend bool operator==(const DrawnPolygon&, const DrawnPolygon&) = default;
+};
+
+struct DrawnEllipse {
+  int left, top, right, bottom;
+  Rgb fill;
+  Pen border;
+  friend bool operator==(const DrawnEllipse&, const DrawnEllipse&) = default;
+};
+
 struct DrawnText {
   int x, y;
   std::string bytes;
@@ -32,7 +46,7 @@ struct DrawnText {
 
 class RecordingCanvas final : public Canvas {
  public:
-  enum class Kind { Rectangle, Line, Text };
+  enum class Kind { Rectangle, Line, Text, Polygon, Ellipse };
 
   void Rectangle(int left, int top, int right, int bottom, Rgb fill, Pen border) override {
     rectangles_.push_back({left, top, right, bottom, fill, border});
@@ -50,10 +64,20 @@ class RecordingCanvas final : public Canvas {
     texts_.push_back({x, y, std::string(bytes), colour, background, TextFace::Progress});
     order_.push_back(Kind::Text);
   }
+  void Polygon(std::span<const Point> corners, Rgb fill, std::optional<Pen> outline) override {
+    polygons_.push_back({std::vector<Point>(corners.begin(), corners.end()), fill, outline});
+    order_.push_back(Kind::Polygon);
+  }
+  void Ellipse(int left, int top, int right, int bottom, Rgb fill, Pen border) override {
+    ellipses_.push_back({left, top, right, bottom, fill, border});
+    order_.push_back(Kind::Ellipse);
+  }
 
   const std::vector<DrawnRectangle>& Rectangles() const { return rectangles_; }
   const std::vector<DrawnLine>& Lines() const { return lines_; }
   const std::vector<DrawnText>& Texts() const { return texts_; }
+  const std::vector<DrawnPolygon>& Polygons() const { return polygons_; }
+  const std::vector<DrawnEllipse>& Ellipses() const { return ellipses_; }
   const std::vector<Kind>& Order() const { return order_; }
 
   // The last text drawn at exactly this top-left point.
@@ -78,6 +102,8 @@ class RecordingCanvas final : public Canvas {
     rectangles_.clear();
     lines_.clear();
     texts_.clear();
+    polygons_.clear();
+    ellipses_.clear();
     order_.clear();
   }
 
@@ -85,6 +111,8 @@ class RecordingCanvas final : public Canvas {
   std::vector<DrawnRectangle> rectangles_;
   std::vector<DrawnLine> lines_;
   std::vector<DrawnText> texts_;
+  std::vector<DrawnPolygon> polygons_;
+  std::vector<DrawnEllipse> ellipses_;
   std::vector<Kind> order_;
 };
 

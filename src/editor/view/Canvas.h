@@ -2,6 +2,8 @@
 // The few drawing operations the keyboard view needs. The view paints only through this, so its picture can be
 // checked operation by operation without reading pixels, and the real surface is a QPainter behind it.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace zarvo {
@@ -17,6 +19,12 @@ struct Pen {
   Rgb colour;
   int width = 1;
   friend constexpr bool operator==(Pen, Pen) = default;
+};
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(Point, Point) = default;
 };
 
 // The faces the view draws text in: its own bold monospace cells, and the proportional face of a transfer's
@@ -41,6 +49,13 @@ class Canvas {
   // Text in the progress display's face, its cell's top-left corner at (x, y), on an opaque background as wide as
   // the text.
   virtual void ProgressText(int x, int y, std::string_view bytes, Rgb colour, Rgb background) = 0;
+
+  // A closed polygon through the pixels at `corners`, filled with `fill`; with an outline, its edges are drawn over
+  // the fill through the corner pixels themselves. The toolbar's pictures are drawn with it.
+  virtual void Polygon(std::span<const Point> corners, Rgb fill, std::optional<Pen> outline) = 0;
+
+  // The ellipse that fits the pixels left..right-1, top..bottom-1, filled and outlined inside them as Rectangle's box.
+  virtual void Ellipse(int left, int top, int right, int bottom, Rgb fill, Pen border) = 0;
 };
 
 }  // namespace zarvo

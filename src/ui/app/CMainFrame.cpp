@@ -14,7 +14,6 @@
 
 #include "CZarvoDoc.h"
 #include "commands/CommandTable.h"
-#include "commands/ToolbarIcons.h"
 #include "commands/UpdateRules.h"
 #include "dialogs/EditorDialogs.h"
 #include "dialogs/QtUserInterfaceServices.h"
@@ -27,6 +26,7 @@
 #include "typing/KeyTyping.h"
 #include "view/CZarvoView.h"
 #include "view/QtClipboard.h"
+#include "view/ToolbarIcons.h"
 
 namespace zarvo {
 namespace {

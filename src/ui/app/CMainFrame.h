@@ -8,6 +8,7 @@
 
 #include "commands/CommandRouting.h"
 #include "commands/DocumentCommands.h"
+#include "dialogs/FrameTexts.h"
 
 class QAction;
 class QLabel;
@@ -34,8 +35,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
  public:
   // The application title that follows the document title in the caption (two blanks before "Programmable").
-  static constexpr std::string_view kApplicationTitle = "Orvane  Programmable Keyboard";
-  static constexpr std::string_view kIdlePrompt = "Ready";
+  static constexpr std::string_view kApplicationTitle = texts::kApplicationTitle;
+  static constexpr std::string_view kIdlePrompt = texts::kIdlePrompt;
 
   CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, EditorDialogs& dialogs, LockKeys& lockKeys,
              CommandTarget* application, QWidget* parent = nullptr);

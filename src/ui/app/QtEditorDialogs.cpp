@@ -10,6 +10,7 @@
 #include "transfer/CSelectPort.h"
 #include "typing/CInputASCIICode.h"
 #include "typing/CInputSCanCode.h"
+#include "view/ToolbarIcons.h"
 
 namespace zarvo {
 
@@ -19,7 +20,7 @@ bool QtEditorDialogs::ConfirmModelChange() {
 }
 
 void QtEditorDialogs::ShowAbout() {
-  CAboutDlg dialog(parent_);
+  CAboutDlg dialog(ProgramIcon(), parent_);
   dialog.exec();
 }
 

@@ -4,12 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "commands/ToolbarIcons.h"
 #include "dialogs/DialogFont.h"
 
 namespace zarvo {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(const QIcon& programIcon, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(true);
   setFont(DialogFont());
@@ -17,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   auto* layout = new QGridLayout(this);
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("programIcon"));
-  icon->setPixmap(ProgramIcon().pixmap(32, 32));
+  icon->setPixmap(programIcon.pixmap(32, 32));
   layout->addWidget(icon, 0, 0, Qt::AlignTop);
   layout->addWidget(new QLabel(QString::fromLatin1(kVersionLine), this), 0, 1, Qt::AlignVCenter);
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
+
+#include "dialogs/FrameTexts.h"
 
 class QPushButton;
 
@@ -11,10 +14,11 @@ class CAboutDlg : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "About Zarvo";
-  static constexpr const char* kVersionLine = "Keyboard Editor Version 1.1.2.1";
+  static constexpr const char* kCaption = texts::kAboutCaption.data();
+  static constexpr const char* kVersionLine = texts::kAboutVersionLine.data();
 
-  explicit CAboutDlg(QWidget* parent = nullptr);
+  // `programIcon` is the program's own (view/ToolbarIcons.h draws it, a layer above the dialogs).
+  explicit CAboutDlg(const QIcon& programIcon, QWidget* parent = nullptr);
 
   QPushButton* OkButton() const { return ok_; }
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "dialogs/FrameTexts.h"
+
 class QPushButton;
 
 namespace zarvo {
@@ -11,9 +13,9 @@ class CSelectKeyboard : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Select Keyboard";
-  static constexpr const char* kFirstLine = "Are you sure to select another keyboard?";
-  static constexpr const char* kSecondLine = "This will clear the active template data !!!";
+  static constexpr const char* kCaption = texts::kSelectKeyboardCaption.data();
+  static constexpr const char* kFirstLine = texts::kSelectKeyboardFirstLine.data();
+  static constexpr const char* kSecondLine = texts::kSelectKeyboardSecondLine.data();
 
   explicit CSelectKeyboard(QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 
 #include "UserInterfaceServices.h"
 #include "dialogs/DialogFont.h"
+#include "dialogs/FrameTexts.h"
 
 namespace zarvo {
 
@@ -18,13 +19,15 @@ CInputASCIICode::CInputASCIICode(QWidget* parent, std::function<void(const QStri
   setFont(DialogFont());
   const QtDialogUnits units(font());
 
-  auto* label = new QLabel(QStringLiteral("ASCII code:"), this);
+  auto* label = new QLabel(
+      QString::fromLatin1(texts::kAsciiCodeLabel.data(), static_cast<qsizetype>(texts::kAsciiCodeLabel.size())), this);
   label->move(units.X(7), units.Y(9));
   label->adjustSize();
   edit_ = new QLineEdit(QString::number(kInitialCode), this);
   edit_->setObjectName(QStringLiteral("edit%1").arg(kEditId));
   edit_->setGeometry(units.Rect(47, 7, 25, 12));
-  auto* range = new QLabel(QStringLiteral("(1--240)"), this);
+  auto* range = new QLabel(
+      QString::fromLatin1(texts::kAsciiCodeRange.data(), static_cast<qsizetype>(texts::kAsciiCodeRange.size())), this);
   range->move(units.X(75), units.Y(9));
   range->adjustSize();
   ok_ = new QPushButton(QStringLiteral("OK"), this);

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "dialogs/DialogFont.h"
+#include "dialogs/FrameTexts.h"
 
 namespace zarvo {
 
@@ -16,7 +17,8 @@ CInputSCanCode::CInputSCanCode(QWidget* parent) : QDialog(parent) {
   setFont(DialogFont());
   const QtDialogUnits units(font());
 
-  auto* label = new QLabel(QStringLiteral("Scan Code:"), this);
+  auto* label = new QLabel(
+      QString::fromLatin1(texts::kScanCodeLabel.data(), static_cast<qsizetype>(texts::kScanCodeLabel.size())), this);
   label->move(units.X(7), units.Y(10));
   label->adjustSize();
   combo_ = new QComboBox(this);

@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
+#include <QPolygon>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -120,6 +121,32 @@ void QtCanvas::ProgressText(int x, int y, std::string_view bytes, Rgb colour, Rg
   painter_.setFont(font);
   painter_.setPen(ToQColor(colour));
   painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+  painter_.restore();
+}
+
+void QtCanvas::Polygon(std::span<const Point> corners, Rgb fill, std::optional<Pen> outline) {
+  if (corners.size() < 3) return;
+  QPolygon polygon;
+  polygon.reserve(static_cast<qsizetype>(corners.size()));
+  for (const Point corner : corners) polygon.append(QPoint(corner.x, corner.y));
+  painter_.save();
+  // The pen's own square ends and joins: an outline through the corner pixels themselves.
+  if (outline) {
+    painter_.setPen(QPen(ToQColor(outline->colour), outline->width));
+  } else {
+    painter_.setPen(Qt::NoPen);
+  }
+  painter_.setBrush(ToQColor(fill));
+  painter_.drawPolygon(polygon);
+  painter_.restore();
+}
+
+void QtCanvas::Ellipse(int left, int top, int right, int bottom, Rgb fill, Pen border) {
+  if (right <= left || bottom <= top) return;
+  painter_.save();
+  painter_.setPen(QPen(ToQColor(border.colour), border.width));
+  painter_.setBrush(ToQColor(fill));
+  painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
   painter_.restore();
 }
 

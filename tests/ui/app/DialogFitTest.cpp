@@ -41,6 +41,7 @@
 #include "transfer/CSelectPort.h"
 #include "typing/CInputASCIICode.h"
 #include "typing/CInputSCanCode.h"
+#include "view/ToolbarIcons.h"
 
 namespace zarvo {
 namespace {
@@ -111,7 +112,7 @@ const DialogCase kDialogs[] = {
      }},
     {"Special Function Key Word Table", [] { return std::make_unique<CKeyWordTable>(); }},
     {"Select Keyboard", [] { return std::make_unique<CSelectKeyboard>(); }},
-    {"About Zarvo", [] { return std::make_unique<CAboutDlg>(); }},
+    {"About Zarvo", [] { return std::make_unique<CAboutDlg>(ProgramIcon()); }},
 };
 
 // What of a control the user sees: a check box or radio button is its mark and its line of text, centred in a

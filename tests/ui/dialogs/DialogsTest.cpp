@@ -21,6 +21,7 @@
 #include "dialogs/CSelectKeyboard.h"
 #include "dialogs/CTextFileNamePath.h"
 #include "dialogs/QtUserInterfaceServices.h"
+#include "view/ToolbarIcons.h"
 
 namespace zarvo {
 namespace {
@@ -112,7 +113,7 @@ TEST(DialogsTest, SelectKeyboardAsksWithItsTwoLinesAndOnlyNoOrClosingRefuses) {
 }
 
 TEST(DialogsTest, AboutBoxShowsTheVersionAndClosesWithOk) {
-  CAboutDlg dialog;
+  CAboutDlg dialog(ProgramIcon());
   EXPECT_EQ(dialog.windowTitle().toStdString(), "About Zarvo");
   EXPECT_EQ(LabelTexts(dialog), (std::vector<std::string>{"Keyboard Editor Version 1.1.2.1"}));
   EXPECT_EQ(dialog.OkButton()->text().toStdString(), "OK");
