@@ -9,10 +9,14 @@
 #include <string>
 
 #include "BrowserKeyCodes.h"
+#include "JsCanvas.h"
 #include "PageBridge.h"
 #include "WebEditor.h"
+#include "UserInterfaceServices.h"
 #include "commands/CommandTable.h"
+#include "dialogs/FrameTexts.h"
 #include "view/KeyboardView.h"
+#include "view/ToolbarPictures.h"
 
 namespace zarvo {
 namespace {
@@ -23,6 +27,19 @@ WebEditor& Editor() {
 }
 
 std::string Utf8(std::string_view latin1) { return page::Latin1ToUtf8(latin1); }
+
+// The small dialogs' texts, as the desktop's widgets show them.
+nlohmann::json DialogTexts() {
+  return {{"editorCaption", Utf8(kEditorCaption)},
+          {"selectKeyboardCaption", Utf8(texts::kSelectKeyboardCaption)},
+          {"selectKeyboardLines", Utf8(std::string(texts::kSelectKeyboardFirstLine) + "\n" +
+                                       std::string(texts::kSelectKeyboardSecondLine))},
+          {"aboutCaption", Utf8(texts::kAboutCaption)},
+          {"aboutVersionLine", Utf8(texts::kAboutVersionLine)},
+          {"asciiCodeLabel", Utf8(texts::kAsciiCodeLabel)},
+          {"asciiCodeRange", Utf8(texts::kAsciiCodeRange)},
+          {"scanCodeLabel", Utf8(texts::kScanCodeLabel)}};
+}
 
 // The menus, toolbar, prompts and shortcuts as the page builds its bars from them.
 std::string Tables() {
@@ -54,8 +71,9 @@ std::string Tables() {
                         {"toolbar", std::move(toolbar)},
                         {"prompts", std::move(prompts)},
                         {"shortcuts", std::move(shortcuts)},
-                        {"idlePrompt", WebEditor::kIdlePrompt},
-                        {"applicationTitle", WebEditor::kApplicationTitle},
+                        {"idlePrompt", Utf8(texts::kIdlePrompt)},
+                        {"applicationTitle", Utf8(texts::kApplicationTitle)},
+                        {"texts", DialogTexts()},
                         {"minimumWidth", KeyboardView::kMinimumWidth},
                         {"minimumHeight", KeyboardView::kMinimumHeight}}
       .dump();
@@ -74,6 +92,13 @@ int Position(const std::string& code) { return PositionOfBrowserCode(code); }
 int SelectedKey() { return Editor().View().State().selectedKeyNumber; }
 void OutputTestClick(int x, int y) { Editor().OutputTest().OnClientClick(x, y); }
 void PaintOutputTest(int width, int height) { PageOutputTest::PaintClient(width, height); }
+// The toolbar's picture of a command on the page's canvas (the page points its canvas at the button's meanwhile).
+void PaintToolbarPicture(int id) {
+  JsCanvas canvas;
+  DrawToolbarPicture(canvas, static_cast<CommandId>(id));
+}
+bool ToolbarPictureExists(int id) { return HasToolbarPicture(static_cast<CommandId>(id)); }
+void TakeClipboardText(const std::string& utf8) { Editor().PageClipboard().TakeSystemText(utf8); }
 
 }  // namespace
 }  // namespace zarvo
@@ -115,4 +140,7 @@ EMSCRIPTEN_BINDINGS(zarvo_editor) {
   emscripten::function("selectedKey", &zarvo::SelectedKey);
   emscripten::function("outputTestClick", &zarvo::OutputTestClick);
   emscripten::function("paintOutputTest", &zarvo::PaintOutputTest);
+  emscripten::function("takeClipboardText", &zarvo::TakeClipboardText);
+  emscripten::function("paintToolbarPicture", &zarvo::PaintToolbarPicture);
+  emscripten::function("hasToolbarPicture", &zarvo::ToolbarPictureExists);
 }

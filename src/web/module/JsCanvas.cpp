@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "view/OemGlyphs.h"
 
@@ -32,6 +34,14 @@ EM_JS(void, zarvo_canvas_rectangle, (int left, int top, int right, int bottom, i
 });
 EM_JS(void, zarvo_canvas_line, (int x1, int y1, int x2, int y2, int colour, int width), {
   Module['zarvoPage'].canvas.line(x1, y1, x2, y2, colour, width);
+});
+// Corners travel as x, y pairs in the module's memory; an outline width of 0 is none.
+EM_JS(void, zarvo_canvas_polygon, (const int* corners, int count, int fill, int outline, int width), {
+  Module['zarvoPage'].canvas.polygon(Array.from(HEAP32.subarray(corners >> 2, (corners >> 2) + 2 * count)), fill,
+                                     outline, width);
+});
+EM_JS(void, zarvo_canvas_ellipse, (int left, int top, int right, int bottom, int fill, int border, int width), {
+  Module['zarvoPage'].canvas.ellipse(left, top, right, bottom, fill, border, width);
 });
 EM_JS(void, zarvo_canvas_text, (int x, int y, const char* glyphs, int colour, int background, int progress), {
   Module['zarvoPage'].canvas.text(x, y, UTF8ToString(glyphs), colour, background, progress !== 0);
@@ -63,6 +73,23 @@ void JsCanvas::ProgressText(int x, int y, std::string_view bytes, Rgb colour, Rg
   std::string text;
   for (const char byte : bytes) AppendUtf8(text, static_cast<char16_t>(static_cast<std::uint8_t>(byte)));
   zarvo_canvas_text(x, y, text.c_str(), Packed(colour), Packed(background), 1);
+}
+
+void JsCanvas::Polygon(std::span<const Point> corners, Rgb fill, std::optional<Pen> outline) {
+  if (corners.size() < 3) return;
+  std::vector<int> flat;
+  flat.reserve(2 * corners.size());
+  for (const Point corner : corners) {
+    flat.push_back(corner.x);
+    flat.push_back(corner.y);
+  }
+  zarvo_canvas_polygon(flat.data(), static_cast<int>(corners.size()), Packed(fill),
+                       outline ? Packed(outline->colour) : 0, outline ? std::max(1, outline->width) : 0);
+}
+
+void JsCanvas::Ellipse(int left, int top, int right, int bottom, Rgb fill, Pen border) {
+  if (right <= left || bottom <= top) return;
+  zarvo_canvas_ellipse(left, top, right, bottom, Packed(fill), Packed(border.colour), border.width);
 }
 
 }  // namespace zarvo

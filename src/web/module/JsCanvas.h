@@ -11,6 +11,8 @@ class JsCanvas final : public Canvas {
   void Line(int x1, int y1, int x2, int y2, Pen pen) override;
   void Text(int x, int y, std::string_view bytes, Rgb colour, Rgb background) override;
   void ProgressText(int x, int y, std::string_view bytes, Rgb colour, Rgb background) override;
+  void Polygon(std::span<const Point> corners, Rgb fill, std::optional<Pen> outline) override;
+  void Ellipse(int left, int top, int right, int bottom, Rgb fill, Pen border) override;
 };
 
 }  // namespace zarvo

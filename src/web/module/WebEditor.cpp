@@ -6,6 +6,7 @@
 #include "PageBridge.h"
 #include "commands/UpdateRules.h"
 #include "settings/SettingsCommands.h"
+#include "typing/ClipboardCommands.h"
 #include "typing/KeyEditCommands.h"
 #include "typing/KeyTyping.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 EM_JS(void, zarvo_page_repaint, (int area), { Module['zarvoPage'].repaint(area); });
 EM_JS(void, zarvo_page_document_changed, (), { Module['zarvoPage'].documentChanged(); });
+EM_JS(void, zarvo_page_status, (const char* text), { Module['zarvoPage'].status(UTF8ToString(text)); });
 
 }  // namespace
 
@@ -28,6 +30,9 @@ WebEditor::WebEditor() : document_(profile_, services_, kTemplateFolder) {
   outputTest_.SetActivationListener(
       [this](CommandTarget* active) { router_.SetTarget(CommandRouter::Stage::View, active); });
   transfer_ = std::make_unique<PageTransfer>(*view_, document_, services_, dialogs_);
+  InstallClipboardCommands(*view_, clipboard_, services_);
+  view_->SetStatusMessageTarget([](const std::string& text) { zarvo_page_status(page::Latin1ToUtf8(text).c_str()); });
+  documentCommands_.SetStepRunner([this](const std::function<void()>& change) { view_->RunAsStep(change); });
   view_->SetRepaintTarget([](KeyboardView::RepaintArea area) { zarvo_page_repaint(static_cast<int>(area)); });
   router_.SetTarget(CommandRouter::Stage::View, view_.get());
   router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);
@@ -67,7 +72,7 @@ void WebEditor::Paint(int width, int height) {
 }
 
 std::string WebEditor::Caption() const {
-  return page::Latin1ToUtf8(document_.Title() + " - " + std::string(kApplicationTitle));
+  return page::Latin1ToUtf8(document_.Title() + " - " + std::string(texts::kApplicationTitle));
 }
 
 bool WebEditor::OnCommand(CommandId id) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BrowserClipboard.h"
 #include "BrowserProfileSettings.h"
 #include "CZarvoDoc.h"
 #include "PageEditorDialogs.h"
@@ -14,6 +15,7 @@
 #include "PageUserInterfaceServices.h"
 #include "commands/CommandRouting.h"
 #include "commands/DocumentCommands.h"
+#include "dialogs/FrameTexts.h"
 #include "input/KeyEvent.h"
 #include "view/KeyboardView.h"
 
@@ -46,13 +48,11 @@ class WebEditor final : public CommandTarget {
   const CZarvoDoc& Document() const { return document_; }
   KeyboardView& View() { return *view_; }
   PageOutputTest& OutputTest() { return outputTest_; }
+  BrowserClipboard& PageClipboard() { return clipboard_; }
 
   // The frame's own commands: the two bars' visibility, which the page keeps.
   bool OnCommand(CommandId id) override;
   std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
-
-  static constexpr std::string_view kApplicationTitle = "Orvane  Programmable Keyboard";
-  static constexpr std::string_view kIdlePrompt = "Ready";
 
  private:
   void OnDocumentChange(DocumentChange change);
@@ -61,6 +61,7 @@ class WebEditor final : public CommandTarget {
   PageUserInterfaceServices services_;
   PageEditorDialogs dialogs_{services_};
   PageLockKeys lockKeys_;
+  BrowserClipboard clipboard_;
   CZarvoDoc document_;
   std::unique_ptr<KeyboardView> view_;
   PageOutputTest outputTest_;

@@ -63,6 +63,34 @@ export function makeCanvas(context: CanvasRenderingContext2D): PageCallbacks['ca
         context.stroke();
       }
     },
+    // The toolbar's pictures: paths through the pixels' centres, as the desktop's unsmoothed painter lays them.
+    polygon(corners, fill, outline, width) {
+      context.beginPath();
+      for (let i = 0; i + 1 < corners.length; i += 2) {
+        const x = (corners[i] ?? 0) + 0.5;
+        const y = (corners[i + 1] ?? 0) + 0.5;
+        if (i === 0) context.moveTo(x, y); else context.lineTo(x, y);
+      }
+      context.closePath();
+      context.fillStyle = css(fill);
+      context.fill();
+      if (width > 0) {
+        context.strokeStyle = css(outline);
+        context.lineWidth = width;
+        context.stroke();
+      }
+    },
+    ellipse(left, top, right, bottom, fill, border, width) {
+      const w = Math.max(1, width);
+      context.beginPath();
+      context.ellipse((left + right) / 2, (top + bottom) / 2, (right - left - w) / 2, (bottom - top - w) / 2, 0, 0,
+                      2 * Math.PI);
+      context.fillStyle = css(fill);
+      context.fill();
+      context.strokeStyle = css(border);
+      context.lineWidth = w;
+      context.stroke();
+    },
     text(x, y, glyphs, colour, background, progress) {
       if (progress) {
         context.font = kProgressFont;

@@ -8,7 +8,28 @@ const kBaseY = 13;
 const ux = (units: number): number => Math.trunc((units * kBaseX + 2) / 4);
 const uy = (units: number): number => Math.trunc((units * kBaseY + 4) / 8);
 
-export const kEditorCaption = 'Zarvo';
+// The texts the desktop's dialogs show, from the editor core (the module's tables); set before any dialog opens.
+export interface DialogTexts {
+  editorCaption: string;
+  selectKeyboardCaption: string;
+  selectKeyboardLines: string;
+  aboutCaption: string;
+  aboutVersionLine: string;
+  asciiCodeLabel: string;
+  asciiCodeRange: string;
+  scanCodeLabel: string;
+}
+
+let texts: DialogTexts | undefined;
+export function setDialogTexts(coreTexts: DialogTexts): void {
+  texts = coreTexts;
+}
+function coreText(name: keyof DialogTexts): string {
+  return texts?.[name] ?? '';
+}
+export function editorCaption(): string {
+  return coreText('editorCaption');
+}
 
 interface Built {
   dialog: HTMLDialogElement;
@@ -102,14 +123,14 @@ export function askQuestion(text: string, caption: string, buttons: string[]): P
 
 export function confirmModelChange(): Promise<string> {
   // The Select Keyboard dialog of the desktop: its two lines, Yes and No.
-  const built = build('Select Keyboard');
-  paragraph(built.body, 'Are you sure to select another keyboard?\nThis will clear the active template data !!!');
+  const built = build(coreText('selectKeyboardCaption'));
+  paragraph(built.body, coreText('selectKeyboardLines'));
   return run(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true }, { text: 'No', value: () => 'No' }], 'No');
 }
 
 export function showAbout(): Promise<null> {
-  const built = build('About Zarvo');
-  paragraph(built.body, 'Keyboard Editor Version 1.1.2.1');
+  const built = build(coreText('aboutCaption'));
+  paragraph(built.body, coreText('aboutVersionLine'));
   return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
 }
 
@@ -186,14 +207,14 @@ export function askNumber(layout: NumberLayout): Promise<number | null> {
 export function askAsciiCode(caption: string, text: string): Promise<string | null> {
   const built = build(caption);
   const label = document.createElement('label');
-  label.textContent = 'ASCII code:';
+  label.textContent = coreText('asciiCodeLabel');
   const edit = document.createElement('input');
   edit.type = 'text';
   edit.value = text;
   edit.id = 'ascii-code-edit';
   label.htmlFor = edit.id;
   const range = document.createElement('span');
-  range.textContent = '(1--240)';
+  range.textContent = coreText('asciiCodeRange');
   built.body.append(label, edit, range);
   return run<string | null>(built, [{ text: 'OK', value: () => edit.value, isDefault: true },
                                     { text: 'Cancel', value: () => null }], null, edit);
@@ -202,7 +223,7 @@ export function askAsciiCode(caption: string, text: string): Promise<string | nu
 export function askScanCode(caption: string, words: string[], text: string): Promise<string | null> {
   const built = build(caption);
   const label = document.createElement('label');
-  label.textContent = 'Scan Code:';
+  label.textContent = coreText('scanCodeLabel');
   const edit = document.createElement('input');
   edit.type = 'text';
   edit.value = text;

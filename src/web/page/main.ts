@@ -1,13 +1,17 @@
 // The browser editor's page: the frame around the keyboard view (caption, menu bar, toolbar, status bar), built from
 // the core's tables, with the page's dialogs and files behind the module's questions.
 import { makeCanvas } from './canvas';
+import { kPasteCommand, PageClipboard } from './clipboard';
 import {
-  askAsciiCode, askNumber, askQuestion, askScanCode, confirmModelChange, kEditorCaption, showAbout, showKeyWords,
+  askAsciiCode, askNumber, askQuestion, askScanCode, confirmModelChange, editorCaption, setDialogTexts, showAbout,
+  showKeyWords,
   showMessage, type NumberLayout,
 } from './dialogs';
 import { PageFiles } from './files';
 import { closeForm, nextFormEvent, openForm, type FormDescription } from './forms';
 import { makeOutputTest, type OutputTestWindow } from './outputtest';
+import { showBrowserSupport } from './support';
+import { toolbarPicture } from './toolbar-pictures';
 import { ModuleQueue, type ModuleFactory, type PageCallbacks, type Tables, type ZarvoModule } from './module';
 import { askPort, kProgressDisplayBottom, PageTransfer, type PortQuestion } from './transfer';
 
@@ -20,7 +24,8 @@ const kDefaultTemplates = ['TQ210.txt', 'TQ230.txt', 'TQ480.txt', 'MV130.txt', '
 declare global {
   interface Window {
     // Set once the module is instantiated and the view painted; the tests and the bench wait for it.
-    zarvoReady?: { readyMs: number; repaintAll(count: number): number };
+    // busy(): a call into the module (a command, a key, a click) has not ended yet; menus do not open meanwhile.
+    zarvoReady?: { readyMs: number; repaintAll(count: number): number; busy(): boolean };
   }
 }
 
@@ -33,6 +38,7 @@ async function main(): Promise<void> {
   const canvasElement = document.getElementById('view') as HTMLCanvasElement;
   const context = canvasElement.getContext('2d', { alpha: false });
   if (!context) throw new Error('no 2D canvas');
+  showBrowserSupport(document.getElementById('client') as HTMLElement);
   await document.fonts.load('bold 12px "DejaVu Sans Mono"');
   await document.fonts.load('14px "Liberation Sans"');
   void document.fonts.load('11px Carlito');
@@ -44,6 +50,7 @@ async function main(): Promise<void> {
   const statusMessage = document.getElementById('status-message') as HTMLElement;
   let outputTest: OutputTestWindow | undefined;
   const transfer = new PageTransfer(document.getElementById('frame') as HTMLElement, canvasElement);
+  const clipboard = new PageClipboard(() => module);
 
   const queue = new ModuleQueue(() => {
     if (!queue.busy) afterCommand();
@@ -70,11 +77,15 @@ async function main(): Promise<void> {
     documentChanged: () => undefined,
     outputTest: (active, text) => outputTest?.update(active, text),
     transfer: transfer.callbacks,
+    status: (text) => {
+      statusMessage.textContent = text;
+    },
+    clipboardWrite: (text) => clipboard.write(text),
     ask: async (kind, details) => {
       const d = details as Record<string, unknown>;
       switch (kind) {
         case 'message':
-          return showMessage(String(d['text']), String(d['caption'] ?? kEditorCaption), String(d['icon']));
+          return showMessage(String(d['text']), String(d['caption'] ?? editorCaption()), String(d['icon']));
         case 'question':
           return askQuestion(String(d['text']), String(d['caption']), d['buttons'] as string[]);
         case 'selectport':
@@ -121,6 +132,7 @@ async function main(): Promise<void> {
   }
   files = new PageFiles(module.FS);
   tables = JSON.parse(module.tables()) as Tables;
+  setDialogTexts(tables.texts);
   const m = module;
   const t = tables;
   outputTest = makeOutputTest(document.getElementById('client') as HTMLElement, canvasElement, callbacks,
@@ -146,7 +158,10 @@ async function main(): Promise<void> {
   };
 
   const runCommand = (id: number): Promise<void> =>
-    queue.run(() => m.ccall('zarvo_command', null, ['number'], [id], { async: true }) as Promise<void>);
+    queue.run(async () => {
+      if (id === kPasteCommand) await clipboard.refresh();
+      await (m.ccall('zarvo_command', null, ['number'], [id], { async: true }) as Promise<void>);
+    });
 
   const closeMenu = (): void => {
     if (!openMenu) return;
@@ -238,7 +253,12 @@ async function main(): Promise<void> {
     } else {
       button.setAttribute('aria-label', prompt(id));
     }
-    button.textContent = (tip ?? prompt(id)).split(' ').map((w) => w.charAt(0)).join('');
+    const picture = toolbarPicture(m, callbacks, id);
+    if (picture) {
+      button.append(picture);
+    } else {
+      button.textContent = (tip ?? prompt(id)).split(' ').map((w) => w.charAt(0)).join('');
+    }
     button.addEventListener('mouseenter', () => setMessage(prompt(id)));
     button.addEventListener('mouseleave', () => setMessage(t.idlePrompt));
     button.addEventListener('click', () => void runCommand(id));
@@ -333,6 +353,7 @@ async function main(): Promise<void> {
   const readyMs = performance.now();
   window.zarvoReady = {
     readyMs,
+    busy: () => queue.busy,
     repaintAll(count: number): number {
       const from = performance.now();
       for (let i = 0; i < count; i += 1) paintNow();

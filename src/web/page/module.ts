@@ -1,6 +1,8 @@
 // The WebAssembly module's interface as the page uses it (src/web/module/Bindings.cpp).
 import type { TransferCallbacks } from './transfer';
 
+import type { DialogTexts } from './dialogs';
+
 export interface Tables {
   menus: { title: string; items: { label: string; id: number }[] }[];
   toolbar: number[];
@@ -8,6 +10,7 @@ export interface Tables {
   shortcuts: { modifiers: number; key: string; id: number }[];
   idlePrompt: string;
   applicationTitle: string;
+  texts: DialogTexts;
   minimumWidth: number;
   minimumHeight: number;
 }
@@ -18,9 +21,17 @@ export interface PageCallbacks {
     rectangle(left: number, top: number, right: number, bottom: number, fill: number, border: number, width: number): void;
     line(x1: number, y1: number, x2: number, y2: number, colour: number, width: number): void;
     text(x: number, y: number, glyphs: string, colour: number, background: number, progress: boolean): void;
+    // Corners as x, y pairs; an outline width of 0 draws none.
+    polygon(corners: number[], fill: number, outline: number, width: number): void;
+    ellipse(left: number, top: number, right: number, bottom: number, fill: number, border: number,
+            width: number): void;
   };
   repaint(area: number): void;
   documentChanged(): void;
+  // A line for the status bar (why a command did nothing).
+  status(text: string): void;
+  // Text copied or cut from a key, for the system clipboard.
+  clipboardWrite(text: string): void;
   ask(kind: string, details: unknown): Promise<unknown>;
   outputTest(active: boolean, text: string): void;
   transfer?: TransferCallbacks;
@@ -44,6 +55,9 @@ export interface ZarvoModule {
   selectedKey(): number;
   outputTestClick(x: number, y: number): void;
   paintOutputTest(width: number, height: number): void;
+  takeClipboardText(text: string): void;
+  hasToolbarPicture(id: number): boolean;
+  paintToolbarPicture(id: number): void;
   ccall(name: string, returns: string | null, types: string[], args: unknown[], options?: { async: boolean }): unknown;
   FS: EmscriptenFs;
 }

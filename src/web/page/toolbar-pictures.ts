@@ -1,0 +1,29 @@
+// The toolbar's pictures, drawn by the editor core as the desktop's are: for each button the page's canvas
+// operations are pointed at a small canvas of its own while the core draws the command's picture there.
+import { makeCanvas } from './canvas';
+import type { PageCallbacks, ZarvoModule } from './module';
+
+const kPictureSize = 16;
+
+export function toolbarPicture(module: ZarvoModule, callbacks: PageCallbacks, id: number): HTMLCanvasElement | null {
+  if (!module.hasToolbarPicture(id)) return null;
+  const picture = document.createElement('canvas');
+  // Whole device pixels per picture pixel keep the drawing's edges sharp on dense screens.
+  const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
+  picture.width = kPictureSize * scale;
+  picture.height = kPictureSize * scale;
+  picture.style.width = `${kPictureSize}px`;
+  picture.style.height = `${kPictureSize}px`;
+  picture.setAttribute('aria-hidden', 'true');
+  const context = picture.getContext('2d');
+  if (!context) return null;
+  context.scale(scale, scale);
+  const viewCanvas = callbacks.canvas;
+  callbacks.canvas = makeCanvas(context);
+  try {
+    module.paintToolbarPicture(id);
+  } finally {
+    callbacks.canvas = viewCanvas;
+  }
+  return picture;
+}
