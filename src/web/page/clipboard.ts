@@ -22,13 +22,24 @@ export class PageClipboard {
   }
 
   // Before a Paste from the menu, the toolbar or a shortcut: the system clipboard's text where the page may read
-  // it. A refused or missing permission, or text that is not plain, leaves the page's own clipboard as it is.
-  async refresh(): Promise<void> {
+  // it (the browser may ask the visitor first). A refused or missing permission, or text that is not plain, leaves
+  // the page's own clipboard as it is.
+  refresh(): Promise<void> {
+    return this.read(['granted', 'prompt']);
+  }
+
+  // When the page gets the focus back: the system clipboard's text only where reading it asks nobody, so Paste
+  // shows enabled for text copied in another program.
+  refreshIfGranted(): Promise<void> {
+    return this.read(['granted']);
+  }
+
+  private async read(allowed: PermissionState[]): Promise<void> {
     const clipboard = navigator.clipboard as Clipboard | undefined;
     if (typeof clipboard?.readText !== 'function') return;
     try {
       const status = await navigator.permissions.query({ name: 'clipboard-read' as PermissionName });
-      if (status.state === 'denied') return;
+      if (!allowed.includes(status.state)) return;
       this.take(await clipboard.readText());
     } catch {
       // Browsers without the permission's name, or a read refused: the page's own clipboard serves.

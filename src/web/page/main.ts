@@ -336,6 +336,8 @@ async function main(): Promise<void> {
   document.addEventListener('keydown', (event) => onKey(event, false));
   document.addEventListener('keyup', (event) => onKey(event, true));
 
+  window.addEventListener('focus', () => void queue.run(() => clipboard.refreshIfGranted()));
+
   // The browser's own warning before a page with unsaved work is left.
   window.addEventListener('beforeunload', (event) => {
     if (transfer.running || m.isModified()) {
