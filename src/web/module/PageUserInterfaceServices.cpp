@@ -1,6 +1,7 @@
 #include "PageUserInterfaceServices.h"
 
 #include "PageBridge.h"
+#include "PagePickedFiles.h"
 
 namespace zarvo {
 namespace {
@@ -21,7 +22,9 @@ std::string_view IconName(MessageIcon icon) {
 
 std::optional<std::string> PathOf(const nlohmann::json& answer) {
   if (!answer.is_object() || !answer.contains("path") || !answer["path"].is_string()) return std::nullopt;
-  return answer["path"].get<std::string>();
+  std::string path = answer["path"].get<std::string>();
+  page::ReceivePickedFile(path);
+  return path;
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-// The browser's files for the document layer, which reads and writes paths in the module's in-memory file system:
-// a picked file is copied in under /files before the document reads it; a path the document saved to is handed to
-// its destination (a File System Access handle where the browser has the API, else a download) once the command
-// that wrote it has ended.
+// The browser's files for the document layer, which reads and writes the page's own files in the module
+// (src/web/files): a picked file's bytes are put in under /files before the document reads them; a file the
+// document saved to is taken out to its destination (a File System Access handle where the browser has the API,
+// else a download) once the command that wrote it has ended.
 import { askFileName } from './dialogs';
-import type { EmscriptenFs } from './module';
+import type { PageFileAccess } from './module';
 
 interface Destination {
   handle?: FileSystemFileHandle;
   name: string;
-  written?: number;  // the module file's mtime when it was last handed on
+  written?: number;  // the file's version when it was last handed on
 }
 
 interface PickerWindow {
@@ -23,18 +23,27 @@ interface WritableHandle {
 
 export class PageFiles {
   private readonly destinations = new Map<string, Destination>();
+  // Picked files' bytes until the module takes them (it asks for them once the file question is answered).
+  private readonly picked = new Map<string, Uint8Array>();
   private next = 0;
 
-  constructor(private readonly fs: EmscriptenFs) {
-    if (!fs.analyzePath('/files').exists) fs.mkdir('/files');
-  }
+  constructor(private readonly files: PageFileAccess) {}
 
   private newPath(name: string): string {
     // A folder per file keeps the user's file name, which the title shows, whatever other files are called.
     this.next += 1;
-    const folder = `/files/${this.next}`;
-    this.fs.mkdir(folder);
-    return `${folder}/${name.replace(/[/\\]/g, '_')}`;
+    return `/files/${this.next}/${name.replace(/[/\\]/g, '_')}`;
+  }
+
+  takePicked(path: string): Uint8Array | null {
+    const bytes = this.picked.get(path) ?? null;
+    this.picked.delete(path);
+    return bytes;
+  }
+
+  stored(path: string, version: number): void {
+    const destination = this.destinations.get(path);
+    if (destination) destination.written = version;
   }
 
   async open(accept: string): Promise<{ path: string } | null> {
@@ -54,8 +63,8 @@ export class PageFiles {
     }
     if (!file) return null;
     const path = this.newPath(file.name);
-    this.fs.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-    const destination: Destination = { name: file.name, written: this.fs.stat(path).mtime.getTime() };
+    this.picked.set(path, new Uint8Array(await file.arrayBuffer()));
+    const destination: Destination = { name: file.name };
     if (handle) destination.handle = handle;
     this.destinations.set(path, destination);
     return { path };
@@ -82,13 +91,17 @@ export class PageFiles {
   }
 
   // After each command: every file the document wrote since it was last handed on goes to its destination.
+  // The files are taken out before the first wait: the next command may have begun by then.
   async flush(): Promise<void> {
+    const changed: { destination: Destination; bytes: Uint8Array }[] = [];
     for (const [path, destination] of this.destinations) {
-      if (!this.fs.analyzePath(path).exists) continue;
-      const mtime = this.fs.stat(path).mtime.getTime();
-      if (destination.written === mtime) continue;
-      destination.written = mtime;
-      const bytes = this.fs.readFile(path);
+      const version = this.files.fileVersion(path);
+      if (version === 0 || destination.written === version) continue;
+      destination.written = version;
+      const bytes = this.files.takeFile(path);
+      if (bytes) changed.push({ destination, bytes });
+    }
+    for (const { destination, bytes } of changed) {
       if (destination.handle) {
         const writable = destination.handle as unknown as WritableHandle;
         if (writable.requestPermission && (await writable.requestPermission({ mode: 'readwrite' })) !== 'granted') {

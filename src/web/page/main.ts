@@ -75,6 +75,8 @@ async function main(): Promise<void> {
     canvas: makeCanvas(context),
     repaint: () => requestRepaint(),
     documentChanged: () => undefined,
+    pickedFile: (path) => files?.takePicked(path) ?? null,
+    pickedFileStored: (path, version) => files?.stored(path, version),
     outputTest: (active, text) => outputTest?.update(active, text),
     transfer: transfer.callbacks,
     status: (text) => {
@@ -126,11 +128,10 @@ async function main(): Promise<void> {
   }));
   const factory = (await import(/* webpackIgnore: true */ './zarvo-web.js' as string)).default as ModuleFactory;
   module = await factory({ zarvoPage: callbacks });
-  module.FS.mkdir('/templates');
   for (const { name, bytes } of await defaults) {
-    if (bytes) module.FS.writeFile(`/templates/${name}`, bytes);
+    if (bytes) module.putFile(`/templates/${name}`, bytes);
   }
-  files = new PageFiles(module.FS);
+  files = new PageFiles(module);
   tables = JSON.parse(module.tables()) as Tables;
   setDialogTexts(tables.texts);
   const m = module;

@@ -34,18 +34,23 @@ export interface PageCallbacks {
   clipboardWrite(text: string): void;
   ask(kind: string, details: unknown): Promise<unknown>;
   outputTest(active: boolean, text: string): void;
+  // After a file question: the bytes picked under that path (null: a name to save under), then their version.
+  pickedFile?(path: string): Uint8Array | null;
+  pickedFileStored?(path: string, version: number): void;
   transfer?: TransferCallbacks;
 }
 
-export interface EmscriptenFs {
-  writeFile(path: string, data: Uint8Array): void;
-  readFile(path: string): Uint8Array;
-  mkdir(path: string): void;
-  stat(path: string): { mtime: Date; size: number };
-  analyzePath(path: string): { exists: boolean };
+// The page's files, which the document reads and writes (src/web/files): bytes put in before it reads them, taken
+// out after it wrote them; a file's version grows with each change (0: no file).
+// The page must not call these while a question waits (this emscripten would take the call for the waiting one).
+export interface PageFileAccess {
+  putFile(path: string, bytes: Uint8Array): number;
+  takeFile(path: string): Uint8Array | null;
+  fileVersion(path: string): number;
+  makeFolders(path: string): boolean;
 }
 
-export interface ZarvoModule {
+export interface ZarvoModule extends PageFileAccess {
   tables(): string;
   commandState(id: number): number;
   paint(width: number, height: number): void;
@@ -59,7 +64,6 @@ export interface ZarvoModule {
   hasToolbarPicture(id: number): boolean;
   paintToolbarPicture(id: number): void;
   ccall(name: string, returns: string | null, types: string[], args: unknown[], options?: { async: boolean }): unknown;
-  FS: EmscriptenFs;
 }
 
 export type ModuleFactory = (options: { zarvoPage: PageCallbacks; locateFile?: (name: string) => string }) => Promise<ZarvoModule>;

@@ -1,0 +1,139 @@
+// Files through the File System Access API as Chromium offers it: a stand-in for the two pickers (put into the page
+// before its scripts run) hands out file handles that keep what is written to them, so the test sees which file
+// each command wrote and with which bytes. Import and Export Text Data are checked against zarvo-cli.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { freePort, launchBrowser, menuCommand, openEditor, root, serveSite } from './browser.mjs';
+
+const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
+const templates = path.join(root, 'data/templates');
+let server;
+let browser;
+let work;
+
+before(async () => {
+  server = await serveSite(await freePort());
+  browser = await launchBrowser();
+  work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-files-'));
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+// window.pickers.open: files the open picker gives, in turn ({name, bytes}); .save: names the save picker gives;
+// none left is the user closing the picker. .calls: each picker call's options; .written: name -> bytes of each
+// write, in order.
+async function withPickerStandIn(page) {
+  await page.evaluateOnNewDocument(() => {
+    const pickers = { open: [], save: [], calls: [], written: [] };
+    window.pickers = pickers;
+    const handle = (name, bytes) => ({
+      kind: 'file',
+      name,
+      getFile: async () => new File([new Uint8Array(bytes)], name),
+      requestPermission: async () => 'granted',
+      createWritable: async () => {
+        const parts = [];
+        return {
+          write: async (data) => { parts.push(...new Uint8Array(data)); },
+          close: async () => { pickers.written.push({ name, bytes: parts.slice() }); },
+        };
+      },
+    });
+    const closed = () => new DOMException('The user aborted a request.', 'AbortError');
+    window.showOpenFilePicker = async (options) => {
+      pickers.calls.push({ picker: 'open', options });
+      const next = pickers.open.shift();
+      if (!next) throw closed();
+      return [handle(next.name, next.bytes)];
+    };
+    window.showSaveFilePicker = async (options) => {
+      pickers.calls.push({ picker: 'save', options });
+      const name = pickers.save.shift();
+      if (!name) throw closed();
+      return handle(name, []);
+    };
+  });
+}
+
+const caption = (page) => page.$eval('#caption', (e) => e.textContent);
+const offer = (page, files) => page.evaluate((list) => { window.pickers.open.push(...list); }, files);
+const names = (page, list) => page.evaluate((l) => { window.pickers.save.push(...l); }, list);
+async function writtenAfter(page, count) {
+  await page.waitForFunction((n) => window.pickers.written.length >= n, { timeout: 10000 }, count);
+  return page.evaluate(() => window.pickers.written.map((w) => ({ name: w.name, bytes: w.bytes })));
+}
+
+function cliImport(textFile, name) {
+  const out = path.join(work, name);
+  execFileSync(cli, ['import', textFile, '--model', 'TQ480', '-o', out, '--force']);
+  return readFileSync(out);
+}
+
+test('Load, Save and Save As go through the pickers\' handles: each save to the file the template now is', async () => {
+  const { page, errors } = await openEditor(browser, server.url, { beforeLoad: withPickerStandIn });
+  const store = cliImport(path.join(templates, 'TQ480.txt'), 'store.tpl');
+
+  // A closed picker changes nothing.
+  await menuCommand(page, 'Template', 'Load...');
+  await page.waitForFunction(() => window.pickers.calls.length === 1);
+  assert.equal(await caption(page), 'Template : TQ480 - Orvane  Programmable Keyboard');
+
+  await offer(page, [{ name: 'store.tpl', bytes: [...store] }]);
+  await menuCommand(page, 'Template', 'Load...');
+  await page.waitForFunction(() => document.querySelector('#caption').textContent.startsWith('store.tpl'));
+  await names(page, ['copy.tpl']);
+  await menuCommand(page, 'Template', 'Save As...');
+  let written = await writtenAfter(page, 1);
+  assert.equal(written[0].name, 'copy.tpl');
+  assert.ok(Buffer.from(written[0].bytes).equals(store), 'Save As wrote other bytes than were loaded');
+  assert.equal(await caption(page), 'copy.tpl - Orvane  Programmable Keyboard');
+
+  // Cleared Q, saved: to copy.tpl's handle again, with what zarvo-cli makes of the text without Q's content.
+  const view = await (await page.$('#view')).boundingBox();
+  await page.mouse.click(view.x + 117, view.y + 179);
+  await menuCommand(page, 'Key Edit', 'Clear Current Key');
+  await menuCommand(page, 'Template', 'Save');
+  written = await writtenAfter(page, 2);
+  assert.deepEqual(written.map((w) => w.name), ['copy.tpl', 'copy.tpl']);
+  const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,');
+  writeFileSync(path.join(work, 'cleared.txt'), text, 'latin1');
+  assert.ok(Buffer.from(written[1].bytes).equals(cliImport(path.join(work, 'cleared.txt'), 'cleared.tpl')),
+            'Save wrote other bytes than zarvo-cli import makes');
+  const pickerKinds = await page.evaluate(() => window.pickers.calls.map((c) => c.picker));
+  assert.deepEqual(pickerKinds, ['open', 'open', 'save'], 'Save of a file with a handle asked for another');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('Import Text Data then Save As is zarvo-cli import; Export Text Data is zarvo-cli export', async () => {
+  const { page, errors } = await openEditor(browser, server.url, { beforeLoad: withPickerStandIn });
+  const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,Hi');
+  const textFile = path.join(work, 'typed.txt');
+  writeFileSync(textFile, text, 'latin1');
+  await offer(page, [{ name: 'typed.txt', bytes: [...Buffer.from(text, 'latin1')] }]);
+  await menuCommand(page, 'Template', 'Import Text Data');
+  await page.waitForFunction(() => document.querySelector('#caption').textContent.startsWith('typed.txt'));
+  await names(page, ['typed.tpl', 'exported.txt']);
+  await menuCommand(page, 'Template', 'Save As...');
+  await menuCommand(page, 'Template', 'Export Text Data');
+  const written = await writtenAfter(page, 2);
+  assert.deepEqual(written.map((w) => w.name), ['typed.tpl', 'exported.txt']);
+  const imported = cliImport(textFile, 'typed.tpl');
+  assert.ok(Buffer.from(written[0].bytes).equals(imported), 'the imported text saves otherwise than zarvo-cli import');
+  const exported = execFileSync(cli, ['export', path.join(work, 'typed.tpl'), '--model', 'TQ480']);
+  assert.ok(Buffer.from(written[1].bytes).equals(exported), 'Export Text Data differs from zarvo-cli export');
+
+  // The text pickers offer text files.
+  const calls = await page.evaluate(() => window.pickers.calls);
+  assert.deepEqual(calls[0].options.types?.[0]?.accept, { 'text/plain': ['.txt'] });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
