@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "SlashPaths.h"
 #include "SystemFiles.h"
 
 namespace zarvo::files {
@@ -140,21 +141,9 @@ FolderTrust TrustOfFolder(int folder) {
   return {trusted, othersMayReplace};
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return (folder == "/" ? std::string() : folder) + "/" + name;
-}
+std::string FolderOf(const std::string& path) { return slash_paths::FolderOf(path); }
+std::string FileNameOf(const std::string& path) { return slash_paths::FileNameOf(path); }
+std::string InFolder(const std::string& folder, const std::string& name) { return slash_paths::InFolder(folder, name); }
 
 int ProcessId() { return static_cast<int>(::getpid()); }
 

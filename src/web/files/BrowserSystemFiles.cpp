@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "SlashPaths.h"
 #include "SystemFiles.h"
 
 namespace zarvo {
@@ -145,21 +146,9 @@ void SyncOpenFolder(int) {}
 // Only this page puts files there.
 FolderTrust TrustOfFolder(int) { return {}; }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return (folder == "/" ? std::string() : folder) + "/" + name;
-}
+std::string FolderOf(const std::string& path) { return slash_paths::FolderOf(path); }
+std::string FileNameOf(const std::string& path) { return slash_paths::FileNameOf(path); }
+std::string InFolder(const std::string& folder, const std::string& name) { return slash_paths::InFolder(folder, name); }
 
 // A page is one process; its temporary names need no other to differ from.
 int ProcessId() { return 1; }
