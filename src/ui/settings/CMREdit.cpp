@@ -4,17 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QValidator>
 #include <string>
 
 #include "UserInterfaceServices.h"
 #include "dialogs/DialogFont.h"
+#include "dialogs/LayoutControls.h"
 
 namespace zarvo {
 namespace {
@@ -67,56 +65,21 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
   setFont(DialogFont());
   const QtDialogUnits units(font());
 
-  std::vector<QGroupBox*> groups;
   std::map<int, TextLimitValidator*> limits;
   const ReaderPropertiesForm form(values_);
-  for (const ControlLayout& layout : ReaderPropertiesLayout()) {
-    const QString text = QString::fromLatin1(layout.text);
-    QWidget* control = nullptr;
-    switch (layout.kind) {
-      case ControlKind::Button:
-      case ControlKind::DefaultButton: {
-        auto* button = new QPushButton(text, this);
-        button->setDefault(layout.kind == ControlKind::DefaultButton);
-        control = button;
-        break;
-      }
-      case ControlKind::Edit: {
-        auto* edit = new QLineEdit(this);
-        if (const std::size_t limit = form.Limit(layout.id); limit != 0) {
-          limits[layout.id] = new TextLimitValidator(static_cast<int>(limit), edit);
-          edit->setValidator(limits[layout.id]);
-        }
-        edit->installEventFilter(this);
-        control = edit;
-        break;
-      }
-      case ControlKind::Radio:
-        control = new QRadioButton(text, this);
-        break;
-      case ControlKind::Check:
-        control = new QCheckBox(text, this);
-        break;
-      case ControlKind::Label:
-        control = new QLabel(text, this);
-        break;
-      case ControlKind::Group: {
-        auto* group = new QGroupBox(text, this);
-        groups.push_back(group);
-        control = group;
-        break;
-      }
-      case ControlKind::DropDown:
-        control = new QComboBox(this);
-        break;
+  // Each edit box keeps to its field's limit and has its text checked when the focus leaves it (eventFilter).
+  const auto makeOwn = [this, &form, &limits](const ControlLayout& layout) -> QWidget* {
+    if (layout.kind != ControlKind::Edit) return new QComboBox(this);
+    auto* edit = new QLineEdit(this);
+    if (const std::size_t limit = form.Limit(layout.id); limit != 0) {
+      limits[layout.id] = new TextLimitValidator(static_cast<int>(limit), edit);
+      edit->setValidator(limits[layout.id]);
     }
-    control->setGeometry(units.Rect(layout.x, layout.y, layout.width, layout.height));
-    if (layout.id != 0) Register(layout.id, control);
-  }
-  // Group boxes only frame their controls: beneath them and transparent for the mouse.
-  for (QGroupBox* group : groups) {
-    group->lower();
-    group->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edit->installEventFilter(this);
+    return edit;
+  };
+  for (const auto& [id, control] : MakeLayoutControls(*this, ReaderPropertiesLayout(), units, makeOwn)) {
+    Register(id, control);
   }
   connect(static_cast<QPushButton*>(Control(kOk)), &QPushButton::clicked, this, &CMREdit::accept);
   connect(static_cast<QPushButton*>(Control(kCancel)), &QPushButton::clicked, this, &CMREdit::reject);

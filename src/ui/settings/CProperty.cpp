@@ -2,17 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "dialogs/DialogFont.h"
+#include "dialogs/LayoutControls.h"
 
 namespace zarvo {
 namespace {
@@ -49,11 +46,6 @@ std::span<const std::string_view> ListTexts(int id) {
   }
 }
 
-// A drop-down list's size in the resource includes its dropped-down list; closed it is one line high.
-void PlaceList(QComboBox* list, const QtDialogUnits& units, int x, int y, int width) {
-  list->setGeometry(units.X(x), units.Y(y), units.X(width), list->sizeHint().height());
-}
-
 }  // namespace
 
 CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(parent), values_(values) {
@@ -62,47 +54,13 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   setFont(DialogFont());
   const QtDialogUnits units(font());
 
-  std::vector<QGroupBox*> groups;
-  for (const ControlLayout& layout : KeyboardPropertiesLayout()) {
-    const QString text = QString::fromLatin1(layout.text);
-    QWidget* control = nullptr;
-    switch (layout.kind) {
-      case ControlKind::Button:
-      case ControlKind::DefaultButton: {
-        auto* button = new QPushButton(text, this);
-        button->setDefault(layout.kind == ControlKind::DefaultButton);
-        control = button;
-        break;
-      }
-      case ControlKind::Edit:
-        control = new QLineEdit(this);
-        break;
-      case ControlKind::Radio:
-        control = new QRadioButton(text, this);
-        break;
-      case ControlKind::Check:
-        control = new QCheckBox(text, this);
-        break;
-      case ControlKind::Label:
-        control = new QLabel(text, this);
-        break;
-      case ControlKind::Group: {
-        auto* group = new QGroupBox(text, this);
-        groups.push_back(group);
-        control = group;
-        break;
-      }
-      case ControlKind::DropDown: {
-        QComboBox* list = MakeList(this, ListTexts(layout.id));
-        PlaceList(list, units, layout.x, layout.y, layout.width);
-        control = list;
-        break;
-      }
-    }
-    if (layout.kind != ControlKind::DropDown) {
-      control->setGeometry(units.Rect(layout.x, layout.y, layout.width, layout.height));
-    }
-    if (layout.id != 0) Register(layout.id, control);
+  // The lists get their texts; the delay's entry is not in the layout (below).
+  const auto makeOwn = [this](const ControlLayout& layout) -> QWidget* {
+    if (layout.kind == ControlKind::Edit) return new QLineEdit(this);
+    return MakeList(this, ListTexts(layout.id));
+  };
+  for (const auto& [id, control] : MakeLayoutControls(*this, KeyboardPropertiesLayout(), units, makeOwn)) {
+    Register(id, control);
   }
   connect(static_cast<QPushButton*>(Control(kOk)), &QPushButton::clicked, this, &CProperty::accept);
   connect(static_cast<QPushButton*>(Control(kCancel)), &QPushButton::clicked, this, &CProperty::reject);
@@ -115,12 +73,6 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   delay->setValue(KeyboardPropertiesForm(values_).Delay().Position());
   delay_ = delay;
   Register(kDelayEdit, delay);
-
-  // Group boxes only frame their controls: beneath them and transparent for the mouse.
-  for (QGroupBox* group : groups) {
-    group->lower();
-    group->setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
 
   // Data exchange into the controls.
   const KeyboardPropertiesForm form(values_);
