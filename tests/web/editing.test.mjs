@@ -4,31 +4,15 @@
 // Saved templates are compared byte for byte with what zarvo-cli import makes of the expected texts.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import {
-  dialogText, freePort, launchBrowser, menuCommand, openEditor, root, serveSite, waitForFile, withoutFilePickers,
-} from './browser.mjs';
+import { dialogText, menuCommand, openEditor, root, waitForFile, withoutFilePickers } from './browser.mjs';
+import { cli, pageSuite } from './suite.mjs';
 
-const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
 const defaultText = readFileSync(path.join(root, 'data/templates/TQ480.txt'), 'latin1');
-let server;
-let browser;
-let work;
-
-before(async () => {
-  server = await serveSite(await freePort());
-  browser = await launchBrowser();
-  work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-editing-'));
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const suite = pageSuite('editing');
 
 // The TQ480 default text template with some keys' contents replaced ({ Q: 'Hi' } gives the line "Q,Hi").
 function textWith(contents) {
@@ -44,24 +28,24 @@ function textWith(contents) {
 let fileCount = 0;
 function writeText(text) {
   fileCount += 1;
-  const file = path.join(work, `text-${fileCount}.txt`);
+  const file = path.join(suite.work, `text-${fileCount}.txt`);
   writeFileSync(file, text, 'latin1');
   return file;
 }
 
 function imported(text) {
-  const out = path.join(work, `expected-${fileCount += 1}.tpl`);
+  const out = path.join(suite.work, `expected-${fileCount += 1}.tpl`);
   execFileSync(cli, ['import', writeText(text), '--model', 'TQ480', '-o', out, '--force']);
   return readFileSync(out);
 }
 
 async function editor({ permissions = [], beforeLoad } = {}) {
-  const downloads = mkdtempSync(path.join(work, 'downloads-'));
-  const { page, errors } = await openEditor(browser, server.url, {
+  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
+  const { page, errors } = await openEditor(suite.browser, suite.url, {
     beforeLoad: async (p) => {
       await withoutFilePickers(p, downloads);
       if (permissions.length > 0) {
-        await p.browserContext().overridePermissions(server.url.replace(/\/$/, ''), permissions);
+        await p.browserContext().overridePermissions(suite.url.replace(/\/$/, ''), permissions);
       }
       if (beforeLoad) await beforeLoad(p);
     },

@@ -3,42 +3,28 @@
 // same texts.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  dialogText, freePort, launchBrowser, menuCommand, openEditor, pressDialogButton, root, serveSite, waitForFile,
+  dialogText, menuCommand, openEditor, pressDialogButton, root, waitForFile,
   withoutFilePickers,
 } from './browser.mjs';
+import { cli, pageSuite } from './suite.mjs';
 
-const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
 const templates = path.join(root, 'data/templates');
-let server;
-let browser;
-let work;
-
-before(async () => {
-  server = await serveSite(await freePort());
-  browser = await launchBrowser();
-  work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-test-'));
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const suite = pageSuite('test');
 
 function imported(textFile, model) {
-  const out = path.join(work, `expected-${path.basename(textFile)}.tpl`);
+  const out = path.join(suite.work, `expected-${path.basename(textFile)}.tpl`);
   execFileSync(cli, ['import', textFile, '--model', model, '-o', out, '--force']);
   return readFileSync(out);
 }
 
 async function editorWithDownloads() {
-  const downloads = mkdtempSync(path.join(work, 'downloads-'));
-  const { page, errors } = await openEditor(browser, server.url,
+  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
+  const { page, errors } = await openEditor(suite.browser, suite.url,
                                             { beforeLoad: (p) => withoutFilePickers(p, downloads) });
   return { page, errors, downloads };
 }
@@ -60,7 +46,7 @@ async function clickKey(page, key) {
 }
 
 test('a first visit shows a new TQ480 template with the editor\'s menus', async () => {
-  const { page, errors } = await openEditor(browser, server.url);
+  const { page, errors } = await openEditor(suite.browser, suite.url);
   assert.equal(await page.$eval("#caption", (e) => e.textContent), "Template : TQ480 - Orvane  Programmable Keyboard");
   const menus = await page.$$eval('#menubar > .menu > button', (b) => b.map((e) => e.textContent));
   assert.deepEqual(menus, ['Template', 'Keyboard', 'Key Edit', 'Configuration', 'Testing', 'View', 'Help']);
@@ -95,7 +81,7 @@ test('text typed into a clicked key is saved as zarvo-cli import makes that text
   await page.keyboard.press('KeyI');
   const saved = await saveAs(page, downloads, 'typed.tpl');
   const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,Hi');
-  const textFile = path.join(work, 'typed.txt');
+  const textFile = path.join(suite.work, 'typed.txt');
   writeFileSync(textFile, text, 'latin1');
   if (process.env.ZARVO_WEB_KEEP) writeFileSync(process.env.ZARVO_WEB_KEEP, saved);
   assert.ok(saved.equals(imported(textFile, 'TQ480')), 'the saved file differs');
@@ -116,7 +102,7 @@ test('New on modified work asks the desktop\'s question, and Cancel keeps the wo
 });
 
 test('a model is chosen after the Select Keyboard question and kept across visits; No keeps the template', async () => {
-  const { page, errors } = await openEditor(browser, server.url);
+  const { page, errors } = await openEditor(suite.browser, suite.url);
   const caption = () => page.$eval('#caption', (e) => e.textContent);
   await menuCommand(page, 'Keyboard', 'MV130');
   assert.match(await dialogText(page), /Are you sure to select another keyboard\?\n+This will clear the active template data !!!/);
@@ -138,7 +124,7 @@ test('a model is chosen after the Select Keyboard question and kept across visit
 
 test('a loaded template file is saved again byte for byte', async () => {
   const { page, errors, downloads } = await editorWithDownloads();
-  const file = path.join(work, 'store.tpl');
+  const file = path.join(suite.work, 'store.tpl');
   writeFileSync(file, imported(path.join(templates, 'TQ480.txt'), 'TQ480'));
   const [chooser] = await Promise.all([page.waitForFileChooser(), menuCommand(page, 'Template', 'Load...')]);
   await chooser.accept([file]);
@@ -174,7 +160,7 @@ test('the decimal display is offered for ASCII keys only; with it on, typing cha
   const saved = await saveAs(page, downloads, 'decimal.tpl');
   if (process.env.ZARVO_WEB_KEEP) writeFileSync(process.env.ZARVO_WEB_KEEP, saved);
   const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,Hi');
-  const textFile = path.join(work, 'decimal.txt');
+  const textFile = path.join(suite.work, 'decimal.txt');
   writeFileSync(textFile, text, 'latin1');
   assert.ok(saved.equals(imported(textFile, 'TQ480')), 'typing changed the key with the decimal display on');
   assert.deepEqual(errors, []);

@@ -3,29 +3,15 @@
 // each command wrote and with which bytes. Import and Export Text Data are checked against zarvo-cli.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { freePort, launchBrowser, menuCommand, openEditor, root, serveSite } from './browser.mjs';
+import { menuCommand, openEditor, root } from './browser.mjs';
+import { cli, pageSuite } from './suite.mjs';
 
-const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
 const templates = path.join(root, 'data/templates');
-let server;
-let browser;
-let work;
-
-before(async () => {
-  server = await serveSite(await freePort());
-  browser = await launchBrowser();
-  work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-files-'));
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const suite = pageSuite('files');
 
 // window.pickers.open: files the open picker gives, in turn ({name, bytes}); .save: names the save picker gives;
 // none left is the user closing the picker. .calls: each picker call's options; .written: name -> bytes of each
@@ -72,13 +58,13 @@ async function writtenAfter(page, count) {
 }
 
 function cliImport(textFile, name) {
-  const out = path.join(work, name);
+  const out = path.join(suite.work, name);
   execFileSync(cli, ['import', textFile, '--model', 'TQ480', '-o', out, '--force']);
   return readFileSync(out);
 }
 
 test('Load, Save and Save As go through the pickers\' handles: each save to the file the template now is', async () => {
-  const { page, errors } = await openEditor(browser, server.url, { beforeLoad: withPickerStandIn });
+  const { page, errors } = await openEditor(suite.browser, suite.url, { beforeLoad: withPickerStandIn });
   const store = cliImport(path.join(templates, 'TQ480.txt'), 'store.tpl');
 
   // A closed picker changes nothing.
@@ -104,8 +90,8 @@ test('Load, Save and Save As go through the pickers\' handles: each save to the 
   written = await writtenAfter(page, 2);
   assert.deepEqual(written.map((w) => w.name), ['copy.tpl', 'copy.tpl']);
   const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,');
-  writeFileSync(path.join(work, 'cleared.txt'), text, 'latin1');
-  assert.ok(Buffer.from(written[1].bytes).equals(cliImport(path.join(work, 'cleared.txt'), 'cleared.tpl')),
+  writeFileSync(path.join(suite.work, 'cleared.txt'), text, 'latin1');
+  assert.ok(Buffer.from(written[1].bytes).equals(cliImport(path.join(suite.work, 'cleared.txt'), 'cleared.tpl')),
             'Save wrote other bytes than zarvo-cli import makes');
   const pickerKinds = await page.evaluate(() => window.pickers.calls.map((c) => c.picker));
   assert.deepEqual(pickerKinds, ['open', 'open', 'save'], 'Save of a file with a handle asked for another');
@@ -114,9 +100,9 @@ test('Load, Save and Save As go through the pickers\' handles: each save to the 
 });
 
 test('Import Text Data then Save As is zarvo-cli import; Export Text Data is zarvo-cli export', async () => {
-  const { page, errors } = await openEditor(browser, server.url, { beforeLoad: withPickerStandIn });
+  const { page, errors } = await openEditor(suite.browser, suite.url, { beforeLoad: withPickerStandIn });
   const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,Hi');
-  const textFile = path.join(work, 'typed.txt');
+  const textFile = path.join(suite.work, 'typed.txt');
   writeFileSync(textFile, text, 'latin1');
   await offer(page, [{ name: 'typed.txt', bytes: [...Buffer.from(text, 'latin1')] }]);
   await menuCommand(page, 'Template', 'Import Text Data');
@@ -128,7 +114,7 @@ test('Import Text Data then Save As is zarvo-cli import; Export Text Data is zar
   assert.deepEqual(written.map((w) => w.name), ['typed.tpl', 'exported.txt']);
   const imported = cliImport(textFile, 'typed.tpl');
   assert.ok(Buffer.from(written[0].bytes).equals(imported), 'the imported text saves otherwise than zarvo-cli import');
-  const exported = execFileSync(cli, ['export', path.join(work, 'typed.tpl'), '--model', 'TQ480']);
+  const exported = execFileSync(cli, ['export', path.join(suite.work, 'typed.tpl'), '--model', 'TQ480']);
   assert.ok(Buffer.from(written[1].bytes).equals(exported), 'Export Text Data differs from zarvo-cli export');
 
   // The text pickers offer text files.

@@ -3,37 +3,20 @@
 // same change, so the page's dialogs write the settings exactly as the desktop's do.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import os from 'node:os';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import {
-  freePort, launchBrowser, menuCommand, openEditor, pressDialogButton, root, serveSite, waitForFile,
-  withoutFilePickers,
-} from './browser.mjs';
+import { menuCommand, openEditor, pressDialogButton, root, waitForFile, withoutFilePickers } from './browser.mjs';
+import { cli, pageSuite } from './suite.mjs';
 
-const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
 const templates = path.join(root, 'data/templates');
-let server;
-let browser;
-let work;
-
-before(async () => {
-  server = await serveSite(await freePort());
-  browser = await launchBrowser();
-  work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-settings-'));
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const suite = pageSuite('settings');
 
 // The TQ480's default template with the settings changed by zarvo-cli settings --set.
 function defaultWith(name, sets) {
-  const base = path.join(work, `${name}-base.tpl`);
-  const out = path.join(work, `${name}-expected.tpl`);
+  const base = path.join(suite.work, `${name}-base.tpl`);
+  const out = path.join(suite.work, `${name}-expected.tpl`);
   execFileSync(cli, ['import', path.join(templates, 'TQ480.txt'), '--model', 'TQ480', '-o', base, '--force']);
   if (sets.length === 0) return readFileSync(base);
   execFileSync(cli, ['settings', base, '--model', 'TQ480', ...sets.flatMap((s) => ['--set', s]), '-o', out]);
@@ -41,8 +24,8 @@ function defaultWith(name, sets) {
 }
 
 async function editorWithDefault() {
-  const downloads = mkdtempSync(path.join(work, 'downloads-'));
-  const { page, errors } = await openEditor(browser, server.url,
+  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
+  const { page, errors } = await openEditor(suite.browser, suite.url,
                                             { beforeLoad: (p) => withoutFilePickers(p, downloads) });
   await menuCommand(page, 'Template', 'Load Default');
   return { page, errors, downloads };
@@ -146,8 +129,8 @@ test('KB properties: a delay out of range keeps the last one; Escape and Cancel 
 });
 
 test('KB properties of a model with an RS232 port: its group shows on PS/2 and its lists are stored', async () => {
-  const downloads = mkdtempSync(path.join(work, 'downloads-'));
-  const { page, errors } = await openEditor(browser, server.url,
+  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
+  const { page, errors } = await openEditor(suite.browser, suite.url,
                                             { beforeLoad: (p) => withoutFilePickers(p, downloads) });
   await menuCommand(page, 'Keyboard', 'MV110');
   await pressDialogButton(page, 'Yes');
@@ -181,8 +164,8 @@ test('KB properties of a model with an RS232 port: its group shows on PS/2 and i
   assert.deepEqual(await openDialogs(page), []);
 
   const saved = await saveAs(page, downloads, 'mv110.tpl');
-  const base = path.join(work, 'mv110-base.tpl');
-  const expected = path.join(work, 'mv110-expected.tpl');
+  const base = path.join(suite.work, 'mv110-base.tpl');
+  const expected = path.join(suite.work, 'mv110-expected.tpl');
   execFileSync(cli, ['import', path.join(templates, 'MV110.txt'), '--model', 'MV110', '-o', base, '--force']);
   execFileSync(cli, ['settings', base, '--model', 'MV110', '--set', 'keyboard.rs232.use_port=true',
                      '--set', 'keyboard.rs232.baud=19200', '--set', 'keyboard.rs232.parity=ODD', '-o', expected]);
@@ -260,7 +243,7 @@ test('MR properties: Enter in a box checks it before OK; Cancel changes nothing'
 });
 
 test('the keyboard output test shows what each key sends, and Quit gives the keys back to the view', async () => {
-  const { page, errors } = await openEditor(browser, server.url);
+  const { page, errors } = await openEditor(suite.browser, suite.url);
   await menuCommand(page, 'Testing', 'Keyboard Output');
   const window = await page.waitForSelector('::-p-aria([name="KeyCodeTest"][role="region"])', { visible: true });
   const output = () => page.$eval('#output-test textarea', (e) => e.value);

@@ -6,11 +6,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import {
-  freePort, launchBrowser, menuCommand, openEditor, pressDialogButton, serveSite, waitForFile, withoutFilePickers,
-} from './browser.mjs';
+import { menuCommand, openEditor, pressDialogButton, waitForFile, withoutFilePickers } from './browser.mjs';
+import { pageSuite } from './suite.mjs';
 import { startBridge, startSimulator, testFolder } from './hid/browser.mjs';
 
 const { installHidStandIn } = await import('./hid/hid-stand-in.cjs');
@@ -19,17 +18,7 @@ const kNoKeyboard = 'There is no TQ series keyboard connected!';
 const kPs2InBrowser = "A PS/2 keyboard can't be reached from a web browser!\n" +
   'Please use the desktop program and its port driver to read or write it.';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveSite(await freePort());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const suite = pageSuite();
 
 // The page with a simulator behind its navigator.hid; the page's downloads land in the test's folder.
 async function editorWithKeyboard(t, { simulator = [], standIn = {} } = {}) {
@@ -38,7 +27,7 @@ async function editorWithKeyboard(t, { simulator = [], standIn = {} } = {}) {
   const bridgeUrl = await startBridge(t, sim.socket);
   const downloads = path.join(folder, 'downloads');
   fs.mkdirSync(downloads);
-  const { page, errors } = await openEditor(browser, server.url, {
+  const { page, errors } = await openEditor(suite.browser, suite.url, {
     beforeLoad: async (p) => {
       await withoutFilePickers(p, downloads);
       await p.evaluateOnNewDocument(installHidStandIn, { bridgeUrl, granted: [], chooser: 'first', ...standIn });
