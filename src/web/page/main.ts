@@ -39,6 +39,12 @@ async function main(): Promise<void> {
   const context = canvasElement.getContext('2d', { alpha: false });
   if (!context) throw new Error('no 2D canvas');
   showBrowserSupport(document.getElementById('client') as HTMLElement);
+  // The six default text templates, served with the page, where Load Default reads them; fetched
+  // while the fonts load.
+  const defaults = Promise.all(kDefaultTemplates.map(async (name) => {
+    const response = await fetch(`templates/${name}`);
+    return { name, bytes: response.ok ? new Uint8Array(await response.arrayBuffer()) : null };
+  }));
   await document.fonts.load('bold 12px "DejaVu Sans Mono"');
   await document.fonts.load('14px "Liberation Sans"');
   void document.fonts.load('11px Carlito');
@@ -121,11 +127,6 @@ async function main(): Promise<void> {
     },
   };
 
-  // The six default text templates, served with the page, where Load Default reads them.
-  const defaults = Promise.all(kDefaultTemplates.map(async (name) => {
-    const response = await fetch(`templates/${name}`);
-    return { name, bytes: response.ok ? new Uint8Array(await response.arrayBuffer()) : null };
-  }));
   const factory = (await import(/* webpackIgnore: true */ './zarvo-web.js' as string)).default as ModuleFactory;
   module = await factory({ zarvoPage: callbacks });
   for (const { name, bytes } of await defaults) {
