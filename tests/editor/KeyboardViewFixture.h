@@ -1,15 +1,19 @@
 #pragma once
 // A document on an in-memory profile with scripted dialogs, and the core's keyboard view on it with typing
-// installed, for the view's tests.
+// installed, for the view's tests: its lock keys, clipboard, status line and model change question are the
+// fixture's, for the tests to set and read.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FakeLockKeys.h"
 #include "CZarvoDoc.h"
 #include "KeyboardModels.h"
 #include "MemoryProfileSettings.h"
+#include "testing/MemoryClipboard.h"
 #include "testing/ScriptedUserInterface.h"
 #include "typing/KeyTyping.h"
 #include "view/KeyboardView.h"
@@ -23,7 +27,9 @@ class ViewTest : public ::testing::Test {
   void SetUp() override {
     document_ = std::make_unique<CZarvoDoc>(profile_, ui_, std::string("/nonexistent-start-folder"));
     document_->OnNewDocument();
-    view_ = std::make_unique<KeyboardView>(*document_, ui_);
+    view_ = std::make_unique<KeyboardView>(KeyboardView::Parts{
+        *document_, ui_, &lockKeys_, &clipboard_, {}, [this](const std::string& text) { status_.push_back(text); },
+        [this] { return !confirmModelChange_ || confirmModelChange_(); }});
     InstallKeyTyping(*view_);
     view_->OnInitialUpdate();
     view_->SetRepaintObserver([this](KeyboardView::RepaintArea area) { repaints_.push_back(area); });
@@ -45,6 +51,11 @@ class ViewTest : public ::testing::Test {
 
   MemoryProfileSettings profile_;
   ScriptedUserInterface ui_;
+  FakeLockKeys lockKeys_;
+  MemoryClipboard clipboard_;
+  std::vector<std::string> status_;
+  // The answer to the model change question; none goes ahead.
+  std::function<bool()> confirmModelChange_;
   std::unique_ptr<CZarvoDoc> document_;
   std::unique_ptr<KeyboardView> view_;
   std::vector<KeyboardView::RepaintArea> repaints_;

@@ -1,18 +1,20 @@
 # Fails when a folder of the editor's sources includes a folder above it. The folders are layers, from the program
 # down to the command ids; a layer may include itself and any layer below it, never a sibling or one above:
-#   app > transfer, settings, outputtest > testing, typing > view > dialogs > commands > input
-# The editor core's folders (src/editor) follow the same layers.
+#   app > session > transfer, settings, outputtest > testing, typing > view > dialogs > commands > input
+# The editor core's folders (src/editor) follow the same layers; the session is the core's top, which the front
+# end's app folder includes.
 # Usage: cmake -DUI_SOURCE_DIR=<src/ui or src/editor> -P LayerCheck.cmake
 set(layer_app 0)
-set(layer_transfer 1)
-set(layer_settings 1)
-set(layer_outputtest 1)
-set(layer_typing 2)
-set(layer_testing 2)
-set(layer_view 3)
-set(layer_dialogs 4)
-set(layer_commands 5)
-set(layer_input 6)
+set(layer_session 1)
+set(layer_transfer 2)
+set(layer_settings 2)
+set(layer_outputtest 2)
+set(layer_typing 3)
+set(layer_testing 3)
+set(layer_view 4)
+set(layer_dialogs 5)
+set(layer_commands 6)
+set(layer_input 7)
 
 get_filename_component(UI_SOURCE_DIR "${UI_SOURCE_DIR}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${UI_SOURCE_DIR}")

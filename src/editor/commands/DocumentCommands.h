@@ -13,12 +13,11 @@ class CZarvoDoc;
 // and Export Text Data. Their dialogs and messages come from the document's user interface services.
 class DocumentCommands final : public CommandTarget {
  public:
-  explicit DocumentCommands(CZarvoDoc& document) : document_(document) {}
-
   // Runs each command as one step of the edit history (the keyboard view's RunAsStep), so that Load Default and
   // Import Text Data can be undone. Without one the commands just run.
   using StepRunner = std::function<void(const std::function<void()>& change)>;
-  void SetStepRunner(StepRunner runner) { stepRunner_ = std::move(runner); }
+  explicit DocumentCommands(CZarvoDoc& document, StepRunner stepRunner = {})
+      : document_(document), stepRunner_(std::move(stepRunner)) {}
 
   bool OnCommand(CommandId id) override;
   std::optional<CommandState> OnUpdateCommand(CommandId id) const override;

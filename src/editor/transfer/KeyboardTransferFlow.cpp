@@ -20,14 +20,15 @@ constexpr int kUsbChoice = 1;
 
 KeyboardTransferFlow::KeyboardTransferFlow(KeyboardView& view, CZarvoDoc& document, UserInterfaceServices& ui,
                                            EditorDialogs& dialogs, KeyboardLinkPlatform& platform,
-                                           TransferRunner& runner)
+                                           TransferRunner& runner, ProgressObserver display)
     : view_(view),
       document_(document),
       ui_(ui),
       dialogs_(dialogs),
       platform_(platform),
       runner_(runner),
-      link_(platform.services) {}
+      link_(platform.services),
+      progressDisplay_(std::move(display)) {}
 
 void KeyboardTransferFlow::EndProgram() {
   if (platform_.endProgram) platform_.endProgram(0);
@@ -41,7 +42,7 @@ void KeyboardTransferFlow::OnInitialUpdate() {
     return;
   }
   windowsVersion_ = *version;
-  if (portChosen_ || platform_.inBrowser) return;
+  if (portChosen_ || !AsksPortAtStart(platform_.portPolicy)) return;
 
   const std::optional<int> choice = dialogs_.SelectPort(kPs2Choice);
   if (!choice || (*choice != kPs2Choice && *choice != kUsbChoice)) {
@@ -71,10 +72,10 @@ void KeyboardTransferFlow::OnInitialUpdate() {
 }
 
 bool KeyboardTransferFlow::PortReady() {
-  if (portChosen_ || !platform_.inBrowser) return portChosen_;
+  if (portChosen_ || AsksPortAtStart(platform_.portPolicy)) return portChosen_;
   const std::optional<int> choice = dialogs_.SelectPort(kUsbChoice);
   if (!choice) return false;
-  if (*choice == kPs2Choice) {
+  if (*choice == kPs2Choice && !AllowsPs2(platform_.portPolicy)) {
     ui_.Warn(kBrowserPs2Message);
     return false;
   }
@@ -85,7 +86,7 @@ bool KeyboardTransferFlow::PortReady() {
 }
 
 bool KeyboardTransferFlow::KeyboardFound() {
-  if (!platform_.inBrowser) return true;
+  if (!SearchesBeforeEachTransfer(platform_.portPolicy)) return true;
   // Last before the transfer: in a browser the search may show the chooser, which wants the user's latest click.
   if (link_.ChooseUsb(windowsVersion_)) return true;
   ui_.Warn(kNoUsbKeyboardMessage);
@@ -104,7 +105,8 @@ void KeyboardTransferFlow::OnReadFromKB() {
   const std::int32_t modelCode = document_.ModelCode();
   const TransferResult result =
       RunTransfer([&](const TransferCallbacks& callbacks) { return link_.Read(image, modelCode, callbacks); });
-  const bool failedReadShown = result.status == TransferStatus::PackageFailed && !platform_.inBrowser;
+  const bool failedReadShown =
+      result.status == TransferStatus::PackageFailed && !KeepsTemplateOnFailedRead(platform_.portPolicy);
   if (result.Completed() || failedReadShown) {
     // On the desktop a failed read leaves the blank image of the model, and the keys decoded from it.
     document_.image = image;
@@ -165,17 +167,17 @@ void KeyboardTransferFlow::OpenProgress(const std::string& title) {
   progress_.title = title;
   progress_.packagesDone = 0;
   progress_.writing = title == kWritingTitle;
-  TellProgress("open:" + title);
+  TellProgress({TransferProgressEvent::Kind::Open, title, 0});
 }
 
 void KeyboardTransferFlow::StepProgress() {
   ++progress_.packagesDone;
-  TellProgress("step:" + std::to_string(progress_.packagesDone));
+  TellProgress({TransferProgressEvent::Kind::Step, {}, progress_.packagesDone});
 }
 
 void KeyboardTransferFlow::CloseProgress() {
   progress_.phase = TransferProgressState::Phase::Closed;
-  TellProgress("close");
+  TellProgress({TransferProgressEvent::Kind::Close, {}, progress_.packagesDone});
 }
 
 void KeyboardTransferFlow::HideProgress() {
@@ -236,9 +238,9 @@ void KeyboardTransferFlow::Report(TransferDirection direction, const TransferRes
   finished_(report);
 }
 
-void KeyboardTransferFlow::TellProgress(std::string_view step) {
-  if (progressDisplay_) progressDisplay_(step);
-  if (progressObserver_) progressObserver_(step);
+void KeyboardTransferFlow::TellProgress(const TransferProgressEvent& event) {
+  if (progressDisplay_) progressDisplay_(event);
+  if (progressObserver_) progressObserver_(event);
 }
 
 }  // namespace zarvo

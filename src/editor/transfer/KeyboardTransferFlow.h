@@ -19,16 +19,28 @@ class EditorDialogs;
 class KeyboardView;
 class UserInterfaceServices;
 
+// How the editor comes to its port and treats it. The desktop asks at start and keeps what it found; a page cannot
+// show a question before the visitor does something, cannot reach the port driver, and gets a keyboard only through
+// the browser's chooser, which wants the user's latest click.
+enum class PortPolicy { Desktop, Browser };
+
+// The port question at the first initial update; otherwise at the first Read or Write, where Cancel cancels that
+// command only.
+constexpr bool AsksPortAtStart(PortPolicy policy) { return policy == PortPolicy::Desktop; }
+// PS/2 may be chosen; otherwise it is refused with kBrowserPs2Message.
+constexpr bool AllowsPs2(PortPolicy policy) { return policy == PortPolicy::Desktop; }
+// Each command looks for the keyboard anew right before it transfers, so one that found none changes nothing and the
+// next may find one.
+constexpr bool SearchesBeforeEachTransfer(PortPolicy policy) { return policy == PortPolicy::Browser; }
+// A read that fails leaves the template as it was; otherwise the model's blank image is put there.
+constexpr bool KeepsTemplateOnFailedRead(PortPolicy policy) { return policy == PortPolicy::Browser; }
+
 struct KeyboardLinkPlatform {
   LinkServices services;
   // Ends the editor at once with this exit code and without the usual clean-up: a cancelled port question, a port
   // driver that cannot be opened, a system that cannot tell its version.
   std::function<void(int exitCode)> endProgram;
-  // The page's way: it opens without a question, the first Read or Write asks for the port (Cancel cancels that
-  // command only), PS/2 is refused with kBrowserPs2Message, each command looks for the keyboard anew right before it
-  // transfers, so one that found none changes nothing and the next may find one, and a read that fails leaves the
-  // template as it was (the desktop puts the model's blank image there).
-  bool inBrowser = false;
+  PortPolicy portPolicy = PortPolicy::Desktop;
 };
 
 // What a page says when PS/2 is chosen: a browser cannot reach the keyboard port.
@@ -45,13 +57,21 @@ struct TransferReport {
   std::chrono::milliseconds elapsed{0};  // the whole command, from the handler's start to its end
 };
 
-// Steps of the progress display as the flow shows them: "open:<title>", "step:<n packages done>", "close".
-using ProgressObserver = std::function<void(std::string_view step)>;
+// One step of the progress display as the flow shows it: opened with its title, a package through, closed.
+struct TransferProgressEvent {
+  enum class Kind { Open, Step, Close };
+  Kind kind = Kind::Open;
+  std::string title{};   // Open only
+  int packagesDone = 0;  // Step: the packages through so far
+  friend bool operator==(const TransferProgressEvent&, const TransferProgressEvent&) = default;
+};
+using ProgressObserver = std::function<void(const TransferProgressEvent& event)>;
 
 class KeyboardTransferFlow {
  public:
+  // `display` is the front end's part of the progress display (its bar), told each step after the state changed.
   KeyboardTransferFlow(KeyboardView& view, CZarvoDoc& document, UserInterfaceServices& ui, EditorDialogs& dialogs,
-                       KeyboardLinkPlatform& platform, TransferRunner& runner);
+                       KeyboardLinkPlatform& platform, TransferRunner& runner, ProgressObserver display = {});
   KeyboardTransferFlow(const KeyboardTransferFlow&) = delete;
   KeyboardTransferFlow& operator=(const KeyboardTransferFlow&) = delete;
 
@@ -66,8 +86,6 @@ class KeyboardTransferFlow {
   const KeyboardLink& Link() const { return link_; }
   const TransferProgressState& Progress() const { return progress_; }
 
-  // The front end's part of the progress display (its bar), told each step after the state changed.
-  void SetProgressDisplay(ProgressObserver display) { progressDisplay_ = std::move(display); }
   void SetFinishedObserver(std::function<void(const TransferReport&)> observer) { finished_ = std::move(observer); }
   void SetProgressObserver(ProgressObserver observer) { progressObserver_ = std::move(observer); }
 
@@ -87,7 +105,7 @@ class KeyboardTransferFlow {
   void HideProgress();
   void SelectFirstKey();
   void Report(TransferDirection direction, const TransferResult& result, std::chrono::steady_clock::time_point start);
-  void TellProgress(std::string_view step);
+  void TellProgress(const TransferProgressEvent& event);
   void EndProgram();
 
   KeyboardView& view_;

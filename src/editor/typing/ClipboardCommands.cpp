@@ -132,7 +132,6 @@ PasteResult PasteKeyText(ViewState& state, CZarvoDoc& document, const std::strin
 }
 
 void InstallClipboardCommands(KeyboardView& view, Clipboard& clipboard, UserInterfaceServices& services) {
-  view.SetClipboard(&clipboard);
   view.SetCommandHandler(command::Copy, [&view, &clipboard] { Copy(view.State(), view.Document(), clipboard); });
   view.SetCommandHandler(command::Cut, [&view, &clipboard] {
     Cut(view.State(), view.Document(), clipboard);

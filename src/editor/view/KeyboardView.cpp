@@ -29,8 +29,14 @@ constexpr std::array<CommandId, 26> kViewCommands = {
 
 }  // namespace
 
-KeyboardView::KeyboardView(CZarvoDoc& document, UserInterfaceServices& services)
-    : document_(document), services_(services) {}
+KeyboardView::KeyboardView(Parts parts)
+    : document_(parts.document),
+      services_(parts.services),
+      confirmModelChange_(std::move(parts.confirmModelChange)),
+      repaintTarget_(std::move(parts.repaintTarget)),
+      lockKeys_(parts.lockKeys),
+      clipboard_(parts.clipboard),
+      statusTarget_(std::move(parts.statusTarget)) {}
 
 void KeyboardView::OnInitialUpdate() {
   // A new or opened template starts a history of its own.
@@ -48,10 +54,6 @@ void KeyboardView::SelectModel(std::int32_t modelCode) {
   document_.ChangeModel(modelCode);
   ResetView();
   RepaintAll();
-}
-
-void KeyboardView::SetModelChangeConfirmation(ModelChangeConfirmation confirmation) {
-  confirmModelChange_ = std::move(confirmation);
 }
 
 void KeyboardView::SetCommandHandler(CommandId id, std::function<void()> handler) {

@@ -36,7 +36,23 @@ class KeyboardView : public CommandTarget {
   // The parts of the view a repaint request covers.
   enum class RepaintArea { All, ContentLine, KeyInformation };
 
-  KeyboardView(CZarvoDoc& document, UserInterfaceServices& services);
+  // What the view works with from the start: given once, at construction.
+  struct Parts {
+    CZarvoDoc& document;
+    UserInterfaceServices& services;
+    // Where typing reads Caps Lock and the keypad reads Num Lock; without one every lock reads as off.
+    const LockKeys* lockKeys = nullptr;
+    // The clipboard of Cut, Copy and Paste; Paste shows disabled without one.
+    Clipboard* clipboard = nullptr;
+    // Where repaint requests reach the screen: the front end's window.
+    std::function<void(RepaintArea)> repaintTarget{};
+    // A line for the status bar: why a command did nothing, where a message box would be too much.
+    std::function<void(const std::string&)> statusTarget{};
+    // Asked before a model selection clears the template.
+    ModelChangeConfirmation confirmModelChange{};
+  };
+
+  explicit KeyboardView(Parts parts);
 
   // Each new or opened template: first key selected, carets home, all keys in ASCII mode.
   void OnInitialUpdate();
@@ -44,7 +60,6 @@ class KeyboardView : public CommandTarget {
   void ResetView();
   // Confirmed model selection: the document changes model, the view resets and repaints.
   void SelectModel(std::int32_t modelCode);
-  void SetModelChangeConfirmation(ModelChangeConfirmation confirmation);
 
   // Handler of one of the view's commands that a later feature supplies (key edit, keyboard transfer, settings,
   // output test). Until it has one, the command is not claimed by the view and shows disabled.
@@ -79,8 +94,6 @@ class KeyboardView : public CommandTarget {
   using KeyDownHandler = std::function<void(int virtualKey, std::uint16_t keyData, bool capsLock)>;
   using KeyUpHandler = std::function<void(std::uint16_t keyData)>;
   void SetTypingHandlers(KeyDownHandler keyDown, KeyUpHandler keyUp);
-  // Where typing reads Caps Lock and the keypad reads Num Lock; without one every lock reads as off.
-  void SetLockKeys(const LockKeys* lockKeys) { lockKeys_ = lockKeys; }
   // Offered every key message, with the lock keys as they stood at that key, before the view's typing; returning
   // true takes the key (the output test does).
   using KeyInterceptor = std::function<bool(const KeyMessage&, const LockKeyState&)>;
@@ -90,8 +103,6 @@ class KeyboardView : public CommandTarget {
   void RepaintAll();
   void RepaintContentLine();
   void RepaintKeyInformation();
-  // Where the requests reach the screen: the front end's window.
-  void SetRepaintTarget(std::function<void(RepaintArea)> target) { repaintTarget_ = std::move(target); }
   // Told of every repaint request, so callers and tests can follow what the view asks to redraw.
   void SetRepaintObserver(std::function<void(RepaintArea)> observer) { repaintObserver_ = std::move(observer); }
 
@@ -108,11 +119,7 @@ class KeyboardView : public CommandTarget {
   bool CanRedo() const;
   const EditHistory& History() const { return history_; }
 
-  // The clipboard of Cut, Copy and Paste; Paste shows disabled without one.
-  void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
   Clipboard* GetClipboard() const { return clipboard_; }
-  // A line for the status bar: why a command did nothing, where a message box would be too much.
-  void SetStatusMessageTarget(std::function<void(const std::string&)> target) { statusTarget_ = std::move(target); }
   void ShowStatusMessage(const std::string& text) const {
     if (statusTarget_) statusTarget_(text);
   }

@@ -15,15 +15,11 @@
 #include "CZarvoDoc.h"
 #include "commands/CommandTable.h"
 #include "commands/UpdateRules.h"
-#include "dialogs/EditorDialogs.h"
 #include "dialogs/QtUserInterfaceServices.h"
 #include "input/KeyEvent.h"
 #include "input/LockKeys.h"
 #include "outputtest/CKeyCodeOutView.h"
-#include "settings/SettingsCommands.h"
-#include "typing/ClipboardCommands.h"
-#include "typing/KeyEditCommands.h"
-#include "typing/KeyTyping.h"
+#include "transfer/DesktopTransfer.h"
 #include "view/CZarvoView.h"
 #include "view/QtClipboard.h"
 #include "view/ToolbarIcons.h"
@@ -87,35 +83,41 @@ QKeySequence QtKeySequence(const Shortcut& shortcut) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, EditorDialogs& dialogs,
-                       LockKeys& lockKeys, CommandTarget* application, QWidget* parent)
-    : QMainWindow(parent),
-      document_(document),
-      lockKeys_(lockKeys),
-      clipboard_(std::make_unique<QtClipboard>()),
-      documentCommands_(document) {
+CMainFrame::CMainFrame(const EditorPlatform& platform, std::string startDirectory, QWidget* parent)
+    : QMainWindow(parent), lockKeys_(platform.lockKeys), clipboard_(std::make_unique<QtClipboard>()) {
   setWindowIcon(ProgramIcon());
   setDockNestingEnabled(true);
 
-  view_ = new CZarvoView(document, services, this);
-  view_->SetModelChangeConfirmation([&dialogs] { return dialogs.ConfirmModelChange(); });
-  view_->SetLockKeys(&lockKeys);
-  InstallKeyTyping(view_->Core());
-  InstallKeyEditCommands(view_->Core(), dialogs, services);
-  InstallSettingsCommands(view_->Core(), dialogs);
-  InstallClipboardCommands(view_->Core(), *clipboard_, services);
-  view_->Core().SetStatusMessageTarget([this](const std::string& text) { SetMessage(MessageText(text)); });
-  documentCommands_.SetStepRunner(
-      [this](const std::function<void()>& change) { view_->Core().RunAsStep(change); });
-  InstallOutputTest(lockKeys);
+  EditorServices services{platform.services, platform.dialogs, platform.lockKeys, *clipboard_, platform.profile,
+                          std::move(startDirectory)};
+  // The widgets come after the session, which their view and test window show; until then there is nothing to
+  // repaint or to show a status line in.
+  services.repaint = [this](KeyboardView::RepaintArea area) {
+    if (view_ != nullptr) view_->Repaint(area);
+  };
+  services.status = [this](const std::string& text) {
+    if (messagePane_ != nullptr) SetMessage(MessageText(text));
+  };
+  services.frame = this;
+  services.documentChanged = [this](DocumentChange) {
+    UpdateCaption();
+    RequestIdleUpdate();
+  };
+  services.outputTestChanged = [this](const KeyCodeTestWindow&) {
+    if (outputTest_ != nullptr) outputTest_->Update();
+  };
+  if (platform.keyboardLink != nullptr) {
+    transfer_ = std::make_unique<DesktopTransfer>(*this);
+    services.transfer.emplace(EditorTransferServices{
+        *platform.keyboardLink, transfer_->Runner(),
+        [this](const TransferProgressEvent& event) { transfer_->ShowProgress(event, *view_); }});
+  }
+  session_ = std::make_unique<EditorSession>(std::move(services));
+
+  view_ = new CZarvoView(session_->View(), this);
+  InstallOutputTest();
   setCentralWidget(view_);
   view_->setFocus();
-
-  router_.SetTarget(CommandRouter::Stage::View, view_);
-  router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);
-  router_.SetTarget(CommandRouter::Stage::Frame, this);
-  router_.SetTarget(CommandRouter::Stage::Application, application);
-  SetCommandHandler(command::KeyWordList, [&dialogs] { dialogs.ShowKeyWordTable(); });
 
   CreateMenus();
   CreateToolBar();
@@ -131,17 +133,18 @@ CMainFrame::CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, Edi
 CMainFrame::~CMainFrame() {
   // The menus go with the frame's widgets, after its members: they must not keep the menu style until then.
   for (QMenu* menu : menus_) menu->setStyle(nullptr);
+  // The view's widgets show the session's view and test, which go with the members.
+  delete view_;
+  view_ = nullptr;
+  outputTest_ = nullptr;
 }
 
-void CMainFrame::InstallOutputTest(LockKeys& lockKeys) {
+void CMainFrame::InstallOutputTest() {
   // Made once, hidden, over the keyboard view, and reused by every later test.
-  outputTest_ = new CKeyCodeOutView(*view_, lockKeys);
-  outputTest_->SetKeyboardViewTarget(view_);
-  outputTest_->SetActivationListener([this](CommandTarget* view) { SetActiveView(view); });
-  CKeyCodeOutView* test = outputTest_;
-  view_->SetKeyInterceptor(
-      [test](const KeyMessage& key, const LockKeyState& locks) { return test->OnKeyboardViewKey(key, locks); });
-  view_->SetCommandHandler(command::KeyboardOutput, [test] { test->Start(); });
+  outputTest_ = new CKeyCodeOutView(*view_, session_->OutputTest(), lockKeys_);
+  EditorSession* session = session_.get();
+  outputTest_->SetClickHandlers([session](int x, int y) { session->OutputTestClick(x, y); },
+                                [session] { session->ActivateOutputTest(); });
 }
 
 QAction* CMainFrame::MakeAction(CommandId id) {
@@ -266,33 +269,17 @@ void CMainFrame::CreateShortcuts() {
 }
 
 void CMainFrame::SetActiveView(CommandTarget* view) {
-  router_.SetTarget(CommandRouter::Stage::View, view);
+  session_->Router().SetTarget(CommandRouter::Stage::View, view);
   RequestIdleUpdate();
 }
 
 void CMainFrame::RunCommand(CommandId id) {
-  // A command that has become disabled since its item or button was last updated does not run.
-  if (router_.Query(id).enabled) router_.Execute(id);
-  RequestIdleUpdate();
-}
-
-void CMainFrame::OnDocumentChange(DocumentChange change) {
-  switch (change) {
-    case DocumentChange::Replaced:
-      view_->OnInitialUpdate();
-      break;
-    case DocumentChange::ContentChanged:
-      view_->RepaintAll();
-      break;
-    case DocumentChange::TitleChanged:
-      break;
-  }
-  UpdateCaption();
+  session_->RunCommand(id);
   RequestIdleUpdate();
 }
 
 void CMainFrame::UpdateCaption() {
-  QString caption = MessageText(document_.Title()) + QStringLiteral(" - ") + Latin1(kApplicationTitle);
+  QString caption = MessageText(session_->Caption());
   // Qt reads "[*]" in a window title as its modified marker and drops it; a file may well be named so, and its
   // caption must show the name as it is, so the marker is written doubled, which Qt shows once.
   caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
@@ -300,7 +287,7 @@ void CMainFrame::UpdateCaption() {
 }
 
 void CMainFrame::ApplyState(QAction* action, CommandId id) {
-  const CommandState state = router_.Query(id);
+  const CommandState state = session_->QueryCommand(id);
   action->setEnabled(state.enabled);
   // Only a checked item is checkable, so unchecked items show no check box at all.
   action->setCheckable(state.checked);
@@ -343,19 +330,7 @@ QString CMainFrame::IndicatorText(int index) const {
 
 void CMainFrame::SetMessage(const QString& text) { messagePane_->setText(text); }
 
-void CMainFrame::SetCommandHandler(CommandId id, std::function<void()> handler) {
-  if (handler) {
-    handlers_[id] = std::move(handler);
-  } else {
-    handlers_.erase(id);
-  }
-}
-
 bool CMainFrame::OnCommand(CommandId id) {
-  if (auto it = handlers_.find(id); it != handlers_.end()) {
-    it->second();
-    return true;
-  }
   switch (id) {
     case command::ViewToolbar:
       toolbar_->setVisible(toolbar_->isHidden());
@@ -363,13 +338,17 @@ bool CMainFrame::OnCommand(CommandId id) {
     case command::ViewStatusBar:
       statusBar()->setVisible(statusBar()->isHidden());
       return true;
+    case command::Exit:
+      // Closing asks to save a modified template; answering Cancel keeps the editor open.
+      close();
+      return true;
     default:
       return false;
   }
 }
 
 std::optional<CommandState> CMainFrame::OnUpdateCommand(CommandId id) const {
-  if (handlers_.contains(id)) return CommandState{};
+  if (id == command::Exit) return CommandState{};
   if (id != command::ViewToolbar && id != command::ViewStatusBar) return std::nullopt;
   UpdateInputs inputs;
   inputs.toolbarVisible = !toolbar_->isHidden();
@@ -392,7 +371,10 @@ bool CMainFrame::event(QEvent* event) {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == noTooltipButton_ && event->type() == QEvent::ToolTip) return true;
   // A click into the keyboard view makes it the active view again after the output test window was.
-  if (watched == view_ && event->type() == QEvent::MouseButtonPress) SetActiveView(view_);
+  if (watched == view_ && event->type() == QEvent::MouseButtonPress) {
+    session_->ActivateKeyboardView();
+    RequestIdleUpdate();
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -407,7 +389,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (!document_.SaveModified()) {
+  if (!session_->Document().SaveModified()) {
     event->ignore();
     return;
   }

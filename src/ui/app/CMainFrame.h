@@ -4,11 +4,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "commands/CommandRouting.h"
-#include "commands/DocumentCommands.h"
 #include "dialogs/FrameTexts.h"
+#include "session/EditorSession.h"
 
 class QAction;
 class QLabel;
@@ -19,17 +20,29 @@ class QToolBar;
 namespace zarvo {
 
 class CKeyCodeOutView;
-class CZarvoDoc;
 class CZarvoView;
 class Clipboard;
+class DesktopTransfer;
 class EditorDialogs;
 class LockKeys;
+struct KeyboardLinkPlatform;
+class ProfileSettings;
 class UserInterfaceServices;
-enum class DocumentChange;
 
-// The editor's only top-level window: menu bar, toolbar, status bar and shortcuts around the keyboard view. It
-// owns the command route (active view, document, frame, application) and applies the update rules whenever a menu
-// opens and whenever the program has finished handling input (its idle time).
+// The platform services the editor runs on: real ones in the program, doubles in tests.
+struct EditorPlatform {
+  ProfileSettings& profile;
+  UserInterfaceServices& services;
+  EditorDialogs& dialogs;
+  LockKeys& lockKeys;
+  // The keyboard link's services; without them the editor asks for no port and Read and Write show disabled.
+  KeyboardLinkPlatform* keyboardLink = nullptr;
+};
+
+// The editor's only top-level window: menu bar, toolbar, status bar and shortcuts around the keyboard view. It makes
+// the editor session with the window's services (repaints, the status line, its bars, the progress bar, the output
+// test's window) and applies the update rules whenever a menu opens and whenever the program has finished handling
+// input (its idle time).
 class CMainFrame : public QMainWindow, public CommandTarget {
   Q_OBJECT
 
@@ -38,13 +51,19 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   static constexpr std::string_view kApplicationTitle = texts::kApplicationTitle;
   static constexpr std::string_view kIdlePrompt = texts::kIdlePrompt;
 
-  CMainFrame(CZarvoDoc& document, UserInterfaceServices& services, EditorDialogs& dialogs, LockKeys& lockKeys,
-             CommandTarget* application, QWidget* parent = nullptr);
+  // `startDirectory`: where the default text templates are looked for.
+  CMainFrame(const EditorPlatform& platform, std::string startDirectory, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
-  CZarvoView& View() const { return *view_; }
+  EditorSession& Session() const { return *session_; }
+  CZarvoDoc& Document() const { return session_->Document(); }
+  // The session's keyboard view, and the widget that shows it.
+  KeyboardView& View() const { return session_->View(); }
+  CZarvoView& ViewWidget() const { return *view_; }
   CKeyCodeOutView& OutputTest() const { return *outputTest_; }
-  CommandRouter& Router() { return router_; }
+  CommandRouter& Router() const { return session_->Router(); }
+  // Null without the keyboard link: the worker-thread runner and the progress bar.
+  DesktopTransfer* Transfer() const { return transfer_.get(); }
 
   // The action behind a command's menu item or toolbar button; null when the command has neither.
   QAction* Action(CommandId id) const;
@@ -60,8 +79,6 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   // Runs a command along the route, as a menu item, button or shortcut does.
   void RunCommand(CommandId id);
 
-  // What the document's changes mean for the frame and the view.
-  void OnDocumentChange(DocumentChange change);
   void UpdateCaption();
 
   // Applies the update rules to the items of one menu (done when it opens).
@@ -74,10 +91,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QString MessagePaneText() const;
   QString IndicatorText(int index) const;  // 0 CAP, 1 NUM, 2 SCRL; empty while that lock is off
 
-  // Gives a frame command its handler (the key word table of the Help menu); until then it shows disabled.
-  void SetCommandHandler(CommandId id, std::function<void()> handler);
-
-  // Frame stage of the route: the View menu's bar toggles and the handlers given above.
+  // Frame stage of the route: the View menu's bar toggles and Exit.
   bool OnCommand(CommandId id) override;
   std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
 
@@ -90,7 +104,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
  private:
   QAction* MakeAction(CommandId id);
-  void InstallOutputTest(LockKeys& lockKeys);
+  void InstallOutputTest();
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
@@ -98,16 +112,14 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void ApplyState(QAction* action, CommandId id);
   void SetMessage(const QString& text);
 
-  CZarvoDoc& document_;
   LockKeys& lockKeys_;
   std::unique_ptr<Clipboard> clipboard_;
-  DocumentCommands documentCommands_;
-  CommandRouter router_;
+  std::unique_ptr<DesktopTransfer> transfer_;
+  std::unique_ptr<EditorSession> session_;
   CZarvoView* view_ = nullptr;
   CKeyCodeOutView* outputTest_ = nullptr;
   std::map<CommandId, QAction*> actions_;
   std::map<CommandId, QAction*> shortcutActions_;
-  std::map<CommandId, std::function<void()>> handlers_;
   std::vector<QMenu*> menus_;
   std::unique_ptr<QStyle> menuStyle_;
   QToolBar* toolbar_ = nullptr;

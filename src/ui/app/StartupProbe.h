@@ -37,7 +37,7 @@ class StartupProbe final : public QObject {
     const char* report = std::getenv("ZARVO_STARTUP_REPORT");
     screenshotPath_ = screenshot != nullptr ? QString::fromLocal8Bit(screenshot) : QString();
     report_ = report != nullptr && report[0] != '\0' && report[0] != '0';
-    if (report_ || !screenshotPath_.isEmpty()) frame_.View().installEventFilter(this);
+    if (report_ || !screenshotPath_.isEmpty()) frame_.ViewWidget().installEventFilter(this);
   }
 
  protected:

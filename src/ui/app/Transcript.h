@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "UserInterfaceServices.h"
-#include "transfer/KeyboardTransferCommands.h"
+#include "transfer/KeyboardTransferFlow.h"
 
 namespace zarvo {
 
@@ -74,8 +74,22 @@ inline std::string DescribeTransfer(const TransferReport& report) {
   return text + " in " + std::to_string(report.elapsed.count()) + " ms";
 }
 
-inline void TranscribeTransfers(KeyboardTransferCommands& transfers) {
-  transfers.SetProgressObserver([](std::string_view step) { TranscriptLine("progress", step); });
+// A step of the progress display as scripts read it: "open:<title>", "step:<packages done>", "close".
+inline std::string DescribeProgress(const TransferProgressEvent& event) {
+  switch (event.kind) {
+    case TransferProgressEvent::Kind::Open:
+      return "open:" + event.title;
+    case TransferProgressEvent::Kind::Step:
+      return "step:" + std::to_string(event.packagesDone);
+    case TransferProgressEvent::Kind::Close:
+      break;
+  }
+  return "close";
+}
+
+inline void TranscribeTransfers(KeyboardTransferFlow& transfers) {
+  transfers.SetProgressObserver(
+      [](const TransferProgressEvent& event) { TranscriptLine("progress", DescribeProgress(event)); });
   transfers.SetFinishedObserver([](const TransferReport& report) { TranscriptLine("transfer", DescribeTransfer(report)); });
 }
 

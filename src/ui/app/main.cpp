@@ -19,7 +19,6 @@
 #include "app/Transcript.h"
 #include "dialogs/QtUserInterfaceServices.h"
 #include "input/LockKeys.h"
-#include "transfer/KeyboardTransferCommands.h"
 
 namespace {
 
@@ -121,7 +120,7 @@ int main(int argc, char** argv) {
   editor.Document().SetInstalledTemplateFolder(zarvo::ToBytes(
       QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zarvo/templates"))));
   dialogs.SetParentWindow(&editor.MainFrame());
-  if (transcript && editor.Transfers() != nullptr) zarvo::TranscribeTransfers(*editor.Transfers());
+  if (transcript && editor.Session().Transfer() != nullptr) zarvo::TranscribeTransfers(*editor.Session().Transfer());
 
   zarvo::StartupProbe probe(editor.MainFrame(), sinceStart);
   if (!editor.InitInstance(arguments)) return 1;

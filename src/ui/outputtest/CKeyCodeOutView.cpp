@@ -42,12 +42,13 @@ class ClientArea final : public QWidget {
 
 }  // namespace
 
-CKeyCodeOutView::CKeyCodeOutView(QWidget& keyboardView, const LockKeys& lockKeys,
+CKeyCodeOutView::CKeyCodeOutView(QWidget& keyboardView, KeyCodeTestWindow& test, const LockKeys& lockKeys,
                                  std::unique_ptr<KeyTranslation> translation)
     : QWidget(&keyboardView),
       keyboardView_(keyboardView),
       translation_(translation ? std::move(translation) : CreateSystemKeyTranslation()),
-      lockKeys_(lockKeys) {
+      lockKeys_(lockKeys),
+      test_(test) {
   setObjectName(QStringLiteral("KeyCodeTest"));
   setWindowTitle(QString::fromLatin1(kTitle));
   setGeometry(kLeft, kTop, kRight - kLeft, kBottom - kTop);
@@ -63,21 +64,24 @@ CKeyCodeOutView::CKeyCodeOutView(QWidget& keyboardView, const LockKeys& lockKeys
 
 CKeyCodeOutView::~CKeyCodeOutView() = default;
 
-void CKeyCodeOutView::SetActivationListener(std::function<void(CommandTarget*)> listener) {
-  activationListener_ = std::move(listener);
+void CKeyCodeOutView::SetClickHandlers(std::function<void(int x, int y)> clientClick,
+                                       std::function<void()> frameClick) {
+  clientClick_ = std::move(clientClick);
+  frameClick_ = std::move(frameClick);
 }
 
-void CKeyCodeOutView::Start() {
-  test_.Start();
+void CKeyCodeOutView::Update() {
   Refresh();
-  show();
-  raise();
-}
-
-bool CKeyCodeOutView::OnKeyboardViewKey(const KeyMessage& key, const LockKeyState& locks) {
-  if (!test_.OnKeyboardViewKey(key, locks)) return false;
-  Refresh();
-  return true;
+  if (test_.IsActive()) {
+    show();
+    raise();
+    return;
+  }
+  if (isHidden()) return;
+  hide();
+  keyboardView_.show();
+  keyboardView_.setFocus(Qt::OtherFocusReason);
+  keyboardView_.update();
 }
 
 void CKeyCodeOutView::OnTestKeyDown(const KeyMessage& key) { OnTestKeyDown(key, lockKeys_.State()); }
@@ -101,15 +105,7 @@ bool CKeyCodeOutView::OnKeyEvent(const QKeyEvent& event) {
 }
 
 void CKeyCodeOutView::OnClientClick(int x, int y) {
-  if (!test_.OnClientClick(x, y)) {
-    if (activationListener_) activationListener_(this);
-    return;
-  }
-  hide();
-  keyboardView_.show();
-  keyboardView_.setFocus(Qt::OtherFocusReason);
-  if (activationListener_) activationListener_(keyboardViewTarget_);
-  keyboardView_.update();
+  if (clientClick_) clientClick_(x, y);
 }
 
 void CKeyCodeOutView::Refresh() { textBox_->ShowText(QString::fromLatin1(test_.Output().Text())); }
@@ -133,7 +129,7 @@ void CKeyCodeOutView::keyReleaseEvent(QKeyEvent* event) { OnKeyEvent(*event); }
 
 void CKeyCodeOutView::mousePressEvent(QMouseEvent* event) {
   // A click on the title bar or the border: the window becomes the active view, nothing else.
-  if (event->button() == Qt::LeftButton && activationListener_) activationListener_(this);
+  if (event->button() == Qt::LeftButton && frameClick_) frameClick_();
 }
 
 }  // namespace zarvo

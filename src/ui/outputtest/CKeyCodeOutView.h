@@ -1,11 +1,10 @@
 #pragma once
-// The keyboard output test's Qt window (outputtest/KeyCodeTestWindow.h decides what it shows): a window over the
-// keyboard view that writes down every key the editor receives.
+// The keyboard output test's Qt window: a window over the keyboard view that shows the test the editor session runs
+// (outputtest/KeyCodeTestWindow.h decides what it shows), and writes down the keys that reach the window itself.
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-#include "commands/CommandRouting.h"
 #include "input/LockKeys.h"
 #include "outputtest/KeyCodeOutput.h"
 #include "outputtest/KeyCodeTestWindow.h"
@@ -18,7 +17,7 @@ class CKeyCodeOutEdit;
 class KeyTranslation;
 class LockKeys;
 
-class CKeyCodeOutView final : public QWidget, public CommandTarget {
+class CKeyCodeOutView final : public QWidget {
   Q_OBJECT
 
  public:
@@ -34,24 +33,20 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   static constexpr int kBorder = Layout::kBorder;
   static constexpr Rgb kFill = Layout::kFill;
 
-  // Made hidden; `keyboardView` is the view the test runs over and hands the input back to when it ends. Keys that
-  // reach the window itself are read with `translation`, the running platform's unless a test gives another.
-  CKeyCodeOutView(QWidget& keyboardView, const LockKeys& lockKeys, std::unique_ptr<KeyTranslation> translation = {});
+  // Made hidden over `keyboardView`, which gets the input back when the test ends; shows `test`. Keys that reach
+  // the window itself are read with `translation`, the running platform's unless a test gives another.
+  CKeyCodeOutView(QWidget& keyboardView, KeyCodeTestWindow& test, const LockKeys& lockKeys,
+                  std::unique_ptr<KeyTranslation> translation = {});
   ~CKeyCodeOutView() override;
 
-  // Told which view becomes active: this window when it is clicked, the keyboard view when the test ends.
-  void SetActivationListener(std::function<void(CommandTarget*)> listener);
-  // The keyboard view's command target, handed to the activation listener when the test ends.
-  void SetKeyboardViewTarget(CommandTarget* target) { keyboardViewTarget_ = target; }
+  // Where left clicks go: those in the client area with their point in it, and those on the title bar or border.
+  void SetClickHandlers(std::function<void(int x, int y)> clientClick, std::function<void()> frameClick);
 
-  // Command 32797: empties the text and shows the window.
-  void Start();
+  // Shows the test as it is now: its text, the window shown on top while the test runs, and hidden with the keys
+  // handed back to the keyboard view once it has ended.
+  void Update();
   bool IsActive() const { return test_.IsActive(); }
 
-  // A key message that reached the keyboard view: while the test runs it is written down and goes no further (the
-  // selected key is not edited), so true; otherwise false and the view types it as usual.
-  // `locks` is the lock keys' state as it stood at that key.
-  bool OnKeyboardViewKey(const KeyMessage& key, const LockKeyState& locks);
   // Key messages from the keyboard view, the window or its text box while the test runs; without a state of the
   // key's own, Caps Lock is read as it is now.
   void OnTestKeyDown(const KeyMessage& key);
@@ -60,7 +55,7 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   // A Qt key event reaching one of them; false when it has no PC key message.
   bool OnKeyEvent(const QKeyEvent& event);
 
-  // A left click at a point of the client area: the "Quit" box ends the test, any click makes this the active view.
+  // A left click at a point of the client area, handed to the client click handler.
   void OnClientClick(int x, int y);
 
   const KeyCodeOutput& Output() const { return test_.Output(); }
@@ -69,10 +64,6 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
 
   // The client area's picture: the grey fill, the heading and the raised "Quit" box.
   static void PaintClient(Canvas& canvas, int width, int height) { KeyCodeTestWindow::PaintClient(canvas, width, height); }
-
-  // The window has no commands of its own; while it is the active view the keyboard view's commands show disabled.
-  bool OnCommand(CommandId) override { return false; }
-  std::optional<CommandState> OnUpdateCommand(CommandId) const override { return std::nullopt; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -87,11 +78,11 @@ class CKeyCodeOutView final : public QWidget, public CommandTarget {
   std::unique_ptr<KeyTranslation> translation_;
   const LockKeys& lockKeys_;
   ViewFont font_;
-  KeyCodeTestWindow test_;
+  KeyCodeTestWindow& test_;
   QWidget* client_ = nullptr;
   CKeyCodeOutEdit* textBox_ = nullptr;
-  CommandTarget* keyboardViewTarget_ = nullptr;
-  std::function<void(CommandTarget*)> activationListener_;
+  std::function<void(int, int)> clientClick_;
+  std::function<void()> frameClick_;
 };
 
 }  // namespace zarvo

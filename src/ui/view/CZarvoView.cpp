@@ -15,32 +15,33 @@ QRect ToQRect(view::Box box) { return QRect(box.left, box.top, box.right - box.l
 
 }  // namespace
 
-CZarvoView::CZarvoView(CZarvoDoc& document, UserInterfaceServices& services, QWidget* parent)
-    : QWidget(parent), core_(document, services), keyTranslation_(CreateSystemKeyTranslation()) {
+CZarvoView::CZarvoView(KeyboardView& view, QWidget* parent)
+    : QWidget(parent), view_(view), keyTranslation_(CreateSystemKeyTranslation()) {
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   setFocusPolicy(Qt::StrongFocus);
   // Every paint covers the whole client area, so the toolkit need not clear it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  core_.SetRepaintTarget([this](RepaintArea area) {
-    switch (area) {
-      case RepaintArea::All:
-        update();
-        break;
-      case RepaintArea::ContentLine:
-        update(ToQRect(view::kContentLine));
-        break;
-      case RepaintArea::KeyInformation:
-        update(ToQRect(view::kKeyInformationArea));
-        break;
-    }
-  });
+}
+
+void CZarvoView::Repaint(KeyboardView::RepaintArea area) {
+  switch (area) {
+    case KeyboardView::RepaintArea::All:
+      update();
+      break;
+    case KeyboardView::RepaintArea::ContentLine:
+      update(ToQRect(view::kContentLine));
+      break;
+    case KeyboardView::RepaintArea::KeyInformation:
+      update(ToQRect(view::kKeyInformationArea));
+      break;
+  }
 }
 
 CZarvoView::~CZarvoView() = default;
 
 bool CZarvoView::HandOn(QKeyEvent* event) {
   const std::optional<KeyEvent> key = keyTranslation_->ToKeyEvent(FactsOf(*event));
-  return key && core_.OnKeyEvent(*key);
+  return key && view_.OnKeyEvent(*key);
 }
 
 void CZarvoView::keyPressEvent(QKeyEvent* event) {
@@ -64,13 +65,13 @@ bool CZarvoView::focusNextPrevChild(bool /*next*/) { return false; }
 void CZarvoView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   QtCanvas canvas(painter, font_);
-  core_.Paint(canvas, width(), height());
+  view_.Paint(canvas, width(), height());
 }
 
 void CZarvoView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     const QPoint point = event->position().toPoint();
-    OnLButtonDown(point.x(), point.y());
+    view_.OnLButtonDown(point.x(), point.y());
   }
   QWidget::mousePressEvent(event);
 }

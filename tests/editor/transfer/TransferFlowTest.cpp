@@ -26,6 +26,8 @@
 namespace zarvo {
 namespace {
 
+using Kind = TransferProgressEvent::Kind;
+
 constexpr int kPs2Choice = 0;
 constexpr int kUsbChoice = 1;
 
@@ -59,12 +61,12 @@ class TransferFlowTest : public ::testing::Test {
     driver = std::make_unique<SimulatedPortDriver>(*simulator);
     platform = std::make_unique<KeyboardLinkPlatform>(
         KeyboardLinkPlatform{LinkServices{clock, *hid, *driver, osPlatform}, [this](int code) { ended.push_back(code); },
-                             browser});
+                             browser ? PortPolicy::Browser : PortPolicy::Desktop});
     document = std::make_unique<CZarvoDoc>(profile, ui, std::string("/nonexistent-start-folder"));
     document->OnNewDocument();
-    view = std::make_unique<KeyboardView>(*document, ui);
+    view = std::make_unique<KeyboardView>(KeyboardView::Parts{*document, ui});
     flow = std::make_unique<KeyboardTransferFlow>(*view, *document, ui, dialogs, *platform, runner);
-    flow->SetProgressObserver([this](std::string_view step) { steps.emplace_back(step); });
+    flow->SetProgressObserver([this](const TransferProgressEvent& step) { steps.push_back(step); });
     if (!browser) dialogs.AnswerPort(kUsbChoice);
     view->SetInitialUpdateHandler([this] { flow->OnInitialUpdate(); });
     view->OnInitialUpdate();
@@ -83,7 +85,7 @@ class TransferFlowTest : public ::testing::Test {
   std::unique_ptr<KeyboardView> view;
   CountingRunner runner;
   std::unique_ptr<KeyboardTransferFlow> flow;
-  std::vector<std::string> steps;
+  std::vector<TransferProgressEvent> steps;
   std::vector<int> ended;
 };
 
@@ -99,9 +101,11 @@ TEST_F(TransferFlowTest, WriteThenReadOnTheCallingThread) {
   KeyboardImage expected = document->image;
   EXPECT_EQ(simulator->Memory(), expected);
   ASSERT_EQ(steps.size(), 66u);
-  EXPECT_EQ(steps.front(), "open:" + std::string(kWritingTitle));
-  EXPECT_EQ(steps[64], "step:64");
-  EXPECT_EQ(steps.back(), "close");
+  EXPECT_EQ(steps.front(), (TransferProgressEvent{Kind::Open, std::string(kWritingTitle), 0}));
+  for (int package = 1; package <= 64; ++package) {
+    EXPECT_EQ(steps[static_cast<std::size_t>(package)], (TransferProgressEvent{Kind::Step, {}, package}));
+  }
+  EXPECT_EQ(steps.back().kind, Kind::Close);
   EXPECT_FALSE(flow->TransferRunning());
 
   document->keyTexts[0].clear();
@@ -110,7 +114,7 @@ TEST_F(TransferFlowTest, WriteThenReadOnTheCallingThread) {
   flow->OnReadFromKB();
   EXPECT_EQ(document->keyTexts[0], "Hello");
   EXPECT_TRUE(document->IsModified());
-  EXPECT_EQ(steps.front(), "open:" + std::string(kReadingTitle));
+  EXPECT_EQ(steps.front(), (TransferProgressEvent{Kind::Open, std::string(kReadingTitle), 0}));
   EXPECT_EQ(flow->Progress().phase, TransferProgressState::Phase::Hidden);
   EXPECT_TRUE(ui.Messages().empty());
 }
@@ -147,7 +151,7 @@ TEST_F(TransferFlowTest, AFailedPackageIsReportedWithTheDesktopsMessageAndTheDis
   flow->OnWriteIntoKB();
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0], "Data Written Error, Count=3");
-  EXPECT_EQ(steps.back(), "close");
+  EXPECT_EQ(steps.back().kind, Kind::Close);
   EXPECT_FALSE(flow->TransferRunning());
 }
 

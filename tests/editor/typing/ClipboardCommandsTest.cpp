@@ -16,7 +16,6 @@ class ClipboardCommandsTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     InstallClipboardCommands(View(), clipboard_, ui_);
-    View().SetStatusMessageTarget([this](const std::string& text) { status_.push_back(text); });
   }
   bool Enabled(CommandId id) { return View().OnUpdateCommand(id).value_or(CommandState{false, false}).enabled; }
   std::size_t SelectedIndex() { return static_cast<std::size_t>(State().selectedKeyNumber - 1); }
@@ -27,8 +26,6 @@ class ClipboardCommandsTest : public ViewTest {
     ASSERT_EQ(Doc().SpaceLeft(), space);
   }
 
-  MemoryClipboard clipboard_;
-  std::vector<std::string> status_;
 };
 
 // The clipboard holds the key text form; bytes from 0x80 travel as their Latin-1 characters, and come back as the

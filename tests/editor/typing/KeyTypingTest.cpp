@@ -63,10 +63,6 @@ constexpr PcKey Digit(int digit) { return {'0' + digit, static_cast<std::uint16_
 
 class KeyTypingTest : public ViewTest {
  protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    View().SetLockKeys(&lockKeys_);
-  }
   void Type(std::initializer_list<PcKey> keys) { Type(std::vector<PcKey>(keys)); }
   void Type(const std::vector<PcKey>& keys) {
     for (const PcKey& key : keys) {
@@ -80,7 +76,6 @@ class KeyTypingTest : public ViewTest {
   void SetMode(std::uint8_t mode) {
     State().keyModes[static_cast<std::size_t>(State().selectedKeyNumber - 1)] = mode;
   }
-  FakeLockKeys lockKeys_;
 
   // Fills another key so that exactly `space` bytes stay free.
   void LeaveSpace(int space) {

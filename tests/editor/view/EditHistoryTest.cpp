@@ -36,8 +36,8 @@ class EditHistoryTest : public ViewTest {
     InstallKeyEditCommands(View(), dialogs_, ui_);
     InstallSettingsCommands(View(), dialogs_);
     InstallClipboardCommands(View(), clipboard_, ui_);
-    documentCommands_ = std::make_unique<DocumentCommands>(Doc());
-    documentCommands_->SetStepRunner([this](const std::function<void()>& change) { View().RunAsStep(change); });
+    documentCommands_ = std::make_unique<DocumentCommands>(
+        Doc(), [this](const std::function<void()>& change) { View().RunAsStep(change); });
     // New and Load reset the view as the front ends do.
     Doc().SetChangeListener([this](DocumentChange change) {
       if (change == DocumentChange::Replaced) View().OnInitialUpdate();
@@ -72,7 +72,6 @@ class EditHistoryTest : public ViewTest {
   }
 
   ScriptedEditorDialogs dialogs_;
-  MemoryClipboard clipboard_;
   std::unique_ptr<DocumentCommands> documentCommands_;
   TempFolder folder_;
 };

@@ -24,9 +24,7 @@ KeyEvent KeyAt(int position, bool release = false, unsigned modifiers = 0) {
 class KeyEventDispatchTest : public testing::ViewTest {};
 
 TEST_F(KeyEventDispatchTest, LettersFollowTheCapsLockTheEventCarries) {
-  FakeLockKeys locks;
-  locks.state.capsLock = true;  // the state now: a later Caps Lock may have changed it since the first key
-  View().SetLockKeys(&locks);
+  lockKeys_.state.capsLock = true;  // the state now: a later Caps Lock may have changed it since the first key
   KeyEvent a = KeyAt(30);
   a.capsLock = false;
   EXPECT_TRUE(View().OnKeyEvent(a));

@@ -78,7 +78,7 @@ TEST_F(ViewCommandsTest, StatesFollowTheSelectedKeyModelAndPort) {
 }
 
 TEST_F(ViewCommandsTest, DeclinedModelSelectionChangesNothing) {
-  View().SetModelChangeConfirmation([] { return false; });
+  confirmModelChange_ = [] { return false; };
   TextOfKeyNumber(5) = "abc";
   ClickKey(3);
   repaints_.clear();
@@ -92,10 +92,10 @@ TEST_F(ViewCommandsTest, DeclinedModelSelectionChangesNothing) {
 
 TEST_F(ViewCommandsTest, ConfirmedModelSelectionResetsTheViewButNotTheDisplayState) {
   int asked = 0;
-  View().SetModelChangeConfirmation([&] {
+  confirmModelChange_ = [&] {
     ++asked;
     return true;
-  });
+  };
   TextOfKeyNumber(5) = "abc";
   ClickKey(3);
   State().caret = 2;

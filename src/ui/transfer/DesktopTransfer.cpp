@@ -1,4 +1,4 @@
-#include "transfer/KeyboardTransferCommands.h"
+#include "transfer/DesktopTransfer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <atomic>
 #include <thread>
-
-#include "view/CZarvoView.h"
 
 namespace zarvo {
 namespace {
@@ -60,11 +58,11 @@ class InputBlocker final : public QObject {
 // swallowed) and gets the transfer's callbacks queued to it.
 class WorkerThreadRunner final : public TransferRunner {
  public:
-  explicit WorkerThreadRunner(QWidget& view) : view_(view) {}
+  explicit WorkerThreadRunner(QWidget& window) : window_(window) {}
 
   TransferResult Run(const Transfer& transfer, const TransferCallbacks& onFlowThread) override {
-    InputBlocker blocker(view_.window());
-    QObject* gui = &view_;
+    InputBlocker blocker(window_.window());
+    QObject* gui = &window_;
     TransferCallbacks onWorker;
     onWorker.progressOpened = [gui, &onFlowThread](std::string_view title) {
       QMetaObject::invokeMethod(
@@ -102,11 +100,11 @@ class WorkerThreadRunner final : public TransferRunner {
   }
 
   void RunOnFlowThread(const std::function<void()>& work) override {
-    QMetaObject::invokeMethod(&view_, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(&window_, [&work] { work(); }, Qt::BlockingQueuedConnection);
   }
 
  private:
-  QWidget& view_;
+  QWidget& window_;
 };
 
 QRect ProgressArea() {
@@ -117,34 +115,33 @@ QRect ProgressArea() {
 
 }  // namespace
 
-KeyboardTransferCommands::KeyboardTransferCommands(CZarvoView& view, CZarvoDoc& document, UserInterfaceServices& ui,
-                                                   EditorDialogs& dialogs, KeyboardLinkPlatform& platform)
-    : view_(view),
-      runner_(std::make_unique<WorkerThreadRunner>(view)),
-      flow_(view.Core(), document, ui, dialogs, platform, *runner_) {
-  flow_.SetProgressDisplay([this](std::string_view step) { ShowProgress(step); });
-}
+DesktopTransfer::DesktopTransfer(QWidget& window) : runner_(std::make_unique<WorkerThreadRunner>(window)) {}
 
-KeyboardTransferCommands::~KeyboardTransferCommands() { delete bar_.data(); }
+DesktopTransfer::~DesktopTransfer() { delete bar_.data(); }
 
-void KeyboardTransferCommands::ShowProgress(std::string_view step) {
-  if (step.starts_with("open:")) {
-    delete bar_.data();
-    auto* bar = new QProgressBar(&view_);
-    bar->setObjectName(QString::number(progress::kBarId));
-    bar->setGeometry(progress::kBarLeft, progress::kBarTop, progress::kBarRight - progress::kBarLeft,
-                     progress::kBarBottom - progress::kBarTop);
-    bar->setRange(progress::kBarMinimum, progress::kBarMaximum);
-    bar->reset();
-    bar->setTextVisible(false);
-    bar->show();
-    bar_ = bar;
-  } else if (step.starts_with("step:")) {
-    if (bar_) bar_->setValue(std::min(bar_->value() + 1, progress::kBarMaximum));
-  } else {
-    delete bar_.data();
+void DesktopTransfer::ShowProgress(const TransferProgressEvent& event, QWidget& keyboardView) {
+  switch (event.kind) {
+    case TransferProgressEvent::Kind::Open: {
+      delete bar_.data();
+      auto* bar = new QProgressBar(&keyboardView);
+      bar->setObjectName(QString::number(progress::kBarId));
+      bar->setGeometry(progress::kBarLeft, progress::kBarTop, progress::kBarRight - progress::kBarLeft,
+                       progress::kBarBottom - progress::kBarTop);
+      bar->setRange(progress::kBarMinimum, progress::kBarMaximum);
+      bar->reset();
+      bar->setTextVisible(false);
+      bar->show();
+      bar_ = bar;
+      break;
+    }
+    case TransferProgressEvent::Kind::Step:
+      if (bar_) bar_->setValue(std::min(bar_->value() + 1, progress::kBarMaximum));
+      break;
+    case TransferProgressEvent::Kind::Close:
+      delete bar_.data();
+      break;
   }
-  view_.update(ProgressArea());
+  keyboardView.update(ProgressArea());
 }
 
 }  // namespace zarvo
