@@ -1,5 +1,6 @@
 #pragma once
-// A document on an in-memory profile with scripted dialogs, and a keyboard view on it, for the view's tests.
+// A document on an in-memory profile with scripted dialogs, the core's keyboard view on it, and the widget that
+// shows it, for the view's tests.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,15 +23,20 @@ class ViewTest : public ::testing::Test {
   void SetUp() override {
     document_ = std::make_unique<CZarvoDoc>(profile_, ui_, std::string("/nonexistent-start-folder"));
     document_->OnNewDocument();
-    view_ = std::make_unique<CZarvoView>(*document_, ui_);
-    InstallKeyTyping(view_->Core());
-    view_->resize(800, 400);
+    view_ = std::make_unique<KeyboardView>(KeyboardView::Parts{
+        *document_, ui_, nullptr, nullptr, [this](KeyboardView::RepaintArea area) {
+          if (widget_) widget_->Repaint(area);
+        }});
+    widget_ = std::make_unique<CZarvoView>(*view_);
+    InstallKeyTyping(*view_);
+    widget_->resize(800, 400);
     view_->OnInitialUpdate();
-    view_->SetRepaintObserver([this](CZarvoView::RepaintArea area) { repaints_.push_back(area); });
+    view_->SetRepaintObserver([this](KeyboardView::RepaintArea area) { repaints_.push_back(area); });
   }
 
   CZarvoDoc& Doc() { return *document_; }
-  CZarvoView& View() { return *view_; }
+  KeyboardView& View() { return *view_; }
+  CZarvoView& Widget() { return *widget_; }
   ViewState& State() { return view_->State(); }
 
   const KeyLayout& Key(int listPosition) { return Doc().ModelTables().keys[static_cast<std::size_t>(listPosition)]; }
@@ -46,8 +52,9 @@ class ViewTest : public ::testing::Test {
   MemoryProfileSettings profile_;
   ScriptedUserInterface ui_;
   std::unique_ptr<CZarvoDoc> document_;
-  std::unique_ptr<CZarvoView> view_;
-  std::vector<CZarvoView::RepaintArea> repaints_;
+  std::unique_ptr<KeyboardView> view_;
+  std::unique_ptr<CZarvoView> widget_;
+  std::vector<KeyboardView::RepaintArea> repaints_;
 };
 
 }  // namespace zarvo::testing

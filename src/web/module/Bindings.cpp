@@ -11,6 +11,7 @@
 #include "BrowserKeyCodes.h"
 #include "JsCanvas.h"
 #include "PageBridge.h"
+#include "PageOutputTest.h"
 #include "WebEditor.h"
 #include "UserInterfaceServices.h"
 #include "commands/CommandTable.h"
@@ -89,8 +90,8 @@ void Paint(int width, int height) { Editor().Paint(width, height); }
 std::string Caption() { return Editor().Caption(); }
 bool IsModified() { return Editor().IsModified(); }
 int Position(const std::string& code) { return PositionOfBrowserCode(code); }
-int SelectedKey() { return Editor().View().State().selectedKeyNumber; }
-void OutputTestClick(int x, int y) { Editor().OutputTest().OnClientClick(x, y); }
+int SelectedKey() { return Editor().Session().View().State().selectedKeyNumber; }
+void OutputTestClick(int x, int y) { Editor().Session().OutputTestClick(x, y); }
 void PaintOutputTest(int width, int height) { PageOutputTest::PaintClient(width, height); }
 // The toolbar's picture of a command on the page's canvas (the page points its canvas at the button's meanwhile).
 void PaintToolbarPicture(int id) {

@@ -4,11 +4,8 @@
 
 #include "JsCanvas.h"
 #include "PageBridge.h"
+#include "PageOutputTest.h"
 #include "commands/UpdateRules.h"
-#include "settings/SettingsCommands.h"
-#include "typing/ClipboardCommands.h"
-#include "typing/KeyEditCommands.h"
-#include "typing/KeyTyping.h"
 
 namespace zarvo {
 namespace {
@@ -19,76 +16,52 @@ EM_JS(void, zarvo_page_status, (const char* text), { Module['zarvoPage'].status(
 
 }  // namespace
 
-WebEditor::WebEditor() : document_(profile_, services_, kTemplateFolder) {
-  view_ = std::make_unique<KeyboardView>(document_, services_);
-  view_->SetModelChangeConfirmation([this] { return dialogs_.ConfirmModelChange(); });
-  view_->SetLockKeys(&lockKeys_);
-  InstallKeyTyping(*view_);
-  InstallKeyEditCommands(*view_, dialogs_, services_);
-  InstallSettingsCommands(*view_, dialogs_);
-  outputTest_.Install(*view_);
-  outputTest_.SetActivationListener(
-      [this](CommandTarget* active) { router_.SetTarget(CommandRouter::Stage::View, active); });
-  transfer_ = std::make_unique<PageTransfer>(*view_, document_, services_, dialogs_);
-  InstallClipboardCommands(*view_, clipboard_, services_);
-  view_->SetStatusMessageTarget([](const std::string& text) { zarvo_page_status(page::Latin1ToUtf8(text).c_str()); });
-  documentCommands_.SetStepRunner([this](const std::function<void()>& change) { view_->RunAsStep(change); });
-  view_->SetRepaintTarget([](KeyboardView::RepaintArea area) { zarvo_page_repaint(static_cast<int>(area)); });
-  router_.SetTarget(CommandRouter::Stage::View, view_.get());
-  router_.SetTarget(CommandRouter::Stage::Document, &documentCommands_);
-  router_.SetTarget(CommandRouter::Stage::Frame, this);
-  document_.SetChangeListener([this](DocumentChange change) { OnDocumentChange(change); });
+WebEditor::WebEditor() : session_(Services()) {}
+
+EditorServices WebEditor::Services() {
+  EditorServices services{services_, dialogs_, lockKeys_, clipboard_, profile_, kTemplateFolder};
+  services.repaint = [](KeyboardView::RepaintArea area) { zarvo_page_repaint(static_cast<int>(area)); };
+  services.status = [](const std::string& text) { zarvo_page_status(page::Latin1ToUtf8(text).c_str()); };
+  services.frame = this;
+  services.outputTestChanged = [](const KeyCodeTestWindow& test) { PageOutputTest::Show(test); };
+  services.transfer.emplace(EditorTransferServices{
+      transfer_.Platform(), transfer_.Runner(),
+      [this](const TransferProgressEvent& event) { transfer_.ShowProgress(event, session_); },
+      [](bool running) { PageTransfer::CommandRunning(running); }});
+  return services;
 }
 
 void WebEditor::Start() {
-  document_.StartUp("");
+  session_.StartUp("");
   zarvo_page_document_changed();
 }
 
 void WebEditor::RunCommand(CommandId id) {
-  if (router_.Query(id).enabled) router_.Execute(id);
+  session_.RunCommand(id);
   zarvo_page_document_changed();
 }
 
-CommandState WebEditor::QueryCommand(CommandId id) const { return router_.Query(id); }
-
 bool WebEditor::OnKeyEvent(const KeyEvent& event) {
   lockKeys_.Set(LocksOf(event, lockKeys_.State()));
-  const bool taken = view_->OnKeyEvent(event);
+  const bool taken = session_.OnKeyEvent(event);
   zarvo_page_document_changed();
   return taken;
 }
 
 void WebEditor::OnClick(int x, int y) {
-  // A click into the keyboard view makes it the active view again (after one into the output test's window).
-  router_.SetTarget(CommandRouter::Stage::View, view_.get());
-  view_->OnLButtonDown(x, y);
+  session_.OnClick(x, y);
   zarvo_page_document_changed();
 }
 
-void WebEditor::Paint(int width, int height) {
+void WebEditor::Paint(int width, int height) const {
   JsCanvas canvas;
-  view_->Paint(canvas, width, height);
+  session_.Paint(canvas, width, height);
 }
 
-std::string WebEditor::Caption() const {
-  return page::Latin1ToUtf8(document_.Title() + " - " + std::string(texts::kApplicationTitle));
-}
+std::string WebEditor::Caption() const { return page::Latin1ToUtf8(session_.Caption()); }
 
 bool WebEditor::OnCommand(CommandId id) {
   switch (id) {
-    case command::New:
-      document_.OnFileNew();
-      return true;
-    case command::Load:
-      document_.OnFileOpen();
-      return true;
-    case command::About:
-      dialogs_.ShowAbout();
-      return true;
-    case command::KeyWordList:
-      dialogs_.ShowKeyWordTable();
-      return true;
     case command::ViewToolbar:
       toolbarVisible_ = !toolbarVisible_;
       return true;
@@ -101,35 +74,11 @@ bool WebEditor::OnCommand(CommandId id) {
 }
 
 std::optional<CommandState> WebEditor::OnUpdateCommand(CommandId id) const {
-  switch (id) {
-    case command::New:
-    case command::Load:
-    case command::About:
-    case command::KeyWordList:
-      return CommandState{};
-    case command::ViewToolbar:
-    case command::ViewStatusBar: {
-      UpdateInputs inputs;
-      inputs.toolbarVisible = toolbarVisible_;
-      inputs.statusBarVisible = statusBarVisible_;
-      return EvaluateUpdateRule(id, inputs);
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-void WebEditor::OnDocumentChange(DocumentChange change) {
-  switch (change) {
-    case DocumentChange::Replaced:
-      view_->OnInitialUpdate();
-      break;
-    case DocumentChange::ContentChanged:
-      view_->RepaintAll();
-      break;
-    case DocumentChange::TitleChanged:
-      break;
-  }
+  if (id != command::ViewToolbar && id != command::ViewStatusBar) return std::nullopt;
+  UpdateInputs inputs;
+  inputs.toolbarVisible = toolbarVisible_;
+  inputs.statusBarVisible = statusBarVisible_;
+  return EvaluateUpdateRule(id, inputs);
 }
 
 }  // namespace zarvo

@@ -1,23 +1,18 @@
 #pragma once
-// The page's editor: the document, the keyboard view and the command route of the desktop's frame, with the page's
-// dialogs, storage and canvas behind the core's interfaces. The page sends it clicks, key events and commands and
-// asks it for the bars' tables and states; it tells the page what to repaint and when the document changed.
-#include <memory>
+// The page's editor: the core's editor session on the page's dialogs, storage, clipboard, canvas and keyboard link,
+// and the frame's own commands (the two bars, which the page keeps). The page sends it clicks, key events and
+// commands and asks it for the bars' states; it tells the page what to repaint and when the document changed.
 #include <string>
 
 #include "BrowserClipboard.h"
 #include "BrowserProfileSettings.h"
-#include "CZarvoDoc.h"
 #include "PageEditorDialogs.h"
 #include "PageLockKeys.h"
-#include "PageOutputTest.h"
 #include "PageTransfer.h"
 #include "PageUserInterfaceServices.h"
 #include "commands/CommandRouting.h"
-#include "commands/DocumentCommands.h"
-#include "dialogs/FrameTexts.h"
 #include "input/KeyEvent.h"
-#include "view/KeyboardView.h"
+#include "session/EditorSession.h"
 
 namespace zarvo {
 
@@ -36,18 +31,16 @@ class WebEditor final : public CommandTarget {
 
   // The commands of the menus, the toolbar and the shortcuts; a disabled one does not run.
   void RunCommand(CommandId id);
-  CommandState QueryCommand(CommandId id) const;
+  CommandState QueryCommand(CommandId id) const { return session_.QueryCommand(id); }
   // True when the view took the key (typing, the output test); false leaves it to the page (menus, shortcuts).
   bool OnKeyEvent(const KeyEvent& event);
   void OnClick(int x, int y);
-  void Paint(int width, int height);
+  void Paint(int width, int height) const;
 
-  // The frame's caption: "<title> - Orvane  Programmable Keyboard".
+  // The frame's caption, "<title> - Orvane  Programmable Keyboard", in UTF-8.
   std::string Caption() const;
-  bool IsModified() const { return document_.IsModified(); }
-  const CZarvoDoc& Document() const { return document_; }
-  KeyboardView& View() { return *view_; }
-  PageOutputTest& OutputTest() { return outputTest_; }
+  bool IsModified() const { return session_.Document().IsModified(); }
+  EditorSession& Session() { return session_; }
   BrowserClipboard& PageClipboard() { return clipboard_; }
 
   // The frame's own commands: the two bars' visibility, which the page keeps.
@@ -55,19 +48,15 @@ class WebEditor final : public CommandTarget {
   std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
 
  private:
-  void OnDocumentChange(DocumentChange change);
+  EditorServices Services();
 
   BrowserProfileSettings profile_;
   PageUserInterfaceServices services_;
   PageEditorDialogs dialogs_{services_};
   PageLockKeys lockKeys_;
   BrowserClipboard clipboard_;
-  CZarvoDoc document_;
-  std::unique_ptr<KeyboardView> view_;
-  PageOutputTest outputTest_;
-  std::unique_ptr<PageTransfer> transfer_;
-  DocumentCommands documentCommands_{document_};
-  CommandRouter router_;
+  PageTransfer transfer_;
+  EditorSession session_;
   bool toolbarVisible_ = true;
   bool statusBarVisible_ = true;
 };

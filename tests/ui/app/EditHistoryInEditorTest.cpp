@@ -21,12 +21,12 @@ class EditHistoryInEditorTest : public EditorFixture {
     ASSERT_TRUE(StartEditor({}, true));
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    Frame().View().setFocus();
+    Frame().ViewWidget().setFocus();
     QGuiApplication::clipboard()->clear();
   }
-  void Keys(const char* text) { QTest::keyClicks(&Frame().View(), text); }
+  void Keys(const char* text) { QTest::keyClicks(&Frame().ViewWidget(), text); }
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&Frame().View(), key, modifiers);
+    QTest::keyClick(&Frame().ViewWidget(), key, modifiers);
   }
   std::string Selected() {
     return Doc().keyTexts[static_cast<std::size_t>(Frame().View().State().selectedKeyNumber - 1)];

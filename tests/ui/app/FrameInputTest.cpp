@@ -37,11 +37,11 @@ class FrameInputTest : public EditorFixture {
     ASSERT_TRUE(StartEditor({}, true));
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    Frame().View().setFocus();
-    Frame().View().installEventFilter(&counter);
+    Frame().ViewWidget().setFocus();
+    Frame().ViewWidget().installEventFilter(&counter);
   }
 
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&Frame().View(), key, modifiers); }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&Frame().ViewWidget(), key, modifiers); }
 
   KeyCounter counter;
 };
@@ -94,7 +94,7 @@ TEST_F(FrameInputTest, TakenKeysDoNothingAndNeverReachTheView) {
   }
   EXPECT_EQ(Doc().keyTexts[selected], "");
   EXPECT_EQ(Doc().keyTexts[other], "ab");
-  EXPECT_FALSE(Frame().View().Core().CanUndo());
+  EXPECT_FALSE(Frame().View().CanUndo());
   EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
   EXPECT_TRUE(ui.Shown().empty());
   // A key without a shortcut does reach the view, so the count above means something.
@@ -207,8 +207,8 @@ TEST_F(FrameInputTest, RightClickOnTheBarsOpensNoMenu) {
 }
 
 TEST_F(FrameInputTest, TypedKeysEditTheKeyAndTheToolbarFollowsAtOnce) {
-  CZarvoView& view = Frame().View();
-  const auto index = static_cast<std::size_t>(view.State().selectedKeyNumber - 1);
+  CZarvoView& view = Frame().ViewWidget();
+  const auto index = static_cast<std::size_t>(Frame().View().State().selectedKeyNumber - 1);
   Doc().keyTexts[index].clear();
   Frame().UpdateIdleState();
   EXPECT_FALSE(Frame().Action(ClearKey)->isEnabled());
@@ -235,14 +235,14 @@ TEST_F(FrameInputTest, TypedKeysEditTheKeyAndTheToolbarFollowsAtOnce) {
 }
 
 TEST_F(FrameInputTest, AltCombinationsAndF10AreLeftToTheMenus) {
-  CZarvoView& view = Frame().View();
-  const auto index = static_cast<std::size_t>(view.State().selectedKeyNumber - 1);
+  CZarvoView& view = Frame().ViewWidget();
+  const auto index = static_cast<std::size_t>(Frame().View().State().selectedKeyNumber - 1);
   Doc().keyTexts[index].clear();
-  view.State().escPrefix = true;
+  Frame().View().State().escPrefix = true;
   QTest::keyClick(&view, Qt::Key_F10);
   QTest::keyClick(&view, Qt::Key_Q, Qt::AltModifier);
   EXPECT_EQ(Doc().keyTexts[index], "");
-  EXPECT_TRUE(view.State().escPrefix);
+  EXPECT_TRUE(Frame().View().State().escPrefix);
 }
 
 }  // namespace

@@ -394,20 +394,11 @@ TEST_F(MainFrameTest, AboutBoxAndHandlerlessCommands) {
   EXPECT_FALSE(Frame().Router().Execute(NextPane));
   EXPECT_FALSE(Frame().Router().Query(NextPane).enabled);
 
-  // The key word table is the frame's: Help shows it from the start, and without its handler it shows disabled.
+  // Help shows the key word table from the start.
   EXPECT_TRUE(MenuState(6, KeyWordList).enabled);
   Frame().RunCommand(KeyWordList);
   EXPECT_EQ(dialogs.keyWordTableShown, 1);
   EXPECT_EQ(dialogs.aboutShown, 1);
-  Frame().SetCommandHandler(KeyWordList, {});
-  EXPECT_FALSE(MenuState(6, KeyWordList).enabled);
-  EXPECT_FALSE(Frame().Router().Execute(KeyWordList));
-  int shown = 0;
-  Frame().SetCommandHandler(KeyWordList, [&shown] { ++shown; });
-  EXPECT_TRUE(MenuState(6, KeyWordList).enabled);
-  Frame().RunCommand(KeyWordList);
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(dialogs.keyWordTableShown, 1);
 }
 
 }  // namespace

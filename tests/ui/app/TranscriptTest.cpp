@@ -116,5 +116,25 @@ TEST(TranscriptTest, DialogMessagesGoThroughTheEditorsService) {
   }
 }
 
+// Scripts read the progress lines as "progress: open:<title>", "progress: step:<n>", "progress: close".
+TEST(TranscriptTest, ProgressStepsAreWrittenAsScriptsReadThem) {
+  using Kind = TransferProgressEvent::Kind;
+  struct Case {
+    TransferProgressEvent event;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{Kind::Open, "Reading data from keyboard", 0}, "progress: open:Reading data from keyboard\n"},
+      {{Kind::Step, {}, 1}, "progress: step:1\n"},
+      {{Kind::Step, {}, 64}, "progress: step:64\n"},
+      {{Kind::Close, {}, 64}, "progress: close\n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStdout();
+    TranscriptLine("progress", DescribeProgress(c.event));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line);
+  }
+}
+
 }  // namespace
 }  // namespace zarvo

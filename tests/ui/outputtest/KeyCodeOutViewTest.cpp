@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <utility>
+#include <vector>
 
 #include "FakeLockKeys.h"
 #include "input/KeyTranslation.h"
@@ -15,23 +17,30 @@ namespace {
 
 class KeyCodeOutViewTest : public ::testing::Test {
  protected:
-  KeyCodeOutViewTest() : window_(keyboardView_, lockKeys_, std::make_unique<QtKeyFallbackTranslation>()) {
+  KeyCodeOutViewTest() : window_(keyboardView_, test_, lockKeys_, std::make_unique<QtKeyFallbackTranslation>()) {
     keyboardView_.resize(800, 500);
-    window_.SetKeyboardViewTarget(&keyboardViewTarget_);
-    window_.SetActivationListener([this](CommandTarget* target) { activeView_ = target; });
+    // The editor session decides what a click does; here the quit box ends the test, as there.
+    window_.SetClickHandlers(
+        [this](int x, int y) {
+          clientClicks_.emplace_back(x, y);
+          if (test_.OnClientClick(x, y)) window_.Update();
+        },
+        [this] { ++frameClicks_; });
     keyboardView_.show();
   }
 
-  struct NoCommands final : CommandTarget {
-    bool OnCommand(CommandId) override { return false; }
-    std::optional<CommandState> OnUpdateCommand(CommandId) const override { return std::nullopt; }
-  };
+  // The Testing menu's command as the session runs it.
+  void Start() {
+    test_.Start();
+    window_.Update();
+  }
 
   QWidget keyboardView_;
   testing::FakeLockKeys lockKeys_;
-  NoCommands keyboardViewTarget_;
+  KeyCodeTestWindow test_;
   CKeyCodeOutView window_;
-  CommandTarget* activeView_ = nullptr;
+  std::vector<std::pair<int, int>> clientClicks_;
+  int frameClicks_ = 0;
 };
 
 TEST_F(KeyCodeOutViewTest, MadeHiddenAtItsPlaceOverTheKeyboardView) {
@@ -64,7 +73,7 @@ TEST_F(KeyCodeOutViewTest, ClientPictureIsTheGreyFillHeadingAndRaisedQuitBox) {
 }
 
 TEST_F(KeyCodeOutViewTest, KeysReachingTheWindowAndTheTextBoxAreWrittenDown) {
-  window_.Start();
+  Start();
   ASSERT_TRUE(window_.isVisible());
   ASSERT_TRUE(window_.IsActive());
   QTest::keyClick(&window_.Client(), Qt::Key_Return);
@@ -79,10 +88,10 @@ TEST_F(KeyCodeOutViewTest, KeysReachingTheWindowAndTheTextBoxAreWrittenDown) {
 }
 
 TEST_F(KeyCodeOutViewTest, StartingAgainEmptiesTheText) {
-  window_.Start();
+  Start();
   window_.OnTestKeyDown(KeyMessage{13, 28});
   ASSERT_EQ(window_.TextBox().toPlainText(), QStringLiteral(", [Enter]"));
-  window_.Start();
+  Start();
   EXPECT_EQ(window_.Output().Text(), "");
   EXPECT_EQ(window_.TextBox().toPlainText(), QString());
 }
@@ -90,14 +99,14 @@ TEST_F(KeyCodeOutViewTest, StartingAgainEmptiesTheText) {
 // Caps Lock held down, the test quit, the key released where the test does not see it, the test started again
 // with the lock off: a and b are small letters.
 TEST_F(KeyCodeOutViewTest, StartingAgainAfterALostCapsLockReleaseTypesSmallLetters) {
-  window_.Start();
+  Start();
   window_.OnTestKeyDown(KeyMessage{20, 58});
   window_.OnTestKeyDown(KeyMessage{'A', 0x1E});
   ASSERT_EQ(window_.Output().Text(), ", [CapsLock]A");
   QTest::mouseClick(&window_.Client(), Qt::LeftButton, Qt::NoModifier, QPoint(590, 15));
   ASSERT_FALSE(window_.IsActive());
   lockKeys_.state.capsLock = false;
-  window_.Start();
+  Start();
   window_.OnTestKeyDown(KeyMessage{'A', 0x1E});
   window_.OnTestKeyDown(KeyMessage{'B', 0x30});
   EXPECT_EQ(window_.Output().Text(), "ab");
@@ -114,18 +123,27 @@ TEST_F(KeyCodeOutViewTest, OnlyAClickStrictlyInsideTheQuitBoxEndsTheTest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-    window_.Start();
-    activeView_ = nullptr;
+    Start();
+    clientClicks_.clear();
     QTest::mouseClick(&window_.Client(), Qt::LeftButton, Qt::NoModifier, QPoint(c.x, c.y));
+    // The click reaches the session at its point in the client area; the window shows what the test then is.
+    EXPECT_EQ(clientClicks_, (std::vector<std::pair<int, int>>{{c.x, c.y}}));
     EXPECT_EQ(window_.IsActive(), !c.quits);
     EXPECT_EQ(window_.isVisible(), !c.quits);
-    // Any click makes the window the active view; the quit box hands that back to the keyboard view.
-    EXPECT_EQ(activeView_, c.quits ? static_cast<CommandTarget*>(&keyboardViewTarget_) : &window_);
   }
+  EXPECT_EQ(frameClicks_, 0);
+}
+
+TEST_F(KeyCodeOutViewTest, AClickOnTheTitleBarIsTheWindowsOwn) {
+  Start();
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+  EXPECT_EQ(frameClicks_, 1);
+  EXPECT_TRUE(clientClicks_.empty());
+  EXPECT_TRUE(window_.isVisible());
 }
 
 TEST_F(KeyCodeOutViewTest, ShiftReleaseReachingTheWindowClearsTheFlag) {
-  window_.Start();
+  Start();
   window_.OnTestKeyDown(KeyMessage{16, 42});
   window_.OnTestKeyDown(KeyMessage{'1', 2});
   window_.OnTestKeyUp(KeyMessage{16, keydata::kLeftShiftRelease});

@@ -21,7 +21,8 @@ class OutputTestInEditorTest : public EditorFixture {
     Frame().show();
     Frame().UpdateIdleState();
   }
-  CZarvoView& View() { return Frame().View(); }
+  KeyboardView& View() { return Frame().View(); }
+  CZarvoView& Widget() { return Frame().ViewWidget(); }
   CKeyCodeOutView& Test() { return Frame().OutputTest(); }
   std::string SelectedKeyText() { return Doc().keyTexts[View().State().selectedKeyNumber - 1]; }
   bool Enabled(CommandId id) {
@@ -36,9 +37,9 @@ TEST_F(OutputTestInEditorTest, KeysOfTheKeyboardViewAreWrittenDownInsteadOfTyped
   Frame().RunCommand(command::KeyboardOutput);
   ASSERT_TRUE(Test().isVisible());
   View().OnKeyDown(13, 1, 0x1C);  // the keyboard view's own handler is not reached while the test runs
-  QTest::keyClick(&View(), Qt::Key_Return);
-  QTest::keyClick(&View(), Qt::Key_A);
-  QTest::keyClick(&View(), Qt::Key_B);
+  QTest::keyClick(&Widget(), Qt::Key_Return);
+  QTest::keyClick(&Widget(), Qt::Key_A);
+  QTest::keyClick(&Widget(), Qt::Key_B);
   EXPECT_EQ(Test().Output().Text(), ", [Enter]ab");
   // Only the direct call of the view's handler typed: Enter in an ASCII key.
   EXPECT_EQ(SelectedKeyText(), before + "[CR]");
@@ -51,7 +52,7 @@ TEST_F(OutputTestInEditorTest, TheTestWindowAsActiveViewDisablesTheKeyboardViews
   EXPECT_FALSE(Enabled(command::KeyboardOutput));
   EXPECT_TRUE(Enabled(command::New)) << "the application's commands stay";
   // A click into the keyboard view makes it the active view again; the test keeps running.
-  QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseClick(&Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   EXPECT_TRUE(Enabled(command::KeyboardOutput));
   EXPECT_TRUE(Test().IsActive());
   // The quit box ends it and hands the keys back to the view.
@@ -59,7 +60,7 @@ TEST_F(OutputTestInEditorTest, TheTestWindowAsActiveViewDisablesTheKeyboardViews
   EXPECT_FALSE(Test().isVisible());
   EXPECT_TRUE(Enabled(command::KeyboardOutput));
   const std::string before = SelectedKeyText();
-  QTest::keyClick(&View(), Qt::Key_Q);
+  QTest::keyClick(&Widget(), Qt::Key_Q);
   EXPECT_EQ(SelectedKeyText(), before + "q");
 }
 
@@ -67,7 +68,7 @@ TEST_F(OutputTestInEditorTest, TheWindowIsMadeOnceAndStartingAgainEmptiesIt) {
   CKeyCodeOutView* first = &Test();
   EXPECT_FALSE(first->isVisible());
   Frame().RunCommand(command::KeyboardOutput);
-  QTest::keyClick(&View(), Qt::Key_Tab);
+  QTest::keyClick(&Widget(), Qt::Key_Tab);
   ASSERT_EQ(Test().Output().Text(), ", [Tab]");
   Doc().OnFileNew();
   Frame().RunCommand(command::KeyboardOutput);

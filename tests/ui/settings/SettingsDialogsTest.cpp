@@ -403,13 +403,13 @@ class SettingsCommandsTest : public testing::EditorFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(StartEditor());
-    Frame().View().SetRepaintObserver([this](CZarvoView::RepaintArea area) { repaints.push_back(area); });
+    Frame().View().SetRepaintObserver([this](KeyboardView::RepaintArea area) { repaints.push_back(area); });
   }
   void Select(std::int32_t model) {
     Frame().View().SelectModel(model);
     repaints.clear();
   }
-  std::vector<CZarvoView::RepaintArea> repaints;
+  std::vector<KeyboardView::RepaintArea> repaints;
 };
 
 TEST_F(SettingsCommandsTest, KeyboardPropertiesOkWritesMarksModifiedAndRedrawsTheKeyInformation) {
@@ -431,7 +431,7 @@ TEST_F(SettingsCommandsTest, KeyboardPropertiesOkWritesMarksModifiedAndRedrawsTh
   EXPECT_TRUE(Doc().IsModified());
   EXPECT_EQ(Frame().View().State().caret, 0);
   EXPECT_EQ(Frame().View().State().caretColumn, 0);
-  EXPECT_EQ(repaints, std::vector<CZarvoView::RepaintArea>{CZarvoView::RepaintArea::KeyInformation});
+  EXPECT_EQ(repaints, std::vector<KeyboardView::RepaintArea>{KeyboardView::RepaintArea::KeyInformation});
 
   // OK without a change still counts as a change of the template.
   Doc().SetModifiedFlag(false);

@@ -1,7 +1,7 @@
 // The editor's Read and Write commands and the port question, against the keyboard simulator in the same process
 // and in virtual time: what the user is asked and shown, what the document and the view hold afterwards, and that
 // the window keeps painting and refuses input while a transfer runs on its worker thread.
-#include "transfer/KeyboardTransferCommands.h"
+#include "transfer/DesktopTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,7 @@ namespace zarvo {
 namespace {
 
 using Ms = Clock::Milliseconds;
+using Kind = TransferProgressEvent::Kind;
 using testing::FakeLockKeys;
 using testing::RecordingCanvas;
 using testing::ScriptedEditorDialogs;
@@ -119,8 +120,10 @@ class EditorTransferTest : public ::testing::Test {
   }
 
   CZarvoDoc& Doc() { return app->Document(); }
-  CZarvoView& View() { return app->MainFrame().View(); }
-  KeyboardTransferCommands& Transfers() { return *app->Transfers(); }
+  KeyboardView& View() { return app->MainFrame().View(); }
+  CZarvoView& Widget() { return app->MainFrame().ViewWidget(); }
+  KeyboardTransferFlow& Transfers() { return *app->Session().Transfer(); }
+  QProgressBar* ProgressBar() { return app->MainFrame().Transfer()->ProgressBar(); }
   std::string& Text(int keyNumber) { return Doc().keyTexts[static_cast<std::size_t>(keyNumber - 1)]; }
 
   // Runs a command the way the menu does, and the virtual time it took.
@@ -249,8 +252,8 @@ TEST_F(EditorTransferTest, ReadFillsTheTemplateMarksItsKeysAndSelectsTheFirstKey
     SelectPosition(20);
     View().State().caret = 3;
     View().State().escPrefix = true;
-    std::vector<std::string> steps;
-    Transfers().SetProgressObserver([&](std::string_view step) { steps.emplace_back(step); });
+    std::vector<TransferProgressEvent> steps;
+    Transfers().SetProgressObserver([&](const TransferProgressEvent& step) { steps.push_back(step); });
 
     EXPECT_EQ(Run(command::ReadFromKeyboard), link.readFloor);
 
@@ -273,11 +276,11 @@ TEST_F(EditorTransferTest, ReadFillsTheTemplateMarksItsKeysAndSelectsTheFirstKey
     EXPECT_FALSE(state.escPrefix);
     EXPECT_TRUE(ui.Messages().empty());
     ASSERT_EQ(steps.size(), 66u);
-    EXPECT_EQ(steps.front(), "open:Reading data from keyboard");
-    EXPECT_EQ(steps[1], "step:1");
-    EXPECT_EQ(steps[64], "step:64");
-    EXPECT_EQ(steps.back(), "close");
-    EXPECT_EQ(Transfers().ProgressBar(), nullptr);
+    EXPECT_EQ(steps.front(), (TransferProgressEvent{Kind::Open, "Reading data from keyboard", 0}));
+    EXPECT_EQ(steps[1], (TransferProgressEvent{Kind::Step, {}, 1}));
+    EXPECT_EQ(steps[64], (TransferProgressEvent{Kind::Step, {}, 64}));
+    EXPECT_EQ(steps.back().kind, Kind::Close);
+    EXPECT_EQ(ProgressBar(), nullptr);
     EXPECT_EQ(Transfers().Progress().phase, TransferProgressState::Phase::Hidden);
   }
 }
@@ -407,8 +410,8 @@ TEST_F(EditorTransferTest, WriteSendsTheAssembledTemplateAndSelectsTheFirstKey) 
     const std::array<std::uint8_t, 2> keyModes = {ViewState::kScanCodeMode, ViewState::kAsciiMode};
     View().State().keyModes[0] = keyModes[0];
     SelectPosition(12);
-    std::vector<std::string> steps;
-    Transfers().SetProgressObserver([&](std::string_view step) { steps.emplace_back(step); });
+    std::vector<TransferProgressEvent> steps;
+    Transfers().SetProgressObserver([&](const TransferProgressEvent& step) { steps.push_back(step); });
 
     EXPECT_EQ(Run(command::WriteIntoKeyboard), link.writeFloor);
 
@@ -424,7 +427,7 @@ TEST_F(EditorTransferTest, WriteSendsTheAssembledTemplateAndSelectsTheFirstKey) 
     EXPECT_EQ(View().State().selectedPosition, 0);
     EXPECT_EQ(View().State().keyModes[0], keyModes[0]);
     ASSERT_EQ(steps.size(), 66u);
-    EXPECT_EQ(steps.front(), "open:Writing data into keyboard");
+    EXPECT_EQ(steps.front(), (TransferProgressEvent{Kind::Open, "Writing data into keyboard", 0}));
   }
 }
 
@@ -541,8 +544,8 @@ TEST_F(EditorTransferTest, Ps2StatusAnswersStopBeforeTheProgressDisplayOpens) {
     Start(kPs2);
     Text(4) = "kept";
     SelectPosition(7);
-    std::vector<std::string> steps;
-    Transfers().SetProgressObserver([&](std::string_view step) { steps.emplace_back(step); });
+    std::vector<TransferProgressEvent> steps;
+    Transfers().SetProgressObserver([&](const TransferProgressEvent& step) { steps.push_back(step); });
 
     Run(c.command);
 
@@ -557,12 +560,12 @@ TEST_F(EditorTransferTest, ProgressBarIsTheViewsChildAndStepsOncePerPackage) {
   Start(kPs2);
   std::vector<int> barValues;
   bool barPlaced = false;
-  Transfers().SetProgressObserver([&](std::string_view step) {
-    QProgressBar* bar = View().findChild<QProgressBar*>(QStringLiteral("102"));
-    if (bar == nullptr || bar != Transfers().ProgressBar()) return;
-    if (step.starts_with("open:")) {
+  Transfers().SetProgressObserver([&](const TransferProgressEvent& step) {
+    QProgressBar* bar = Widget().findChild<QProgressBar*>(QStringLiteral("102"));
+    if (bar == nullptr || bar != ProgressBar()) return;
+    if (step.kind == Kind::Open) {
       barPlaced = bar->geometry() == QRect(200, 380, 255, 15) && bar->minimum() == 1 && bar->maximum() == 64 &&
-                  bar->parentWidget() == &View();
+                  bar->parentWidget() == &Widget();
     }
     barValues.push_back(bar->value());
   });
@@ -572,7 +575,7 @@ TEST_F(EditorTransferTest, ProgressBarIsTheViewsChildAndStepsOncePerPackage) {
   EXPECT_EQ(barValues[0], 0);
   EXPECT_EQ(barValues[1], 1);
   EXPECT_EQ(barValues[64], 64);
-  EXPECT_EQ(View().findChild<QProgressBar*>(), nullptr);
+  EXPECT_EQ(Widget().findChild<QProgressBar*>(), nullptr);
 }
 
 TEST(TransferProgressPaintTest, TitleNoticePercentageAndTheClosingWipe) {
@@ -645,7 +648,7 @@ TEST_F(EditorTransferTest, WindowPaintsAndRefusesInputWhileATransferRuns) {
     ++paintsDuringTransfer;
     painted.notify_all();
   };
-  View().installEventFilter(&counter);
+  Widget().installEventFilter(&counter);
   const std::thread::id guiThread = std::this_thread::get_id();
   bool pausedOffTheGuiThread = true;
   clock.onSleep = [&](int sleepCount) {
@@ -654,15 +657,15 @@ TEST_F(EditorTransferTest, WindowPaintsAndRefusesInputWhileATransferRuns) {
     std::unique_lock lock(mutex);
     heldOnWorker = painted.wait_for(lock, std::chrono::seconds(10), [&] { return paintsDuringTransfer >= 1; });
   };
-  Transfers().SetProgressObserver([&](std::string_view step) {
-    if (step.starts_with("open:")) transferRunning = true;
-    if (step != "step:3") return;
+  Transfers().SetProgressObserver([&](const TransferProgressEvent& step) {
+    if (step.kind == Kind::Open) transferRunning = true;
+    if (step != TransferProgressEvent{Kind::Step, {}, 3}) return;
     // The user clicks a key, types and tries to close the window: all of it is ignored.
     const KeyLayout& key = Doc().ModelTables().keys[30];
-    QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(key.x + key.w / 2, key.y + key.h / 2));
-    QTest::keyClick(&View(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::mouseClick(&Widget(), Qt::LeftButton, {}, QPoint(key.x + key.w / 2, key.y + key.h / 2));
+    QTest::keyClick(&Widget(), Qt::Key_Right, Qt::ShiftModifier);
     app->MainFrame().close();
-    View().update();
+    Widget().update();
   });
 
   Run(command::ReadFromKeyboard);
@@ -675,9 +678,9 @@ TEST_F(EditorTransferTest, WindowPaintsAndRefusesInputWhileATransferRuns) {
   EXPECT_TRUE(ui.Messages().empty());
   // Once the transfer is over, input reaches the view again.
   const KeyLayout& key = Doc().ModelTables().keys[30];
-  QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(key.x + key.w / 2, key.y + key.h / 2));
+  QTest::mouseClick(&Widget(), Qt::LeftButton, {}, QPoint(key.x + key.w / 2, key.y + key.h / 2));
   EXPECT_EQ(View().State().selectedPosition, 30);
-  View().removeEventFilter(&counter);
+  Widget().removeEventFilter(&counter);
 }
 
 TEST(SelectPortDialogTest, OffersBothLinksAndTheArrowKeysMoveBetweenThem) {

@@ -12,7 +12,7 @@
 namespace zarvo::testing {
 namespace {
 
-using Area = CZarvoView::RepaintArea;
+using Area = KeyboardView::RepaintArea;
 
 class KeySelectionTest : public ViewTest {
  protected:
@@ -55,9 +55,9 @@ TEST_F(KeySelectionTest, OnlyClicksStrictlyInsideAKeySelectIt) {
 TEST_F(KeySelectionTest, LeftButtonOfTheRealMouseEventSelectsOtherButtonsDoNot) {
   const KeyLayout& k = Key(4);
   const QPoint middle(k.x + k.w / 2, k.y + k.h / 2);
-  QTest::mouseClick(&View(), Qt::RightButton, Qt::NoModifier, middle);
+  QTest::mouseClick(&Widget(), Qt::RightButton, Qt::NoModifier, middle);
   EXPECT_EQ(State().selectedPosition, 0);
-  QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseClick(&Widget(), Qt::LeftButton, Qt::NoModifier, middle);
   EXPECT_EQ(State().selectedPosition, 4);
 }
 

@@ -17,9 +17,9 @@ namespace {
 class ViewRenderTest : public ViewTest {
  protected:
   QImage Render() {
-    QImage image(View().size(), QImage::Format_RGB32);
+    QImage image(Widget().size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);
-    View().render(&image);
+    Widget().render(&image);
     // For a look at the picture: ZARVO_VIEW_SNAPSHOT=/tmp/view.png
     if (const char* path = std::getenv("ZARVO_VIEW_SNAPSHOT")) image.save(QString::fromLocal8Bit(path));
     return image;
@@ -84,8 +84,8 @@ TEST_F(ViewRenderTest, ContentLineCharactersStandSevenPixelsApart) {
 }
 
 TEST_F(ViewRenderTest, ViewFontIsAMonospaceFace) {
-  EXPECT_TRUE(View().Font().IsMonospaceFace());
-  EXPECT_TRUE(View().Font().RawFont().isValid());
+  EXPECT_TRUE(Widget().Font().IsMonospaceFace());
+  EXPECT_TRUE(Widget().Font().RawFont().isValid());
 }
 
 // The progress display's texts: "Arial" or its metric twin, normal weight, in a 16-pixel cell, not the view's
