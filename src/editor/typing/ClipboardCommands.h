@@ -39,8 +39,8 @@ PasteResult PasteKeyText(ViewState& state, CZarvoDoc& document, const std::strin
 // The status bar's reason for a paste that did not fit.
 std::string NoRoomMessage(int bytesShort);
 
-// Gives the view Cut, Copy and Paste on this clipboard; failures are told through `services` and the view's
-// status line.
+// Gives the view Cut, Copy and Paste on this clipboard, the one the view was made with (whose text enables Paste);
+// failures are told through `services` and the view's status line.
 void InstallClipboardCommands(KeyboardView& view, Clipboard& clipboard, UserInterfaceServices& services);
 
 }  // namespace zarvo
