@@ -32,7 +32,8 @@ EditorSession::EditorSession(EditorServices services)
 }
 
 EditorSession::~EditorSession() {
-  // The document outlives nothing that listens to it; the view's hooks go before the flow they call.
+  // The members go in reverse order: the flow before the view whose hooks call it, the view before the document
+  // whose listener calls the view.
   document_.SetChangeListener({});
   view_.SetInitialUpdateHandler({});
   view_.SetOverlayPainter({});
