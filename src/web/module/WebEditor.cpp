@@ -1,7 +1,5 @@
 #include "WebEditor.h"
 
-#include <emscripten.h>
-
 #include "JsCanvas.h"
 #include "PageBridge.h"
 #include "commands/UpdateRules.h"
@@ -13,9 +11,8 @@
 namespace zarvo {
 namespace {
 
-EM_JS(void, zarvo_page_repaint, (int area), { Module['zarvoPage'].repaint(area); });
-EM_JS(void, zarvo_page_document_changed, (), { Module['zarvoPage'].documentChanged(); });
-EM_JS(void, zarvo_page_status, (const char* text), { Module['zarvoPage'].status(UTF8ToString(text)); });
+void zarvo_page_repaint(int area) { page::Call<contract::callback::Repaint>(area); }
+void zarvo_page_status(const char* text) { page::Call<contract::callback::Status>(text); }
 
 }  // namespace
 
@@ -42,12 +39,10 @@ WebEditor::WebEditor() : document_(profile_, services_, kTemplateFolder) {
 
 void WebEditor::Start() {
   document_.StartUp("");
-  zarvo_page_document_changed();
 }
 
 void WebEditor::RunCommand(CommandId id) {
   if (router_.Query(id).enabled) router_.Execute(id);
-  zarvo_page_document_changed();
 }
 
 CommandState WebEditor::QueryCommand(CommandId id) const { return router_.Query(id); }
@@ -55,7 +50,6 @@ CommandState WebEditor::QueryCommand(CommandId id) const { return router_.Query(
 bool WebEditor::OnKeyEvent(const KeyEvent& event) {
   lockKeys_.Set(LocksOf(event, lockKeys_.State()));
   const bool taken = view_->OnKeyEvent(event);
-  zarvo_page_document_changed();
   return taken;
 }
 
@@ -63,7 +57,6 @@ void WebEditor::OnClick(int x, int y) {
   // A click into the keyboard view makes it the active view again (after one into the output test's window).
   router_.SetTarget(CommandRouter::Stage::View, view_.get());
   view_->OnLButtonDown(x, y);
-  zarvo_page_document_changed();
 }
 
 void WebEditor::Paint(int width, int height) {
