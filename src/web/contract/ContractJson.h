@@ -22,7 +22,8 @@ std::optional<Variant> VariantFromJson(const nlohmann::json& json) {
   if constexpr (I == std::variant_size_v<Variant>) {
     return std::nullopt;
   } else {
-    if (auto alternative = FromJson<std::variant_alternative_t<I, Variant>>(json)) return Variant(std::move(*alternative));
+    if (auto alternative = FromJson<std::variant_alternative_t<I, Variant>>(json))
+      return Variant(std::move(*alternative));
     return VariantFromJson<Variant, I + 1>(json);
   }
 }

@@ -12,12 +12,13 @@
 #include "PageContract.h"
 #include "commands/CommandIds.h"
 #include "dialogs/DialogUnits.h"
+#include "dialogs/ValueDialogs.h"
 #include "input/KeyEvent.h"
 #include "outputtest/KeyCodeTestWindow.h"
 #include "transfer/TransferProgress.h"
 #include "view/KeyboardView.h"
-#include "view/ViewPainter.h"
 #include "view/ToolbarPictures.h"
+#include "view/ViewPainter.h"
 
 namespace zarvo::contract {
 namespace {
@@ -91,16 +92,14 @@ class Writer {
   std::string Method() {
     using Signature = SignatureOf<typename Call::Signature>;
     return std::string(Call::kName) + (Call::kOptional ? "?" : "") +
-           Parameters<Call>(std::make_index_sequence<Signature::kArity>()) + ": " +
-           Type<typename Signature::Result>();
+           Parameters<Call>(std::make_index_sequence<Signature::kArity>()) + ": " + Type<typename Signature::Result>();
   }
 
   template <class Call, std::size_t... I>
   std::string Parameters(std::index_sequence<I...>) {
     const std::vector<std::string> names = Names(Call::kParameters);
     std::vector<std::string> types;
-    (types.push_back(Type<std::tuple_element_t<I, typename SignatureOf<typename Call::Signature>::Parameters>>()),
-     ...);
+    (types.push_back(Type<std::tuple_element_t<I, typename SignatureOf<typename Call::Signature>::Parameters>>()), ...);
     std::string list;
     for (std::size_t i = 0; i < types.size(); ++i) list += (i == 0 ? "" : ", ") + names[i] + ": " + types[i];
     return "(" + list + ")";
@@ -243,8 +242,9 @@ std::string Body() {
   });
   text += "}\n\nexport type RequestKind = keyof Requests;\n\n";
   text += "// The page's answer to each kind of question.\n";
-  text += "export type RequestHandlers = {\n  [K in RequestKind]: (details: Requests[K]['details']) =>\n"
-          "    Requests[K]['answer'] | Promise<Requests[K]['answer']>;\n};\n\n";
+  text +=
+      "export type RequestHandlers = {\n  [K in RequestKind]: (details: Requests[K]['details']) =>\n"
+      "    Requests[K]['answer'] | Promise<Requests[K]['answer']>;\n};\n\n";
 
   text += "// The page's functions the module calls (Module.zarvoPage).\n";
   text += CallInterfaces<callback::All>(writer, "PageCallbacks");
@@ -255,8 +255,9 @@ std::string Body() {
   text += CallInterfaces<binding::All>(writer, "ModuleBindings") + "}\n\n";
 
   text += "// The module's functions that may wait for a dialog: called through ccall with {async: true}.\n";
-  text += "export interface Ccall {\n  ccall(name: string, returns: string | null, types: string[], args: unknown[],"
-          "\n        options?: { async: boolean }): unknown;\n}\n\n";
+  text +=
+      "export interface Ccall {\n  ccall(name: string, returns: string | null, types: string[], args: unknown[],"
+      "\n        options?: { async: boolean }): unknown;\n}\n\n";
   EachOf<entry::All>([&](auto* entry) {
     using Entry = std::remove_pointer_t<decltype(entry)>;
     text += EntryFunction<Entry>(writer, std::make_index_sequence<SignatureOf<typename Entry::Signature>::kArity>());
@@ -268,8 +269,8 @@ std::string Body() {
   ForEachField<Facts>([&](const auto& field) {
     using Member = std::decay_t<decltype(facts.*(field.member))>;
     const std::string type = writer.Type<Member>();
-    text += "export const " + std::string(field.name) + ": Readonly<" + type + "> = " +
-            values[std::string(field.name)].dump() + ";\n";
+    text += "export const " + std::string(field.name) + ": Readonly<" + type +
+            "> = " + values[std::string(field.name)].dump() + ";\n";
   });
 
   return writer.Declarations() + text;
@@ -294,6 +295,7 @@ Facts TheFacts() {
                       {W::kTextLeft, W::kTextTop, W::kTextRight, W::kTextBottom},
                       {W::kQuitLeft, W::kQuitTop, W::kQuitRight, W::kQuitBottom}};
   facts.toolbarPictureSize = kToolbarPictureSize;
+  facts.upDownWidth = numberdialog::kUpDownWidth;
   return facts;
 }
 

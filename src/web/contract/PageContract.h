@@ -113,13 +113,13 @@ struct NumberLayout {
   static constexpr std::string_view kTypeName = "NumberLayout";
   static constexpr auto Fields() {
     using L = NumberLayout;
-    return std::make_tuple(
-        F("caption", &L::caption), F("width", &L::width), F("height", &L::height), F("label", &L::label),
-        F("labelX", &L::labelX), F("labelY", &L::labelY), F("rangeLabel", &L::rangeLabel),
-        F("rangeLabelX", &L::rangeLabelX), F("rangeLabelY", &L::rangeLabelY), F("editLeft", &L::editLeft),
-        F("editRight", &L::editRight), F("editTop", &L::editTop), F("editBottom", &L::editBottom),
-        F("buttonX", &L::buttonX), F("okY", &L::okY), F("cancelY", &L::cancelY), F("minimum", &L::minimum),
-        F("maximum", &L::maximum), F("value", &L::value));
+    return std::make_tuple(F("caption", &L::caption), F("width", &L::width), F("height", &L::height),
+                           F("label", &L::label), F("labelX", &L::labelX), F("labelY", &L::labelY),
+                           F("rangeLabel", &L::rangeLabel), F("rangeLabelX", &L::rangeLabelX),
+                           F("rangeLabelY", &L::rangeLabelY), F("editLeft", &L::editLeft),
+                           F("editRight", &L::editRight), F("editTop", &L::editTop), F("editBottom", &L::editBottom),
+                           F("buttonX", &L::buttonX), F("okY", &L::okY), F("cancelY", &L::cancelY),
+                           F("minimum", &L::minimum), F("maximum", &L::maximum), F("value", &L::value));
   }
 };
 
@@ -195,7 +195,7 @@ struct FormControl {
   bool shown = true;
   bool enabled = true;
   std::optional<FormValue> value;
-  int container = -1;  // index of the group box it is drawn in, -1 for none
+  int container = -1;        // index of the group box it is drawn in, -1 for none
   std::optional<int> label;  // index of the label that names it
   std::optional<std::vector<std::string>> items;
   std::optional<int> limit;
@@ -318,13 +318,13 @@ constexpr std::size_t CountNames(std::string_view names) {
 
 // `names` are the parameters' names, comma-separated (the TypeScript's); an optional function, or one of an
 // optional group, may be missing on the page, and a call of it then does nothing.
-#define ZARVO_CONTRACT_CALL(Type, group, wire, optional, names, ...)                            \
-  struct Type {                                                                                \
-    static constexpr std::string_view kGroup = group;                                          \
-    static constexpr std::string_view kName = wire;                                            \
-    static constexpr bool kOptional = optional;                                                \
-    static constexpr std::string_view kParameters = names;                                     \
-    using Signature = __VA_ARGS__;                                                             \
+#define ZARVO_CONTRACT_CALL(Type, group, wire, optional, names, ...)                                       \
+  struct Type {                                                                                            \
+    static constexpr std::string_view kGroup = group;                                                      \
+    static constexpr std::string_view kName = wire;                                                        \
+    static constexpr bool kOptional = optional;                                                            \
+    static constexpr std::string_view kParameters = names;                                                 \
+    using Signature = __VA_ARGS__;                                                                         \
     static_assert(CountNames(kParameters) == SignatureOf<Signature>::kArity, "a name for each parameter"); \
   }
 
@@ -335,20 +335,25 @@ ZARVO_CONTRACT_CALL(ClipboardWrite, "", "clipboardWrite", false, "text", void(st
 ZARVO_CONTRACT_CALL(OutputTest, "", "outputTest", false, "active,text", void(bool, std::string));
 ZARVO_CONTRACT_CALL(PickedFile, "", "pickedFile", true, "path", std::optional<Bytes>(std::string));
 ZARVO_CONTRACT_CALL(PickedFileStored, "", "pickedFileStored", true, "path,version", void(std::string, double));
-ZARVO_CONTRACT_CALL(Rectangle, "canvas", "rectangle", false, "left,top,right,bottom,fill,border,width", void(int, int, int, int, int, int, int));
+// The canvas is drawn on hundreds of times a paint: JsCanvas calls these through EM_JS of its own, not page::Call.
+ZARVO_CONTRACT_CALL(Rectangle, "canvas", "rectangle", false, "left,top,right,bottom,fill,border,width",
+                    void(int, int, int, int, int, int, int));
 ZARVO_CONTRACT_CALL(Line, "canvas", "line", false, "x1,y1,x2,y2,colour,width", void(int, int, int, int, int, int));
-ZARVO_CONTRACT_CALL(Text, "canvas", "text", false, "x,y,glyphs,colour,background,progress", void(int, int, std::string, int, int, bool));
-ZARVO_CONTRACT_CALL(Polygon, "canvas", "polygon", false, "corners,fill,outline,width", void(std::vector<int>, int, int, int));
-ZARVO_CONTRACT_CALL(Ellipse, "canvas", "ellipse", false, "left,top,right,bottom,fill,border,width", void(int, int, int, int, int, int, int));
+ZARVO_CONTRACT_CALL(Text, "canvas", "text", false, "x,y,glyphs,colour,background,progress",
+                    void(int, int, std::string, int, int, bool));
+ZARVO_CONTRACT_CALL(Polygon, "canvas", "polygon", false, "corners,fill,outline,width",
+                    void(std::vector<int>, int, int, int));
+ZARVO_CONTRACT_CALL(Ellipse, "canvas", "ellipse", false, "left,top,right,bottom,fill,border,width",
+                    void(int, int, int, int, int, int, int));
 ZARVO_CONTRACT_CALL(TransferRunning, "transfer", "running", true, "on", void(bool));
-ZARVO_CONTRACT_CALL(OpenBar, "transfer", "openBar", true, "id,left,top,right,bottom,minimum,maximum", void(int, int, int, int, int, int, int));
+ZARVO_CONTRACT_CALL(OpenBar, "transfer", "openBar", true, "id,left,top,right,bottom,minimum,maximum",
+                    void(int, int, int, int, int, int, int));
 ZARVO_CONTRACT_CALL(StepBar, "transfer", "stepBar", true, "position", void(int));
 ZARVO_CONTRACT_CALL(CloseBar, "transfer", "closeBar", true, "", void());
 ZARVO_CONTRACT_CALL(ViewSize, "transfer", "viewSize", true, "", int());
 
-
-using All = std::tuple<Repaint, Status, ClipboardWrite, OutputTest, PickedFile, PickedFileStored, Rectangle, Line,
-                       Text, Polygon, Ellipse, TransferRunning, OpenBar, StepBar, CloseBar, ViewSize>;
+using All = std::tuple<Repaint, Status, ClipboardWrite, OutputTest, PickedFile, PickedFileStored, Rectangle, Line, Text,
+                       Polygon, Ellipse, TransferRunning, OpenBar, StepBar, CloseBar, ViewSize>;
 }  // namespace callback
 
 // ---- the module's functions the page calls: bound with embind (they answer at once) ...
@@ -373,7 +378,6 @@ ZARVO_CONTRACT_CALL(TakeFile, "", "takeFile", false, "path", std::optional<Bytes
 ZARVO_CONTRACT_CALL(FileVersion, "", "fileVersion", false, "path", double(const std::string&));
 ZARVO_CONTRACT_CALL(MakeFolders, "", "makeFolders", false, "path", bool(const std::string&));
 
-
 using All = std::tuple<ContractVersion, Tables, CommandState, Paint, Caption, IsModified, PositionOfCode, SelectedKey,
                        OutputTestClick, PaintOutputTest, TakeClipboardText, PaintToolbarPicture, HasToolbarPicture,
                        PutFile, TakeFile, FileVersion, MakeFolders>;
@@ -385,8 +389,8 @@ ZARVO_CONTRACT_CALL(Start, "", "zarvo_start", false, "", void());
 ZARVO_CONTRACT_CALL(Command, "", "zarvo_command", false, "id", void(int));
 ZARVO_CONTRACT_CALL(Click, "", "zarvo_click", false, "x,y", void(int, int));
 // `code` is KeyboardEvent.code; `locks` the lock bits below, -1 when the event told none.
-ZARVO_CONTRACT_CALL(Key, "", "zarvo_key", false, "code,release,autoRepeat,modifiers,locks,text", int(const char*, int, int, int, int, const char*));
-
+ZARVO_CONTRACT_CALL(Key, "", "zarvo_key", false, "code,release,autoRepeat,modifiers,locks,text",
+                    int(const char*, int, int, int, int, const char*));
 
 using All = std::tuple<Start, Command, Click, Key>;
 }  // namespace entry
@@ -413,7 +417,9 @@ struct Prompt {
   std::string status;
   std::optional<std::string> tooltip;
   static constexpr std::string_view kTypeName = "Prompt";
-  static constexpr auto Fields() { return std::make_tuple(F("status", &Prompt::status), F("tooltip", &Prompt::tooltip)); }
+  static constexpr auto Fields() {
+    return std::make_tuple(F("status", &Prompt::status), F("tooltip", &Prompt::tooltip));
+  }
 };
 
 struct ShortcutEntry {
@@ -429,7 +435,6 @@ struct ShortcutEntry {
 
 // The small dialogs' texts, as the desktop's widgets show them.
 struct DialogTexts {
-  std::string editorCaption;
   std::string selectKeyboardCaption;
   std::string selectKeyboardLines;
   std::string aboutCaption;
@@ -440,7 +445,7 @@ struct DialogTexts {
   static constexpr std::string_view kTypeName = "DialogTexts";
   static constexpr auto Fields() {
     using D = DialogTexts;
-    return std::make_tuple(F("editorCaption", &D::editorCaption), F("selectKeyboardCaption", &D::selectKeyboardCaption),
+    return std::make_tuple(F("selectKeyboardCaption", &D::selectKeyboardCaption),
                            F("selectKeyboardLines", &D::selectKeyboardLines), F("aboutCaption", &D::aboutCaption),
                            F("aboutVersionLine", &D::aboutVersionLine), F("asciiCodeLabel", &D::asciiCodeLabel),
                            F("asciiCodeRange", &D::asciiCodeRange), F("scanCodeLabel", &D::scanCodeLabel));
@@ -449,17 +454,16 @@ struct DialogTexts {
 
 struct Tables {
   std::vector<Menu> menus;
-  std::vector<int> toolbar;  // command ids, 0 for a separator
+  std::vector<int> toolbar;               // command ids, 0 for a separator
   std::map<std::string, Prompt> prompts;  // by command id
   std::vector<ShortcutEntry> shortcuts;
   std::string idlePrompt;
-  std::string applicationTitle;
   DialogTexts texts;
   static constexpr std::string_view kTypeName = "Tables";
   static constexpr auto Fields() {
     return std::make_tuple(F("menus", &Tables::menus), F("toolbar", &Tables::toolbar), F("prompts", &Tables::prompts),
                            F("shortcuts", &Tables::shortcuts), F("idlePrompt", &Tables::idlePrompt),
-                           F("applicationTitle", &Tables::applicationTitle), F("texts", &Tables::texts));
+                           F("texts", &Tables::texts));
   }
 };
 
@@ -560,18 +564,20 @@ struct Facts {
   std::vector<std::string> defaultTemplates;  // the text templates Load Default reads, in /templates
   Size view;                                  // the keyboard view's canvas, the progress display included
   TextCells textCells;
-  BaseUnits dialogBaseUnits;                  // of the page's dialog font (Carlito 11 px)
+  BaseUnits dialogBaseUnits;  // of the page's dialog font (Carlito 11 px)
   ModifierBits modifiers;
   LockBits locks;
   OutputTestWindow outputTest;
   int toolbarPictureSize = 0;
+  int upDownWidth = 0;  // the arrows at a number edit's right end
   static constexpr std::string_view kTypeName = "Facts";
   static constexpr auto Fields() {
     return std::make_tuple(F("commands", &Facts::commands), F("defaultTemplates", &Facts::defaultTemplates),
                            F("view", &Facts::view), F("textCells", &Facts::textCells),
-                           F("dialogBaseUnits", &Facts::dialogBaseUnits),
-                           F("modifiers", &Facts::modifiers), F("locks", &Facts::locks),
-                           F("outputTest", &Facts::outputTest), F("toolbarPictureSize", &Facts::toolbarPictureSize));
+                           F("dialogBaseUnits", &Facts::dialogBaseUnits), F("modifiers", &Facts::modifiers),
+                           F("locks", &Facts::locks), F("outputTest", &Facts::outputTest),
+                           F("toolbarPictureSize", &Facts::toolbarPictureSize),
+                           F("upDownWidth", &Facts::upDownWidth));
   }
 };
 

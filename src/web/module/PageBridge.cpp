@@ -30,7 +30,9 @@ EM_JS(double, zarvo_page_call, (const char* group, const char* name, const char*
 
 // Texts of the module are Latin-1 made UTF-8, so nothing is replaced; the replacement keeps a stray byte from
 // stopping the module.
-std::string Text(const nlohmann::json& json) { return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string Text(const nlohmann::json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 }  // namespace
 

@@ -51,10 +51,9 @@ template <class Function, class... Arguments>
 auto Call(Arguments&&... arguments) {
   using Signature = contract::SignatureOf<typename Function::Signature>;
   static_assert(sizeof...(Arguments) == Signature::kArity, "the contract's parameters");
-  const double result =
-      detail::Call(Function::kGroup, Function::kName,
-                   detail::ArgumentsOf<Function>(std::make_index_sequence<Signature::kArity>(),
-                                                 std::forward<Arguments>(arguments)...));
+  const double result = detail::Call(Function::kGroup, Function::kName,
+                                     detail::ArgumentsOf<Function>(std::make_index_sequence<Signature::kArity>(),
+                                                                   std::forward<Arguments>(arguments)...));
   if constexpr (std::is_void_v<typename Signature::Result>) {
     (void)result;
   } else {

@@ -18,9 +18,6 @@ export function setDialogTexts(coreTexts: DialogTexts): void {
 function coreText(name: keyof DialogTexts): string {
   return texts?.[name] ?? '';
 }
-export function editorCaption(): string {
-  return coreText('editorCaption');
-}
 
 interface Built {
   dialog: HTMLDialogElement;

@@ -5,11 +5,13 @@
 // (a message, a new value to show, the end of the dialog) the module decides and tells with its next question.
 // Tab moves through the controls in the layout's order, Enter is OK, Escape is Cancel; every control is named by
 // the editor's own text (its own, or its label's), inside a group named by the group box's title.
-import type { FormControl, FormControlKind, FormDescription, FormEvent, FormShow } from 'zarvo-contract';
+import {
+  upDownWidth, type FormControl, type FormControlKind, type FormDescription, type FormEvent, type FormShow,
+} from 'zarvo-contract';
 
 import { ux, uy } from './dialogs';
 
-const kSpinArrowsWidth = 16;
+const kSpinArrowsWidth = upDownWidth;
 let formCount = 0;
 
 class OpenForm {
