@@ -24,8 +24,12 @@ if [ ! -f "$tree/CMakeCache.txt" ]; then
   if [ -f /usr/src/googletest/CMakeLists.txt ]; then flags+=(-DZARVO_BUILD_TESTS=ON); else flags+=(-DZARVO_BUILD_TESTS=OFF); fi
 fi
 emcmake cmake -S . -B "$tree" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$tree" -j "$(nproc)" --target zarvo-web
+cmake --build "$tree" -j "$(nproc)" --target zarvo-web zarvo-contract-ts
 
+# The page's contract types from the module's declarations (src/web/contract): tsc then checks the page against
+# them, and the bundle carries the contract's version, which the page compares with the module's at start.
+mkdir -p "$tree/generated"
+node "$tree/src/web/contract/zarvo-contract-ts.js" "$tree/generated/contract.ts"
 node_modules/.bin/tsc -p src/web/page --noEmit
 rm -rf "$site"
 mkdir -p "$site/fonts" "$site/templates"

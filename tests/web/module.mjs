@@ -9,7 +9,7 @@ import { site } from './browser.mjs';
 
 let loading = Promise.resolve();
 
-// A module instance of its own, with `page` as the page's callbacks (canvas, repaint, documentChanged, ask).
+// A module instance of its own, with `page` as the page's callbacks (canvas, repaint, ask).
 export function loadModule(page) {
   const load = loading.then(async () => {
     const saved = { fetch: globalThis.fetch, require: globalThis.require, dirname: globalThis.__dirname };
@@ -36,7 +36,6 @@ export function recordingPage(answers = []) {
     drawn: [],
     repaints: [],
     asked: [],
-    changes: 0,
     canvas: {
       rectangle: (left, top, right, bottom, fill, border, width) =>
         page.drawn.push({ op: 'rectangle', left, top, right, bottom, fill, border, width }),
@@ -47,7 +46,6 @@ export function recordingPage(answers = []) {
       ellipse: (...args) => page.drawn.push({ op: 'ellipse', args }),
     },
     repaint: (area) => page.repaints.push(area),
-    documentChanged: () => { page.changes += 1; },
     ask: async (kind, details) => {
       page.asked.push({ kind, details });
       const answer = answers.shift();

@@ -5,15 +5,16 @@
 #include <emscripten/bind.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 
 #include "BrowserKeyCodes.h"
+#include "ContractJson.h"
+#include "EmbindContract.h"
 #include "JsCanvas.h"
 #include "PageBridge.h"
 #include "PageOutputTest.h"
 #include "WebEditor.h"
-#include "UserInterfaceServices.h"
 #include "commands/CommandTable.h"
 #include "dialogs/FrameTexts.h"
 #include "view/KeyboardView.h"
@@ -30,54 +31,42 @@ WebEditor& Editor() {
 std::string Utf8(std::string_view latin1) { return page::Latin1ToUtf8(latin1); }
 
 // The small dialogs' texts, as the desktop's widgets show them.
-nlohmann::json DialogTexts() {
-  return {{"editorCaption", Utf8(kEditorCaption)},
-          {"selectKeyboardCaption", Utf8(texts::kSelectKeyboardCaption)},
-          {"selectKeyboardLines", Utf8(std::string(texts::kSelectKeyboardFirstLine) + "\n" +
-                                       std::string(texts::kSelectKeyboardSecondLine))},
-          {"aboutCaption", Utf8(texts::kAboutCaption)},
-          {"aboutVersionLine", Utf8(texts::kAboutVersionLine)},
-          {"asciiCodeLabel", Utf8(texts::kAsciiCodeLabel)},
-          {"asciiCodeRange", Utf8(texts::kAsciiCodeRange)},
-          {"scanCodeLabel", Utf8(texts::kScanCodeLabel)}};
+contract::DialogTexts DialogTexts() {
+  return {Utf8(texts::kSelectKeyboardCaption),
+          Utf8(std::string(texts::kSelectKeyboardFirstLine) + "\n" + std::string(texts::kSelectKeyboardSecondLine)),
+          Utf8(texts::kAboutCaption),
+          Utf8(texts::kAboutVersionLine),
+          Utf8(texts::kAsciiCodeLabel),
+          Utf8(texts::kAsciiCodeRange),
+          Utf8(texts::kScanCodeLabel)};
 }
 
 // The menus, toolbar, prompts and shortcuts as the page builds its bars from them.
 std::string Tables() {
-  nlohmann::json menus = nlohmann::json::array();
-  nlohmann::json prompts = nlohmann::json::object();
-  auto addPrompt = [&prompts](CommandId id) {
-    nlohmann::json entry{{"status", Utf8(StatusPrompt(id))}};
-    if (const std::optional<std::string_view> tip = Tooltip(id)) entry["tooltip"] = Utf8(*tip);
-    prompts[std::to_string(id)] = std::move(entry);
+  contract::Tables tables;
+  auto addPrompt = [&tables](CommandId id) {
+    contract::Prompt& prompt = tables.prompts[std::to_string(id)];
+    prompt.status = Utf8(StatusPrompt(id));
+    if (const std::optional<std::string_view> tip = Tooltip(id)) prompt.tooltip = Utf8(*tip);
   };
   for (const MenuDefinition& definition : MenuBarDefinition()) {
-    nlohmann::json items = nlohmann::json::array();
+    contract::Menu& menu = tables.menus.emplace_back();
+    menu.title = Utf8(definition.title);
     for (const MenuItem& item : definition.items) {
-      items.push_back({{"label", Utf8(item.label)}, {"id", item.id}});
+      menu.items.push_back({Utf8(item.label), item.id});
       if (!item.IsSeparator()) addPrompt(item.id);
     }
-    menus.push_back({{"title", Utf8(definition.title)}, {"items", std::move(items)}});
   }
-  nlohmann::json toolbar = nlohmann::json::array();
   for (const CommandId id : ToolbarLayout()) {
-    toolbar.push_back(id);
+    tables.toolbar.push_back(id);
     if (id != 0) addPrompt(id);
   }
-  nlohmann::json shortcuts = nlohmann::json::array();
   for (const Shortcut& shortcut : ShortcutTable()) {
-    shortcuts.push_back({{"modifiers", shortcut.modifiers}, {"key", shortcut.key}, {"id", shortcut.id}});
+    tables.shortcuts.push_back({static_cast<int>(shortcut.modifiers), std::string(shortcut.key), shortcut.id});
   }
-  return nlohmann::json{{"menus", std::move(menus)},
-                        {"toolbar", std::move(toolbar)},
-                        {"prompts", std::move(prompts)},
-                        {"shortcuts", std::move(shortcuts)},
-                        {"idlePrompt", Utf8(texts::kIdlePrompt)},
-                        {"applicationTitle", Utf8(texts::kApplicationTitle)},
-                        {"texts", DialogTexts()},
-                        {"minimumWidth", KeyboardView::kMinimumWidth},
-                        {"minimumHeight", KeyboardView::kMinimumHeight}}
-      .dump();
+  tables.idlePrompt = Utf8(texts::kIdlePrompt);
+  tables.texts = DialogTexts();
+  return contract::ToJson(tables).dump();
 }
 
 // Bit 0: enabled, bit 1: checked.
@@ -131,17 +120,29 @@ EMSCRIPTEN_KEEPALIVE int zarvo_key(const char* code, int release, int autoRepeat
 
 }  // extern "C"
 
+// The entry points are the contract's.
+static_assert(std::is_same_v<decltype(zarvo_start), zarvo::contract::entry::Start::Signature>);
+static_assert(std::is_same_v<decltype(zarvo_command), zarvo::contract::entry::Command::Signature>);
+static_assert(std::is_same_v<decltype(zarvo_click), zarvo::contract::entry::Click::Signature>);
+static_assert(std::is_same_v<decltype(zarvo_key), zarvo::contract::entry::Key::Signature>);
+// The page sends zarvo_key the lock bits the contract gives it.
+static_assert(zarvo::contract::kCapsLockBit == 1 && zarvo::contract::kNumLockBit == 2 &&
+              zarvo::contract::kScrollLockBit == 4);
+
 EMSCRIPTEN_BINDINGS(zarvo_editor) {
-  emscripten::function("tables", &zarvo::Tables);
-  emscripten::function("commandState", &zarvo::CommandStateBits);
-  emscripten::function("paint", &zarvo::Paint);
-  emscripten::function("caption", &zarvo::Caption);
-  emscripten::function("isModified", &zarvo::IsModified);
-  emscripten::function("positionOfCode", &zarvo::Position);
-  emscripten::function("selectedKey", &zarvo::SelectedKey);
-  emscripten::function("outputTestClick", &zarvo::OutputTestClick);
-  emscripten::function("paintOutputTest", &zarvo::PaintOutputTest);
-  emscripten::function("takeClipboardText", &zarvo::TakeClipboardText);
-  emscripten::function("paintToolbarPicture", &zarvo::PaintToolbarPicture);
-  emscripten::function("hasToolbarPicture", &zarvo::ToolbarPictureExists);
+  using namespace zarvo::contract::binding;
+  using zarvo::page::Bind;
+  Bind<ContractVersion>(&zarvo::contract::Version);
+  Bind<Tables>(&zarvo::Tables);
+  Bind<CommandState>(&zarvo::CommandStateBits);
+  Bind<Paint>(&zarvo::Paint);
+  Bind<Caption>(&zarvo::Caption);
+  Bind<IsModified>(&zarvo::IsModified);
+  Bind<PositionOfCode>(&zarvo::Position);
+  Bind<SelectedKey>(&zarvo::SelectedKey);
+  Bind<OutputTestClick>(&zarvo::OutputTestClick);
+  Bind<PaintOutputTest>(&zarvo::PaintOutputTest);
+  Bind<TakeClipboardText>(&zarvo::TakeClipboardText);
+  Bind<PaintToolbarPicture>(&zarvo::PaintToolbarPicture);
+  Bind<HasToolbarPicture>(&zarvo::ToolbarPictureExists);
 }

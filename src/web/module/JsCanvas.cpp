@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "PageContract.h"
 #include "view/OemGlyphs.h"
 
 namespace zarvo {
@@ -46,6 +48,11 @@ EM_JS(void, zarvo_canvas_ellipse, (int left, int top, int right, int bottom, int
 EM_JS(void, zarvo_canvas_text, (int x, int y, const char* glyphs, int colour, int background, int progress), {
   Module['zarvoPage'].canvas.text(x, y, UTF8ToString(glyphs), colour, background, progress !== 0);
 });
+
+// The contract's canvas functions (PageContract.h), called straight from here for speed.
+static_assert(std::is_same_v<decltype(zarvo_canvas_rectangle), contract::callback::Rectangle::Signature>);
+static_assert(std::is_same_v<decltype(zarvo_canvas_line), contract::callback::Line::Signature>);
+static_assert(std::is_same_v<decltype(zarvo_canvas_ellipse), contract::callback::Ellipse::Signature>);
 
 }  // namespace
 

@@ -12,61 +12,56 @@ namespace zarvo {
 namespace {
 
 std::optional<int> AskNumber(const NumberDialogLayout& layout) {
-  const nlohmann::json answer = page::Ask(
-      "number", {{"caption", layout.caption},
-                 {"width", layout.width},
-                 {"height", layout.height},
-                 {"label", layout.label},
-                 {"labelX", layout.labelX},
-                 {"labelY", layout.labelY},
-                 {"rangeLabel", page::Latin1ToUtf8(layout.rangeLabel)},
-                 {"rangeLabelX", layout.rangeLabelX},
-                 {"rangeLabelY", layout.rangeLabelY},
-                 {"editLeft", layout.editLeft},
-                 {"editRight", layout.editRight},
-                 {"editTop", numberdialog::kEditTop},
-                 {"editBottom", numberdialog::kEditBottom},
-                 {"buttonX", numberdialog::kButtonX},
-                 {"okY", layout.okY},
-                 {"cancelY", layout.cancelY},
-                 {"minimum", layout.minimum},
-                 {"maximum", layout.maximum},
-                 {"value", numberdialog::kInitialValue}});
-  if (!answer.is_number_integer()) return std::nullopt;
-  const int value = answer.get<int>();
+  contract::NumberLayout details;
+  details.caption = layout.caption;
+  details.width = layout.width;
+  details.height = layout.height;
+  details.label = layout.label;
+  details.labelX = layout.labelX;
+  details.labelY = layout.labelY;
+  details.rangeLabel = page::Latin1ToUtf8(layout.rangeLabel);
+  details.rangeLabelX = layout.rangeLabelX;
+  details.rangeLabelY = layout.rangeLabelY;
+  details.editLeft = layout.editLeft;
+  details.editRight = layout.editRight;
+  details.editTop = numberdialog::kEditTop;
+  details.editBottom = numberdialog::kEditBottom;
+  details.buttonX = numberdialog::kButtonX;
+  details.okY = layout.okY;
+  details.cancelY = layout.cancelY;
+  details.minimum = layout.minimum;
+  details.maximum = layout.maximum;
+  details.value = numberdialog::kInitialValue;
+  const std::optional<int> value = page::Ask<contract::request::Number>(details);
   // The edit with its arrows holds only values of its range; a page that sends another is not believed.
-  if (value < layout.minimum || value > layout.maximum) return std::nullopt;
+  if (!value || *value < layout.minimum || *value > layout.maximum) return std::nullopt;
   return value;
 }
 
 }  // namespace
 
 bool PageEditorDialogs::ConfirmModelChange() {
-  return page::Ask("selectkeyboard", nlohmann::json::object()) == "Yes";
+  return page::Ask<contract::request::SelectKeyboard>({}) == QuestionAnswer::Yes;
 }
 
 void PageEditorDialogs::ShowKeyWordTable() {
-  nlohmann::json groups = nlohmann::json::array();
+  contract::KeyWordTable table;
   for (const std::vector<KeyWordReferenceEntry>& group : KeyWordReferenceGroups()) {
-    nlohmann::json rows = nlohmann::json::array();
+    std::vector<contract::KeyWordRow>& rows = table.groups.emplace_back();
     for (const KeyWordReferenceEntry& entry : group) {
-      rows.push_back({{"word", page::Latin1ToUtf8(entry.word)}, {"description", page::Latin1ToUtf8(entry.description)}});
+      rows.push_back({page::Latin1ToUtf8(entry.word), page::Latin1ToUtf8(entry.description)});
     }
-    groups.push_back(std::move(rows));
   }
-  page::Ask("keywords", {{"groups", std::move(groups)}});
+  page::Ask<contract::request::KeyWords>(table);
 }
 
-void PageEditorDialogs::ShowAbout() { page::Ask("about", nlohmann::json::object()); }
+void PageEditorDialogs::ShowAbout() { page::Ask<contract::request::About>({}); }
 
 std::optional<int> PageEditorDialogs::SelectPort(int preselected) {
-  const nlohmann::json answer = page::Ask(
-      "selectport", {{"caption", "Select Communication Port"}, {"label", "Port Name:"},
-                     {"choices", {"PS/2", "USB"}}, {"choice", preselected}});
+  const std::optional<int> choice = page::Ask<contract::request::SelectPort>(
+      {"Select Communication Port", "Port Name:", {"PS/2", "USB"}, preselected});
   // The list holds its two items only; anything else from the page is no choice.
-  if (!answer.is_number_integer()) return std::nullopt;
-  const int choice = answer.get<int>();
-  if (choice < 0 || choice > 1) return std::nullopt;
+  if (!choice || *choice < 0 || *choice > 1) return std::nullopt;
   return choice;
 }
 
@@ -77,9 +72,9 @@ std::optional<int> PageEditorDialogs::AskShiftLevel() { return AskNumber(kShiftL
 std::optional<int> PageEditorDialogs::AskAsciiCode() {
   std::string text = std::to_string(asciicode::kInitialCode);
   for (;;) {
-    const nlohmann::json answer = page::Ask("asciicode", {{"caption", asciicode::kCaption}, {"text", text}});
-    if (!answer.is_string()) return std::nullopt;
-    text = answer.get<std::string>();
+    std::optional<std::string> answer = page::Ask<contract::request::AsciiCode>({asciicode::kCaption, text});
+    if (!answer) return std::nullopt;
+    text = std::move(*answer);
     const std::variant<int, std::string> parsed = ParseAsciiCode(page::Utf8ToLatin1(text));
     if (const int* code = std::get_if<int>(&parsed)) return *code;
     // The framework's range message, and the dialog stays open with the text as typed.
@@ -88,13 +83,11 @@ std::optional<int> PageEditorDialogs::AskAsciiCode() {
 }
 
 std::optional<std::string> PageEditorDialogs::AskScanCode() {
-  nlohmann::json words = nlohmann::json::array();
-  for (std::string_view word : ScanCodeWords()) words.push_back(page::Latin1ToUtf8(word));
-  const nlohmann::json answer =
-      page::Ask("scancode", {{"caption", scancode::kCaption}, {"words", std::move(words)},
-                             {"text", scancode::kInitialWord}});
-  if (!answer.is_string()) return std::nullopt;
-  return page::Utf8ToLatin1(answer.get<std::string>());
+  contract::ScanCodeRequest request{scancode::kCaption, {}, std::string(scancode::kInitialWord)};
+  for (std::string_view word : ScanCodeWords()) request.words.push_back(page::Latin1ToUtf8(word));
+  const std::optional<std::string> answer = page::Ask<contract::request::ScanCode>(request);
+  if (!answer) return std::nullopt;
+  return page::Utf8ToLatin1(*answer);
 }
 
 bool PageEditorDialogs::EditKeyboardProperties(KeyboardSettings& values) { return EditKeyboardPropertiesOnPage(values); }

@@ -1,12 +1,13 @@
 // The page's side of its files (src/web/files): what it puts in before the document reads (a picked file, the
 // default templates) and what it takes out after the document wrote (to a file handle or a download). Versions
-// are numbers the page compares, well below 2^53.
+// are numbers the page compares, well below 2^53. Their names and types are the contract's (PageContract.h).
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <string>
 
 #include "BrowserSystemFiles.h"
+#include "EmbindContract.h"
 
 namespace zarvo {
 namespace {
@@ -32,8 +33,10 @@ bool MakeFolders(const std::string& path) { return ThePageFiles().MakeFolders(pa
 }  // namespace zarvo
 
 EMSCRIPTEN_BINDINGS(zarvo_page_files) {
-  emscripten::function("putFile", &zarvo::PutFile);
-  emscripten::function("takeFile", &zarvo::TakeFile);
-  emscripten::function("fileVersion", &zarvo::FileVersion);
-  emscripten::function("makeFolders", &zarvo::MakeFolders);
+  using namespace zarvo::contract::binding;
+  using zarvo::page::Bind;
+  Bind<PutFile>(&zarvo::PutFile);
+  Bind<TakeFile>(&zarvo::TakeFile);
+  Bind<FileVersion>(&zarvo::FileVersion);
+  Bind<MakeFolders>(&zarvo::MakeFolders);
 }

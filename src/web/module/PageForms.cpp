@@ -1,6 +1,7 @@
 #include "PageForms.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "PageBridge.h"
+#include "PageContract.h"
 #include "UserInterfaceServices.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/DialogUnits.h"
@@ -18,6 +20,8 @@ namespace zarvo {
 namespace {
 
 using nlohmann::json;
+// A user's event in the open form; nothing for an answer the contract does not allow, which ends the form as Cancel.
+using FormAnswer = std::optional<contract::FormEvent>;
 
 // A drop-down list closed is one line high: the height that counts when its label is looked for.
 constexpr int kClosedListHeight = 12;
@@ -110,40 +114,39 @@ class PageForm {
     return it == controls_.end() ? nullptr : &*it;
   }
 
-  // Shows the form; the user's first event.
-  json Open() { return page::Ask("form.open", Describe()); }
+  // Shows the form; the user's first event (nothing: the page's answer was none the contract allows).
+  FormAnswer Open() { return page::Ask<contract::request::FormOpen>(Describe()); }
   // The form stays; `show` sets what its controls show (id -> value). The user's next event.
-  json Next(json show = json::object()) { return page::Ask("form.next", {{"show", std::move(show)}}); }
-  void Close() { page::Ask("form.close", json::object()); }
+  FormAnswer Next(std::map<std::string, contract::FormValue> show = {}) {
+    return page::Ask<contract::request::FormNext>({std::move(show)});
+  }
+  void Close() { page::Ask<contract::request::FormClose>({}); }
 
   // A value the event carries for a control the user could change; none for any other or one of the wrong type.
-  std::optional<bool> Flag(const json& event, int id) {
-    const json* value = Value(event, id);
-    if (value == nullptr || !value->is_boolean()) return std::nullopt;
-    return value->get<bool>();
+  std::optional<bool> Flag(const FormAnswer& event, int id) {
+    const bool* value = Value<bool>(event, id);
+    if (value == nullptr) return std::nullopt;
+    return *value;
   }
-  std::optional<int> Index(const json& event, int id, std::size_t count) {
-    const json* value = Value(event, id);
-    if (value == nullptr || !value->is_number_integer()) return std::nullopt;
-    const auto index = value->get<long long>();
-    if (index < 0 || index >= static_cast<long long>(count)) return std::nullopt;
-    return static_cast<int>(index);
+  std::optional<int> Index(const FormAnswer& event, int id, std::size_t count) {
+    const int* index = Value<int>(event, id);
+    if (index == nullptr || *index < 0 || *index >= static_cast<long long>(count)) return std::nullopt;
+    return *index;
   }
   // In the core's Latin-1.
-  std::optional<std::string> Text(const json& event, int id) {
-    const json* value = Value(event, id);
-    if (value == nullptr || !value->is_string()) return std::nullopt;
-    return page::Utf8ToLatin1(value->get<std::string>());
+  std::optional<std::string> Text(const FormAnswer& event, int id) {
+    const std::string* value = Value<std::string>(event, id);
+    if (value == nullptr) return std::nullopt;
+    return page::Utf8ToLatin1(*value);
   }
 
  private:
-  const json* Value(const json& event, int id) {
+  template <class T>
+  const T* Value(const FormAnswer& event, int id) {
     const FormControl* control = Find(id);
-    if (control == nullptr || !control->Editable() || !event.is_object()) return nullptr;
-    const auto values = event.find("values");
-    if (values == event.end() || !values->is_object()) return nullptr;
-    const auto value = values->find(std::to_string(id));
-    return value == values->end() ? nullptr : &*value;
+    if (control == nullptr || !control->Editable() || !event) return nullptr;
+    const auto value = event->values.find(std::to_string(id));
+    return value == event->values.end() ? nullptr : std::get_if<T>(&value->second);
   }
 
   // The smallest group box around a control's corner: the page nests the control in it, so assistive technology
@@ -196,24 +199,48 @@ class PageForm {
     return left >= 0 ? left : right >= 0 ? right : above;
   }
 
-  json Describe() const {
-    json controls = json::array();
+  // Both settings forms close on the same Cancel button.
+  static_assert(kbproperties::kCancel == mrproperties::kCancel);
+
+  contract::FormDescription Describe() const {
+    contract::FormDescription form;
+    form.caption = page::Latin1ToUtf8(caption_);
+    form.width = width_;
+    form.height = height_;
+    form.font = {kDialogFontFamily, kDialogFontPixelSize};
+    form.cancelId = kbproperties::kCancel;
+    form.closedListHeight = kClosedListHeight;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
       const FormControl& c = controls_[i];
-      json entry{{"index", i},        {"id", c.id},         {"kind", c.kind},         {"text", c.text},
-                 {"x", c.x},          {"y", c.y},           {"width", c.width},       {"height", c.height},
-                 {"pixels", c.pixels}, {"shown", c.shown},  {"enabled", c.enabled},   {"value", c.value},
-                 {"container", ContainerOf(i)}};
-      if (c.kind == "edit" || c.kind == "list" || c.kind == "spin") entry["label"] = LabelOf(i);
-      entry.update(c.extra);
-      controls.push_back(std::move(entry));
+      contract::FormControl& entry = form.controls.emplace_back();
+      entry.index = static_cast<int>(i);
+      entry.id = c.id;
+      entry.kind = contract::FromWireName<contract::FormControlKind>(c.kind).value_or(contract::FormControlKind::Label);
+      entry.text = c.text;
+      entry.x = c.x;
+      entry.y = c.y;
+      entry.width = c.width;
+      entry.height = c.height;
+      entry.pixels = c.pixels;
+      entry.shown = c.shown;
+      entry.enabled = c.enabled;
+      entry.value = contract::FromJson<contract::FormValue>(c.value);
+      entry.container = ContainerOf(i);
+      if (c.kind == "edit" || c.kind == "list" || c.kind == "spin") entry.label = LabelOf(i);
+      // The extras a kind of control has.
+      auto extra = [&c](const char* name, auto& member) {
+        const auto found = c.extra.find(name);
+        if (found == c.extra.end()) return;
+        using Member = typename std::decay_t<decltype(member)>::value_type;
+        member = contract::FromJson<Member>(*found);
+      };
+      extra("items", entry.items);
+      extra("limit", entry.limit);
+      extra("checkOnLeave", entry.checkOnLeave);
+      extra("minimum", entry.minimum);
+      extra("maximum", entry.maximum);
     }
-    return {{"caption", page::Latin1ToUtf8(caption_)},
-            {"width", width_},
-            {"height", height_},
-            {"font", {{"family", kDialogFontFamily}, {"pixelSize", kDialogFontPixelSize}}},
-            {"baseUnits", {kDesignBaseX, kDesignBaseY}},
-            {"controls", std::move(controls)}};
+    return form;
   }
 
   std::string caption_;
@@ -222,16 +249,15 @@ class PageForm {
   std::vector<FormControl> controls_;
 };
 
-std::string EventOf(const json& event) {
-  if (!event.is_object()) return {};
-  const auto kind = event.find("event");
-  return kind != event.end() && kind->is_string() ? kind->get<std::string>() : std::string();
+std::string EventOf(const FormAnswer& event) {
+  return event ? std::string(contract::WireName(event->event)) : std::string();
 }
 
-int IdOf(const json& event, std::string_view key) {
-  if (!event.is_object()) return 0;
-  const auto id = event.find(key);
-  return id != event.end() && id->is_number_integer() ? id->get<int>() : 0;
+// The control the event names under `key` ("id", "steps" or "focus"); 0 when it names none.
+int IdOf(const FormAnswer& event, std::string_view key) {
+  if (!event) return 0;
+  const std::optional<int>& id = key == "steps" ? event->steps : key == "focus" ? event->focus : event->id;
+  return id.value_or(0);
 }
 
 json Items(std::span<const std::string_view> texts) {
@@ -281,7 +307,7 @@ bool EditKeyboardPropertiesOnPage(KeyboardSettings& values) {
   delay.extra["minimum"] = form.Delay().Minimum();
   delay.extra["maximum"] = form.Delay().Maximum();
 
-  json event = page.Open();
+  FormAnswer event = page.Open();
   for (;;) {
     const std::string kind = EventOf(event);
     if (kind == "ok") {
@@ -332,7 +358,7 @@ bool EditReaderPropertiesOnPage(ReaderSettings& values, UserInterfaceServices& m
   }
   // The controls' states as the event gives them. An edit's text grows no further than its box lets the user
   // type, whatever the page sends.
-  auto take = [&](const json& event) {
+  auto take = [&](const FormAnswer& event) {
     for (const ControlLayout& layout : ReaderPropertiesLayout()) {
       if (layout.kind == ControlKind::Check || layout.kind == ControlKind::Radio) {
         if (const std::optional<bool> checked = page.Flag(event, layout.id)) form.SetChecked(layout.id, *checked);
@@ -349,7 +375,7 @@ bool EditReaderPropertiesOnPage(ReaderSettings& values, UserInterfaceServices& m
     if (const std::optional<std::string> message = form.CheckField(editId)) messages.Warn(*message);
   };
 
-  json event = page.Open();
+  FormAnswer event = page.Open();
   for (;;) {
     const std::string kind = EventOf(event);
     if (kind == "leave") {

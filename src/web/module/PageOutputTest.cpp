@@ -1,16 +1,14 @@
 #include "PageOutputTest.h"
 
-#include <emscripten.h>
-
 #include "JsCanvas.h"
 #include "PageBridge.h"
 
 namespace zarvo {
 namespace {
 
-EM_JS(void, zarvo_page_output_test, (int active, const char* text), {
-  Module['zarvoPage'].outputTest(active !== 0, UTF8ToString(text));
-});
+void zarvo_page_output_test(int active, const char* text) {
+  page::Call<contract::callback::OutputTest>(active != 0, text);
+}
 
 }  // namespace
 

@@ -1,36 +1,21 @@
 #include "PageTransfer.h"
 
-#include <emscripten.h>
-
 #include "JsCanvas.h"
+#include "PageBridge.h"
 #include "session/EditorSession.h"
 #include "transfer/TransferProgress.h"
 
 namespace zarvo {
 namespace {
 
-EM_JS(void, zarvo_page_transfer_bar_open,
-      (int id, int left, int top, int right, int bottom, int minimum, int maximum), {
-  const transfer = Module['zarvoPage'].transfer;
-  if (transfer) transfer.openBar(id, left, top, right, bottom, minimum, maximum);
-});
-EM_JS(void, zarvo_page_transfer_bar_step, (int position), {
-  const transfer = Module['zarvoPage'].transfer;
-  if (transfer) transfer.stepBar(position);
-});
-EM_JS(void, zarvo_page_transfer_bar_close, (), {
-  const transfer = Module['zarvoPage'].transfer;
-  if (transfer) transfer.closeBar();
-});
+void zarvo_page_transfer_bar_open(int id, int left, int top, int right, int bottom, int minimum, int maximum) {
+  page::Call<contract::callback::OpenBar>(id, left, top, right, bottom, minimum, maximum);
+}
+void zarvo_page_transfer_bar_step(int position) { page::Call<contract::callback::StepBar>(position); }
+void zarvo_page_transfer_bar_close() { page::Call<contract::callback::CloseBar>(); }
 // The canvas's width in the low 16 bits, its height in the high.
-EM_JS(int, zarvo_page_transfer_view_size, (), {
-  const transfer = Module['zarvoPage'].transfer;
-  return transfer ? transfer.viewSize() : 0;
-});
-EM_JS(void, zarvo_page_transfer_running, (int running), {
-  const transfer = Module['zarvoPage'].transfer;
-  if (transfer) transfer.running(running !== 0);
-});
+int zarvo_page_transfer_view_size() { return page::Call<contract::callback::ViewSize>(); }
+void zarvo_page_transfer_running(int running) { page::Call<contract::callback::TransferRunning>(running != 0); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "WebEditor.h"
 
-#include <emscripten.h>
-
 #include "JsCanvas.h"
 #include "PageBridge.h"
 #include "PageOutputTest.h"
@@ -10,9 +8,8 @@
 namespace zarvo {
 namespace {
 
-EM_JS(void, zarvo_page_repaint, (int area), { Module['zarvoPage'].repaint(area); });
-EM_JS(void, zarvo_page_document_changed, (), { Module['zarvoPage'].documentChanged(); });
-EM_JS(void, zarvo_page_status, (const char* text), { Module['zarvoPage'].status(UTF8ToString(text)); });
+void zarvo_page_repaint(int area) { page::Call<contract::callback::Repaint>(area); }
+void zarvo_page_status(const char* text) { page::Call<contract::callback::Status>(text); }
 
 }  // namespace
 
@@ -33,24 +30,20 @@ EditorServices WebEditor::Services() {
 
 void WebEditor::Start() {
   session_.StartUp("");
-  zarvo_page_document_changed();
 }
 
 void WebEditor::RunCommand(CommandId id) {
   session_.RunCommand(id);
-  zarvo_page_document_changed();
 }
 
 bool WebEditor::OnKeyEvent(const KeyEvent& event) {
   lockKeys_.Set(LocksOf(event, lockKeys_.State()));
   const bool taken = session_.OnKeyEvent(event);
-  zarvo_page_document_changed();
   return taken;
 }
 
 void WebEditor::OnClick(int x, int y) {
   session_.OnClick(x, y);
-  zarvo_page_document_changed();
 }
 
 void WebEditor::Paint(int width, int height) const {

@@ -1,19 +1,19 @@
 // The keyboard view's canvas operations on a 2D context, as the desktop's canvas does them with a QPainter: boxes
 // filled with their outline inside, straight lines as plain fills, text in fixed 7-pixel columns on an opaque
 // background.
-import type { PageCallbacks } from './module';
+import { textCells, type CanvasCallbacks } from 'zarvo-contract';
 
 export const kViewFont = 'bold 12px "DejaVu Sans Mono"';
 export const kProgressFont = '14px "Liberation Sans"';
-const kCharacterAdvance = 7;
-const kLineHeight = 16;
-const kProgressCellHeight = 16;
+const kCharacterAdvance = textCells.characterAdvance;
+const kLineHeight = textCells.lineHeight;
+const kProgressCellHeight = textCells.lineHeight;
 
 function css(colour: number): string {
   return `#${colour.toString(16).padStart(6, '0')}`;
 }
 
-export function makeCanvas(context: CanvasRenderingContext2D): PageCallbacks['canvas'] {
+export function makeCanvas(context: CanvasRenderingContext2D): CanvasCallbacks {
   // Where the baseline lies in a 16-pixel cell: the face's ascent and descent centred, as on the desktop.
   context.font = kViewFont;
   const metrics = context.measureText('Hg');

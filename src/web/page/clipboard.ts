@@ -4,8 +4,6 @@
 // refused), keys are still copied and pasted within the page.
 import type { ZarvoModule } from './module';
 
-export const kPasteCommand = 57637;
-
 export class PageClipboard {
   constructor(private readonly module: () => ZarvoModule | undefined) {}
 

@@ -1,34 +1,22 @@
 // The editor's modal dialogs as HTML <dialog> elements: Tab moves between the controls, Enter presses the default
 // button, Escape cancels. Every control carries the editor's own label text, so assistive technology (and the
 // tests) find it by that text. Layouts given in dialog units are placed with the desktop's base units for its
-// dialog font (Carlito 11 px: 6 x 13 pixels).
+// dialog font (Carlito 11 px).
+import {
+  dialogBaseUnits, type DialogTexts, type KeyWordRow, type MessageIcon, type NumberLayout, type QuestionButton,
+} from 'zarvo-contract';
 
-const kBaseX = 6;
-const kBaseY = 13;
-const ux = (units: number): number => Math.trunc((units * kBaseX + 2) / 4);
-const uy = (units: number): number => Math.trunc((units * kBaseY + 4) / 8);
+// A dialog unit is a quarter of the font's average character width across, an eighth of its height down.
+export const ux = (units: number): number => Math.trunc((units * dialogBaseUnits.x + 2) / 4);
+export const uy = (units: number): number => Math.trunc((units * dialogBaseUnits.y + 4) / 8);
 
 // The texts the desktop's dialogs show, from the editor core (the module's tables); set before any dialog opens.
-export interface DialogTexts {
-  editorCaption: string;
-  selectKeyboardCaption: string;
-  selectKeyboardLines: string;
-  aboutCaption: string;
-  aboutVersionLine: string;
-  asciiCodeLabel: string;
-  asciiCodeRange: string;
-  scanCodeLabel: string;
-}
-
 let texts: DialogTexts | undefined;
 export function setDialogTexts(coreTexts: DialogTexts): void {
   texts = coreTexts;
 }
 function coreText(name: keyof DialogTexts): string {
   return texts?.[name] ?? '';
-}
-export function editorCaption(): string {
-  return coreText('editorCaption');
 }
 
 interface Built {
@@ -104,7 +92,7 @@ function paragraph(parent: HTMLElement, text: string): void {
   }
 }
 
-export function showMessage(text: string, caption: string, icon: string): Promise<null> {
+export function showMessage(text: string, caption: string, icon: MessageIcon): Promise<null> {
   const built = build(caption);
   built.dialog.setAttribute('role', 'alertdialog');
   built.dialog.dataset['icon'] = icon;
@@ -112,7 +100,7 @@ export function showMessage(text: string, caption: string, icon: string): Promis
   return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
 }
 
-export function askQuestion(text: string, caption: string, buttons: string[]): Promise<string> {
+export function askQuestion(text: string, caption: string, buttons: QuestionButton[]): Promise<QuestionButton> {
   const built = build(caption);
   built.dialog.setAttribute('role', 'alertdialog');
   built.dialog.dataset['icon'] = 'question';
@@ -121,11 +109,12 @@ export function askQuestion(text: string, caption: string, buttons: string[]): P
   return run(built, buttons.map((b, i) => ({ text: b, value: () => b, isDefault: i === 0 })), cancel);
 }
 
-export function confirmModelChange(): Promise<string> {
+export function confirmModelChange(): Promise<QuestionButton> {
   // The Select Keyboard dialog of the desktop: its two lines, Yes and No.
   const built = build(coreText('selectKeyboardCaption'));
   paragraph(built.body, coreText('selectKeyboardLines'));
-  return run(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true }, { text: 'No', value: () => 'No' }], 'No');
+  return run<QuestionButton>(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true },
+                                     { text: 'No', value: () => 'No' }], 'No');
 }
 
 export function showAbout(): Promise<null> {
@@ -134,7 +123,7 @@ export function showAbout(): Promise<null> {
   return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
 }
 
-export function showKeyWords(groups: { word: string; description: string }[][]): Promise<null> {
+export function showKeyWords(groups: KeyWordRow[][]): Promise<null> {
   const built = build('Key Word List');
   const table = document.createElement('table');
   table.className = 'keywords';
@@ -162,13 +151,6 @@ function place(element: HTMLElement, x: number, y: number, width?: number, heigh
   element.style.top = `${y}px`;
   if (width !== undefined) element.style.width = `${width}px`;
   if (height !== undefined) element.style.height = `${height}px`;
-}
-
-export interface NumberLayout {
-  caption: string; width: number; height: number; label: string; labelX: number; labelY: number;
-  rangeLabel: string; rangeLabelX: number; rangeLabelY: number; editLeft: number; editRight: number;
-  editTop: number; editBottom: number; buttonX: number; okY: number; cancelY: number;
-  minimum: number; maximum: number; value: number;
 }
 
 // Put Delay Time and Put Shift Level Code: a number edit with arrows that holds only values of its range.

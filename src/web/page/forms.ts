@@ -5,50 +5,13 @@
 // (a message, a new value to show, the end of the dialog) the module decides and tells with its next question.
 // Tab moves through the controls in the layout's order, Enter is OK, Escape is Cancel; every control is named by
 // the editor's own text (its own, or its label's), inside a group named by the group box's title.
+import {
+  upDownWidth, type FormControl, type FormControlKind, type FormDescription, type FormEvent, type FormShow,
+} from 'zarvo-contract';
 
-export interface FormControl {
-  index: number;
-  id: number;
-  kind: 'button' | 'default' | 'edit' | 'radio' | 'check' | 'label' | 'group' | 'list' | 'spin';
-  text: string;
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-  pixels: boolean;
-  shown: boolean;
-  enabled: boolean;
-  value: unknown;
-  container: number;
-  label?: number;
-  items?: string[];
-  limit?: number;
-  checkOnLeave?: boolean;
-  minimum?: number;
-  maximum?: number;
-}
+import { ux, uy } from './dialogs';
 
-export interface FormDescription {
-  caption: string;
-  width: number;
-  height: number;
-  font: { family: string; pixelSize: number };
-  baseUnits: [number, number];
-  controls: FormControl[];
-}
-
-export interface FormEvent {
-  event: 'ok' | 'cancel' | 'leave' | 'step' | 'commit';
-  values: Record<string, boolean | number | string>;
-  id?: number;
-  steps?: number;
-  focus?: number;
-}
-
-const kCancelId = 2;
-// A closed drop-down list is one line high, whatever its resource size with the list dropped.
-const kClosedListUnits = 12;
-const kSpinArrowsWidth = 16;
+const kSpinArrowsWidth = upDownWidth;
 let formCount = 0;
 
 class OpenForm {
@@ -59,15 +22,10 @@ class OpenForm {
   private waiting: ((event: FormEvent) => void) | null = null;
   private lastFocused: HTMLElement | null = null;
   private closing = false;
-  private readonly ux: (units: number) => number;
-  private readonly uy: (units: number) => number;
 
   constructor(private readonly description: FormDescription) {
     formCount += 1;
     const serial = formCount;
-    const [baseX, baseY] = description.baseUnits;
-    this.ux = (units) => Math.trunc((units * baseX + 2) / 4);
-    this.uy = (units) => Math.trunc((units * baseY + 4) / 8);
 
     this.dialog = document.createElement('dialog');
     this.dialog.className = 'zarvo-dialog zarvo-form';
@@ -78,8 +36,8 @@ class OpenForm {
     this.dialog.setAttribute('aria-labelledby', title.id);
     const client = document.createElement('div');
     client.className = 'form-client';
-    client.style.width = `${this.ux(description.width)}px`;
-    client.style.height = `${this.uy(description.height)}px`;
+    client.style.width = `${ux(description.width)}px`;
+    client.style.height = `${uy(description.height)}px`;
     client.style.font = `${description.font.pixelSize}px ${description.font.family}, "MS Sans Serif", sans-serif`;
     this.dialog.append(title, client);
 
@@ -153,7 +111,7 @@ class OpenForm {
     });
   }
 
-  apply(show: Record<string, unknown>): void {
+  apply(show: FormShow['show']): void {
     for (const [id, value] of Object.entries(show)) {
       const input = this.inputs.get(Number(id));
       if (input instanceof HTMLInputElement && (input.type === 'checkbox' || input.type === 'radio')) {
@@ -184,7 +142,7 @@ class OpenForm {
     }
   }
 
-  private focusable(kind: string): boolean {
+  private focusable(kind: FormControlKind): boolean {
     return kind !== 'label' && kind !== 'group';
   }
 
@@ -205,13 +163,13 @@ class OpenForm {
 
   private place(element: HTMLElement, control: FormControl): void {
     let { x, y, width, height } = control.pixels ? control : {
-      x: this.ux(control.x), y: this.uy(control.y), width: this.ux(control.width),
-      height: this.uy(control.kind === 'list' ? kClosedListUnits : control.height),
+      x: ux(control.x), y: uy(control.y), width: ux(control.width),
+      height: uy(control.kind === 'list' ? this.description.closedListHeight : control.height),
     };
     const container = this.description.controls[control.container];
     if (container) {
-      x -= this.ux(container.x);
-      y -= this.uy(container.y);
+      x -= ux(container.x);
+      y -= uy(container.y);
     }
     element.style.left = `${x}px`;
     element.style.top = `${y}px`;
@@ -232,7 +190,7 @@ class OpenForm {
         button.disabled = !control.enabled;
         button.addEventListener('click', () => {
           if (control.kind === 'default') this.push({ event: 'ok', values: this.values(), focus: 0 });
-          else if (control.id === kCancelId) this.push({ event: 'cancel', values: {} });
+          else if (control.id === this.description.cancelId) this.push({ event: 'cancel', values: {} });
         });
         return button;
       }
@@ -304,7 +262,7 @@ class OpenForm {
             // discards the text unchecked.
             const to = event.relatedTarget;
             if (!(to instanceof Node) || !this.dialog.contains(to) || to === edit) return;
-            if (to === this.elements.get(this.indexOf(kCancelId))) return;
+            if (to === this.elements.get(this.indexOf(this.description.cancelId))) return;
             // Once the focus has moved on: a message box shown inside the focus change would take it back.
             const values = this.values();
             setTimeout(() => this.push({ event: 'leave', values, id: control.id }), 0);
@@ -394,7 +352,7 @@ export function openForm(description: FormDescription): Promise<FormEvent> {
   return current.next();
 }
 
-export function nextFormEvent(show: Record<string, unknown>): Promise<FormEvent | null> {
+export function nextFormEvent(show: FormShow['show']): Promise<FormEvent | null> {
   if (!current) return Promise.resolve(null);
   current.apply(show);
   return current.next();

@@ -1,25 +1,27 @@
 // The browser editor's page: the frame around the keyboard view (caption, menu bar, toolbar, status bar), built from
 // the core's tables, with the page's dialogs and files behind the module's questions.
-import { makeCanvas } from './canvas';
-import { kPasteCommand, PageClipboard } from './clipboard';
 import {
-  askAsciiCode, askNumber, askQuestion, askScanCode, confirmModelChange, editorCaption, setDialogTexts, showAbout,
-  showKeyWords,
-  showMessage, type NumberLayout,
+  commands, contractVersion, defaultTemplates, locks, modifiers, view, zarvoClick, zarvoCommand, zarvoKey, zarvoStart,
+  type RequestHandlers,
+} from 'zarvo-contract';
+
+import { makeCanvas } from './canvas';
+import { PageClipboard } from './clipboard';
+import {
+  askAsciiCode, askNumber, askQuestion, askScanCode, confirmModelChange, setDialogTexts, showAbout, showKeyWords,
+  showMessage,
 } from './dialogs';
 import { PageFiles } from './files';
-import { closeForm, nextFormEvent, openForm, type FormDescription } from './forms';
+import { closeForm, nextFormEvent, openForm } from './forms';
 import { makeOutputTest, type OutputTestWindow } from './outputtest';
 import { showBrowserSupport } from './support';
 import { toolbarPicture } from './toolbar-pictures';
 import { ModuleQueue, type ModuleFactory, type PageCallbacks, type Tables, type ZarvoModule } from './module';
-import { askPort, kProgressDisplayBottom, PageTransfer, type PortQuestion } from './transfer';
+import { askPort, PageTransfer } from './transfer';
 
-const kShift = 1;
-const kControl = 2;
-const kAlt = 4;
-const kMeta = 8;
-const kDefaultTemplates = ['TQ210.txt', 'TQ230.txt', 'TQ480.txt', 'MV130.txt', 'MV150.txt', 'MV110.txt'];
+// What the page says instead of the editor when the module it loaded was built from another contract (a cached
+// page beside a newer module, or the other way round): driving it could only go wrong.
+const kVersionMismatch = 'This page and its editor module are of different versions. Reload the page.';
 
 declare global {
   interface Window {
@@ -41,7 +43,7 @@ async function main(): Promise<void> {
   showBrowserSupport(document.getElementById('client') as HTMLElement);
   // The six default text templates, served with the page, where Load Default reads them; fetched
   // while the fonts load.
-  const defaults = Promise.all(kDefaultTemplates.map(async (name) => {
+  const defaults = Promise.all(defaultTemplates.map(async (name) => {
     const response = await fetch(`templates/${name}`);
     return { name, bytes: response.ok ? new Uint8Array(await response.arrayBuffer()) : null };
   }));
@@ -77,10 +79,26 @@ async function main(): Promise<void> {
     });
   };
 
+  const answers: RequestHandlers = {
+    'message': (d) => showMessage(d.text, d.caption, d.icon),
+    'question': (d) => askQuestion(d.text, d.caption, d.buttons),
+    'selectport': (d) => askPort(d),
+    'selectkeyboard': () => confirmModelChange(),
+    'about': () => showAbout(),
+    'keywords': (d) => showKeyWords(d.groups),
+    'number': (d) => askNumber(d),
+    'asciicode': (d) => askAsciiCode(d.caption, d.text),
+    'scancode': (d) => askScanCode(d.caption, d.words, d.text),
+    'form.open': (d) => openForm(d),
+    'form.next': (d) => nextFormEvent(d.show),
+    'form.close': () => closeForm(),
+    'open': (d) => files?.open(d.accept) ?? null,
+    'save': (d) => files?.save(d.title, d.proposedName ?? '', d.okButtonText ?? 'Save', d.accept) ?? null,
+  };
+
   const callbacks: PageCallbacks = {
     canvas: makeCanvas(context),
     repaint: () => requestRepaint(),
-    documentChanged: () => undefined,
     pickedFile: (path) => files?.takePicked(path) ?? null,
     pickedFileStored: (path, version) => files?.stored(path, version),
     outputTest: (active, text) => outputTest?.update(active, text),
@@ -89,46 +107,21 @@ async function main(): Promise<void> {
       statusMessage.textContent = text;
     },
     clipboardWrite: (text) => clipboard.write(text),
-    ask: async (kind, details) => {
-      const d = details as Record<string, unknown>;
-      switch (kind) {
-        case 'message':
-          return showMessage(String(d['text']), String(d['caption'] ?? editorCaption()), String(d['icon']));
-        case 'question':
-          return askQuestion(String(d['text']), String(d['caption']), d['buttons'] as string[]);
-        case 'selectport':
-          return askPort(d as unknown as PortQuestion);
-        case 'selectkeyboard':
-          return confirmModelChange();
-        case 'about':
-          return showAbout();
-        case 'keywords':
-          return showKeyWords(d['groups'] as { word: string; description: string }[][]);
-        case 'number':
-          return askNumber(d as unknown as NumberLayout);
-        case 'asciicode':
-          return askAsciiCode(String(d['caption']), String(d['text']));
-        case 'scancode':
-          return askScanCode(String(d['caption']), d['words'] as string[], String(d['text']));
-        case 'form.open':
-          return openForm(d as unknown as FormDescription);
-        case 'form.next':
-          return nextFormEvent((d['show'] ?? {}) as Record<string, unknown>);
-        case 'form.close':
-          return closeForm();
-        case 'open':
-          return files?.open(String(d['accept'] ?? '')) ?? null;
-        case 'save':
-          return files?.save(String(d['title']), String(d['proposedName'] ?? ''), String(d['okButtonText'] ?? 'Save'),
-                             String(d['accept'] ?? '')) ?? null;
-        default:
-          return null;
-      }
-    },
+    ask: async (kind, details) => answers[kind](details),
   };
 
   const factory = (await import(/* webpackIgnore: true */ './zarvo-web.js' as string)).default as ModuleFactory;
-  module = await factory({ zarvoPage: callbacks });
+  const loaded = await factory({ zarvoPage: callbacks });
+  if (typeof loaded.contractVersion !== 'function' || loaded.contractVersion() !== contractVersion) {
+    const client = document.getElementById('client') as HTMLElement;
+    const sentence = document.createElement('p');
+    sentence.id = 'version-mismatch';
+    sentence.setAttribute('role', 'alert');
+    sentence.textContent = kVersionMismatch;
+    client.replaceChildren(sentence);
+    return;
+  }
+  module = loaded;
   for (const { name, bytes } of await defaults) {
     if (bytes) module.putFile(`/templates/${name}`, bytes);
   }
@@ -140,8 +133,8 @@ async function main(): Promise<void> {
   outputTest = makeOutputTest(document.getElementById('client') as HTMLElement, canvasElement, callbacks,
                               () => module, (call) => queue.run(call));
 
-  canvasElement.width = Math.max(t.minimumWidth, 760);
-  canvasElement.height = Math.max(t.minimumHeight, 370, kProgressDisplayBottom);
+  canvasElement.width = view.width;
+  canvasElement.height = view.height;
 
   // ---- the bars
   const menuBar = document.getElementById('menubar') as HTMLElement;
@@ -161,8 +154,8 @@ async function main(): Promise<void> {
 
   const runCommand = (id: number): Promise<void> =>
     queue.run(async () => {
-      if (id === kPasteCommand) await clipboard.refresh();
-      await (m.ccall('zarvo_command', null, ['number'], [id], { async: true }) as Promise<void>);
+      if (id === commands.Paste) await clipboard.refresh();
+      await zarvoCommand(m, id);
     });
 
   const closeMenu = (): void => {
@@ -282,8 +275,8 @@ async function main(): Promise<void> {
     document.title = m.caption();
     (document.getElementById('caption') as HTMLElement).textContent = m.caption();
     for (const [id, button] of toolbarButtons) button.disabled = !state(id).enabled;
-    toolbar.hidden = !state(59392).checked;
-    statusBar.hidden = !state(59393).checked;
+    toolbar.hidden = !state(commands.ViewToolbar).checked;
+    statusBar.hidden = !state(commands.ViewStatusBar).checked;
     if (repaintPending) {
       repaintPending = false;
       requestRepaint();
@@ -299,12 +292,12 @@ async function main(): Promise<void> {
     const box = canvasElement.getBoundingClientRect();
     const x = Math.floor(event.clientX - box.left);
     const y = Math.floor(event.clientY - box.top);
-    void queue.run(() => m.ccall('zarvo_click', null, ['number', 'number'], [x, y], { async: true }) as Promise<void>);
+    void queue.run(() => zarvoClick(m, x, y));
   });
 
   const modifiersOf = (event: KeyboardEvent): number =>
-    (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kControl : 0) | (event.altKey ? kAlt : 0) |
-    (event.metaKey ? kMeta : 0);
+    (event.shiftKey ? modifiers.shift : 0) | (event.ctrlKey ? modifiers.control : 0) |
+    (event.altKey ? modifiers.alt : 0) | (event.metaKey ? modifiers.meta : 0);
   const shortcutKey = (event: KeyboardEvent): string => (event.key.length === 1 ? event.key.toUpperCase() : event.key);
 
   const onKey = (event: KeyboardEvent, release: boolean): void => {
@@ -313,9 +306,9 @@ async function main(): Promise<void> {
     if (event.target instanceof Element && event.target.closest('dialog, #menubar')) return;
     if (document.querySelector('dialog[open]')) return;
     updateLocks(event);
-    const modifiers = modifiersOf(event);
+    const modifierBits = modifiersOf(event);
     if (!release) {
-      const shortcut = t.shortcuts.find((s) => s.modifiers === modifiers && s.key === shortcutKey(event));
+      const shortcut = t.shortcuts.find((s) => s.modifiers === modifierBits && s.key === shortcutKey(event));
       if (shortcut) {
         event.preventDefault();
         void runCommand(shortcut.id);
@@ -327,13 +320,11 @@ async function main(): Promise<void> {
     if (event.altKey || event.key === 'F10') return;
     // In the output test's text box the keys also do what they do there (the arrows move its caret).
     if (event.target !== outputTest?.textBox || event.key === 'Tab') event.preventDefault();
-    const locks = (event.getModifierState('CapsLock') ? 1 : 0) | (event.getModifierState('NumLock') ? 2 : 0) |
-      (event.getModifierState('ScrollLock') ? 4 : 0);
+    const lockBits = (event.getModifierState('CapsLock') ? locks.capsLock : 0) |
+      (event.getModifierState('NumLock') ? locks.numLock : 0) |
+      (event.getModifierState('ScrollLock') ? locks.scrollLock : 0);
     const text = event.key.length === 1 ? event.key : '';
-    void queue.run(() => m.ccall('zarvo_key', 'number',
-                                 ['string', 'number', 'number', 'number', 'number', 'string'],
-                                 [event.code, release ? 1 : 0, event.repeat ? 1 : 0, modifiers, locks, text],
-                                 { async: true }) as Promise<number>);
+    void queue.run(() => zarvoKey(m, event.code, release ? 1 : 0, event.repeat ? 1 : 0, modifierBits, lockBits, text));
   };
   document.addEventListener('keydown', (event) => onKey(event, false));
   document.addEventListener('keyup', (event) => onKey(event, true));
@@ -348,7 +339,7 @@ async function main(): Promise<void> {
     }
   });
 
-  await queue.run(() => m.ccall('zarvo_start', null, [], [], { async: true }) as Promise<void>);
+  await queue.run(() => zarvoStart(m));
   paintNow();
   repaintPending = false;
   setMessage(t.idlePrompt);

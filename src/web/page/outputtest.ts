@@ -1,19 +1,18 @@
 // The keyboard output test's window over the keyboard view, where the desktop puts it: its title bar, its client
 // area painted by the module (the heading and the raised "Quit" box) and its read-only text box with what the keys
 // sent. The module decides what each key writes and when the test ends; the page shows it.
+import { outputTest as kWindow } from 'zarvo-contract';
+
 import { makeCanvas } from './canvas';
 import type { PageCallbacks, ZarvoModule } from './module';
 
 // The window in the keyboard view, title bar and border included, and its text box in the client area.
-const kLeft = 50;
-const kTop = 50;
-const kRight = 700;
-const kBottom = 350;
-const kCaptionHeight = 18;
-const kBorder = 1;
-const kText = { left: 10, top: 30, right: 630, bottom: 275 };
-const kQuit = { left: 550, top: 5, right: 630, bottom: 25 };
-const kTitle = 'KeyCodeTest';
+const { left: kLeft, top: kTop, right: kRight, bottom: kBottom } = kWindow.frame;
+const kCaptionHeight = kWindow.captionHeight;
+const kBorder = kWindow.border;
+const kText = kWindow.text;
+const kQuit = kWindow.quit;
+const kTitle = kWindow.title;
 
 export interface OutputTestWindow {
   // The module's word: whether the test runs, and the text so far.

@@ -1,9 +1,9 @@
 // The toolbar's pictures, drawn by the editor core as the desktop's are: for each button the page's canvas
 // operations are pointed at a small canvas of its own while the core draws the command's picture there.
+import { toolbarPictureSize as kPictureSize } from 'zarvo-contract';
+
 import { makeCanvas } from './canvas';
 import type { PageCallbacks, ZarvoModule } from './module';
-
-const kPictureSize = 16;
 
 export function toolbarPicture(module: ZarvoModule, callbacks: PageCallbacks, id: number): HTMLCanvasElement | null {
   if (!module.hasToolbarPicture(id)) return null;

@@ -2,19 +2,9 @@
 // page held still while such a command runs. The module's call is suspended for the whole transfer (each pause of
 // the keyboard's procedure is a wait of the browser's clock), so meanwhile the page takes no input and makes no
 // call into the module; the module draws the progress texts itself, and this bar follows its steps.
+import type { PortQuestion, TransferCallbacks } from 'zarvo-contract';
+
 import { build, run } from './dialogs';
-
-// The view's bottom edge must hold the progress display: its notice is wiped down to y 416.
-export const kProgressDisplayBottom = 420;
-
-export interface TransferCallbacks {
-  running(on: boolean): void;
-  openBar(id: number, left: number, top: number, right: number, bottom: number, minimum: number, maximum: number): void;
-  stepBar(position: number): void;
-  closeBar(): void;
-  // The canvas's width | height << 16.
-  viewSize(): number;
-}
 
 export class PageTransfer {
   private busy = false;
@@ -57,6 +47,7 @@ export class PageTransfer {
       if (this.bar) this.bar.value = Math.min(position, this.bar.max);
     },
     closeBar: () => this.removeBar(),
+    // The canvas's width | height << 16.
     viewSize: () => this.canvas.width | (this.canvas.height << 16),
   };
 
@@ -64,13 +55,6 @@ export class PageTransfer {
     this.bar?.remove();
     this.bar = null;
   }
-}
-
-export interface PortQuestion {
-  caption: string;
-  label: string;
-  choices: string[];
-  choice: number;
 }
 
 // The desktop's Select Communication Port: the port list with OK and Cancel. The index chosen, or null for Cancel.
