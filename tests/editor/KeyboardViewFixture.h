@@ -28,7 +28,11 @@ class ViewTest : public ::testing::Test {
     document_ = std::make_unique<CZarvoDoc>(profile_, ui_, std::string("/nonexistent-start-folder"));
     document_->OnNewDocument();
     view_ = std::make_unique<KeyboardView>(KeyboardView::Parts{
-        *document_, ui_, &lockKeys_, &clipboard_, {}, [this](const std::string& text) { status_.push_back(text); },
+        *document_, ui_, &lockKeys_, &clipboard_,
+        [this](KeyboardView::RepaintArea area) {
+          if (repaintTarget_) repaintTarget_(area);
+        },
+        [this](const std::string& text) { status_.push_back(text); },
         [this] { return !confirmModelChange_ || confirmModelChange_(); }});
     InstallKeyTyping(*view_);
     view_->OnInitialUpdate();
@@ -56,6 +60,8 @@ class ViewTest : public ::testing::Test {
   std::vector<std::string> status_;
   // The answer to the model change question; none goes ahead.
   std::function<bool()> confirmModelChange_;
+  // Where the view's repaint requests go: nowhere here, a widget in a front end's fixture.
+  std::function<void(KeyboardView::RepaintArea)> repaintTarget_;
   std::unique_ptr<CZarvoDoc> document_;
   std::unique_ptr<KeyboardView> view_;
   std::vector<KeyboardView::RepaintArea> repaints_;

@@ -73,7 +73,9 @@ TEST(ToolbarPictures, CommandsOffTheToolbarDrawNothing) {
   const std::set<CommandId> onToolbar(ToolbarLayout().begin(), ToolbarLayout().end());
   for (const CommandId id : {command::Undo, command::Paste, command::About, command::KeyWordList, CommandId{0}}) {
     SCOPED_TRACE(id);
-    if (id != 0) EXPECT_EQ(onToolbar.count(id), 0u);  // 0 is the toolbar's separator
+    if (id != 0) {
+      EXPECT_EQ(onToolbar.count(id), 0u);  // 0 is the toolbar's separator
+    }
     EXPECT_FALSE(HasToolbarPicture(id));
     RecordingCanvas canvas;
     DrawToolbarPicture(canvas, id);

@@ -14,7 +14,7 @@
 namespace zarvo::testing {
 namespace {
 
-class ViewRenderTest : public ViewTest {
+class ViewRenderTest : public WidgetViewTest {
  protected:
   QImage Render() {
     QImage image(Widget().size(), QImage::Format_RGB32);
