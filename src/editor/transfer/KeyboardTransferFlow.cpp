@@ -198,15 +198,7 @@ void KeyboardTransferFlow::SelectFirstKey() {
 }
 
 void KeyboardTransferFlow::FinishRead() {
-  DecodeImage(document_.image, document_.keyTexts, document_.ModelCode());
-  for (std::size_t key = 0; key < document_.keyTexts.size(); ++key) {
-    if (EncodedKeyLength(document_.keyTexts[key]) == 0) {
-      document_.blankMarks[key] = 1;  // a blank key keeps its defined mark
-    } else {
-      document_.blankMarks[key] = 0;
-      document_.definedMarks[key] = 1;
-    }
-  }
+  document_.DecodeImageIntoKeys();
   SelectFirstKey();
   ViewState& state = view_.State();
   const int first = state.selectedKeyNumber;
