@@ -187,14 +187,8 @@ void KeyboardTransferFlow::HideProgress() {
 }
 
 void KeyboardTransferFlow::SelectFirstKey() {
-  ViewState& state = view_.State();
-  state.selectedPosition = 0;
-  state.selectedKeyNumber = document_.KeyNumberAt(0);
-  state.caret = 0;
-  state.caretColumn = 0;
-  state.codeDisplayCaret = 0;
-  state.escPrefix = false;
-  state.shiftReleased = true;
+  // The keys' modes stay: a read sets the first key's own, a write leaves them as the user set them.
+  view_.State().SelectFirstKey(document_.KeyNumberAt(0), ViewState::CodeDisplayCaret::Home);
 }
 
 void KeyboardTransferFlow::FinishRead() {

@@ -33,6 +33,12 @@ struct ViewState {
 
   bool SelectedKeyInAsciiMode() const;
 
+  // Whether a reset homes the caret of the decimal display form too.
+  enum class CodeDisplayCaret { Keep, Home };
+  // Every reset starts here: first key selected, text caret and column home, no ESC or Shift pending. A model
+  // selection keeps the decimal display's caret where it was; a new template and a transfer home it.
+  void SelectFirstKey(int firstKeyNumber, CodeDisplayCaret codeDisplayCaret);
+
   static std::array<std::uint8_t, kKeyNumberCount> FilledModes() {
     std::array<std::uint8_t, kKeyNumberCount> modes{};
     modes.fill(kAsciiMode);
