@@ -24,6 +24,7 @@
 #include "KeyboardBatch.h"
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
+#include "KeyboardModels.h"
 #include "RolloutBackups.h"
 #include "LinkMessages.h"
 #include "LockedHidSystem.h"
@@ -39,7 +40,6 @@
 namespace zarvo::cli {
 namespace {
 
-constexpr std::int32_t kBlankImageModel = 2013;
 constexpr int kBarWidth = 32;
 
 struct TransferOptions {
