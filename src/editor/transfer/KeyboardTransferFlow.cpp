@@ -53,18 +53,15 @@ void KeyboardTransferFlow::OnInitialUpdate() {
     if (!link_.ChooseUsb(windowsVersion_)) ui_.Warn(kNoUsbKeyboardMessage);
   } else {
     view_.SetPort(ViewState::kPortPs2, "PS2");
-    switch (link_.ChoosePs2()) {
-      case KBDriverOpenResult::Opened:
-      case KBDriverOpenResult::NoDeviceOpened:
-        break;
-      case KBDriverOpenResult::VersionUnreadable:
-        ui_.Warn(kWrongSystemInformationMessage);
-        EndProgram();
-        return;
-      case KBDriverOpenResult::DriverUnavailable:
-        ui_.ShowMessage(kCantOpenDriverMessage, MessageIcon::Stop, kEditorCaption);
-        EndProgram();
-        return;
+    const Ps2OpenMessage opened = MessageForPs2Open(link_.ChoosePs2());
+    if (!opened.text.empty()) {
+      if (opened.driverMissing) {
+        ui_.ShowMessage(opened.text, MessageIcon::Stop, kEditorCaption);
+      } else {
+        ui_.Warn(opened.text);
+      }
+      EndProgram();
+      return;
     }
   }
   portChosen_ = true;
