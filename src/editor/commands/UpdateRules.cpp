@@ -15,7 +15,7 @@ constexpr ModelCommand kModelCommands[] = {
 
 // The two links the scan-code mode is offered for; a key in scan-code mode only makes sense on a link that can
 // send PC scan codes.
-bool KnownPort(int portType) { return portType == 0 || portType == 5; }
+bool KnownPort(PortType portType) { return portType == PortType::Ps2 || portType == PortType::Usb; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "KeyboardModels.h"
+#include "PortType.h"
 #include "commands/CommandRouting.h"
 
 namespace zarvo {
@@ -15,7 +16,7 @@ struct UpdateInputs {
   bool selectedKeyEmpty = true;
   std::int32_t modelCode = kDefaultModelCode;
   bool magneticReader = true;
-  int portType = 0;  // 0 PS/2, 5 USB
+  PortType portType = PortType::Ps2;
   bool toolbarVisible = true;
   bool statusBarVisible = true;
   bool canUndo = false;

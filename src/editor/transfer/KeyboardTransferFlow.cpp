@@ -13,8 +13,8 @@
 namespace zarvo {
 namespace {
 
-constexpr int kPs2Choice = 0;
-constexpr int kUsbChoice = 1;
+constexpr int kPs2Choice = PortChoiceOf(PortType::Ps2);
+constexpr int kUsbChoice = PortChoiceOf(PortType::Usb);
 
 }  // namespace
 
@@ -49,10 +49,10 @@ void KeyboardTransferFlow::OnInitialUpdate() {
     return;
   }
   if (*choice == kUsbChoice) {
-    view_.SetPort(ViewState::kPortUsb, "USB");
+    view_.SetPort(PortType::Usb, "USB");
     if (!link_.ChooseUsb(windowsVersion_)) ui_.Warn(kNoUsbKeyboardMessage);
   } else {
-    view_.SetPort(ViewState::kPortPs2, "PS2");
+    view_.SetPort(PortType::Ps2, "PS2");
     const Ps2OpenMessage opened = MessageForPs2Open(link_.ChoosePs2());
     if (!opened.text.empty()) {
       if (opened.driverMissing) {
@@ -76,7 +76,7 @@ bool KeyboardTransferFlow::PortReady() {
     return false;
   }
   if (*choice != kUsbChoice) return false;
-  view_.SetPort(ViewState::kPortUsb, "USB");
+  view_.SetPort(PortType::Usb, "USB");
   portChosen_ = true;
   return true;
 }

@@ -52,7 +52,7 @@ class CZarvoView : public QWidget, public CommandTarget {
   bool HandlesCommand(CommandId id) const { return core_.HandlesCommand(id); }
   void SetInitialUpdateHandler(std::function<void()> handler) { core_.SetInitialUpdateHandler(std::move(handler)); }
   void SetOverlayPainter(std::function<void(Canvas&)> painter) { core_.SetOverlayPainter(std::move(painter)); }
-  void SetPort(int portType, const std::string& portName) { core_.SetPort(portType, portName); }
+  void SetPort(PortType portType, const std::string& portName) { core_.SetPort(portType, portName); }
   // Public so tests can click and type exactly.
   void OnLButtonDown(int x, int y) { core_.OnLButtonDown(x, y); }
   void Navigate(int direction) { core_.Navigate(direction); }

@@ -48,14 +48,14 @@ TEST(PropertiesFormsTest, KeyboardPortControlsShowForAGroupAModelOverPs2Only) {
   struct Case {
     const char* what;
     std::int32_t model;
-    int port;
+    PortType port;
     bool portShown;
   };
   const Case cases[] = {
-      {"TQ480 on PS/2", kModelTQ480, kPortTypePs2, false},
-      {"MV150 on USB", kModelMV150, kPortTypeUsb, false},
-      {"MV110 on PS/2", kModelMV110, kPortTypePs2, true},
-      {"MV130 on USB", kModelMV130, kPortTypeUsb, false},
+      {"TQ480 on PS/2", kModelTQ480, PortType::Ps2, false},
+      {"MV150 on USB", kModelMV150, PortType::Usb, false},
+      {"MV110 on PS/2", kModelMV110, PortType::Ps2, true},
+      {"MV130 on USB", kModelMV130, PortType::Usb, false},
   };
   const std::set<int> portControls{kbproperties::kPortGroup, kbproperties::kUsePort, kbproperties::kBaudList,
                                    kbproperties::kParityList, kbproperties::kBitsList};
