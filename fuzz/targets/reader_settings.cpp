@@ -26,7 +26,7 @@ constexpr std::int32_t kModelCodes[] = {2013, 2014, 2015, 2016, 2017, 2018};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::int32_t modelCode = kModelCodes[data[0] % std::size(kModelCodes)];
-  const int portType = (data[0] & 0x80) ? zarvo::kPortTypeUsb : zarvo::kPortTypePs2;
+  const zarvo::PortType portType = (data[0] & 0x80) ? zarvo::PortType::Usb : zarvo::PortType::Ps2;
   const std::size_t fieldLength = 1 + data[1] % 8;
   const std::span<const std::uint8_t> rest(data + 2, size - 2);
 

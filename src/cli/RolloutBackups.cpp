@@ -8,12 +8,12 @@
 
 #include "AtomicFileWriter.h"
 #include "KeyCodec.h"
+#include "KeyboardModels.h"
 #include "TemplateChecks.h"
 
 namespace zarvo::cli {
 namespace {
 
-constexpr std::int32_t kBlankImageModel = 2013;
 constexpr mode_t kBackupMode = 0600;
 // Far below every file system's 255-byte limit, with room for a "-2" and ".tpl".
 constexpr std::size_t kMaxStemLength = 200;

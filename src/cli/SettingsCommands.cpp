@@ -68,7 +68,7 @@ int RunSettings(const Options& options) {
   }
 
   // There is no keyboard link here, so the serial port group shows as it does on PS/2: as the image holds it.
-  SettingsValues values{ReadKeyboardSettings(document.image, model->code, kPortTypePs2),
+  SettingsValues values{ReadKeyboardSettings(document.image, model->code, PortType::Ps2),
                         ReadReaderSettings(document.image)};
   const SettingsChange change = ApplyAssignments(values, *model, options.assignments);
   if (!change.refusal.empty()) {
@@ -89,7 +89,7 @@ int RunSettings(const Options& options) {
   }
 
   // What is shown is what the written template holds, read as the dialogs would read it.
-  const SettingsValues shown{ReadKeyboardSettings(image, model->code, kPortTypePs2), ReadReaderSettings(image)};
+  const SettingsValues shown{ReadKeyboardSettings(image, model->code, PortType::Ps2), ReadReaderSettings(image)};
   const std::string text = options.json ? SettingsJson(shown, *model) : SettingsLines(shown, *model);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;

@@ -116,7 +116,7 @@ class SettingsReading {
  public:
   SettingsReading(const KeyboardImage& image, const KeyboardModel& model)
       : model_(model),
-        values_{ReadKeyboardSettings(image, model.code, kPortTypePs2), ReadReaderSettings(image)},
+        values_{ReadKeyboardSettings(image, model.code, PortType::Ps2), ReadReaderSettings(image)},
         leaves_(SettingsLeaves(values_, model)) {}
 
   const std::vector<SettingsLeaf>& Leaves() const { return leaves_; }
@@ -125,7 +125,7 @@ class SettingsReading {
   bool BitMoves(const KeyboardImage& image, std::size_t offset, int bit, const std::vector<std::size_t>& watched) const {
     KeyboardImage flipped = image;
     flipped[offset] = static_cast<std::uint8_t>(flipped[offset] ^ (1U << bit));
-    const SettingsValues values{ReadKeyboardSettings(flipped, model_.code, kPortTypePs2), ReadReaderSettings(flipped)};
+    const SettingsValues values{ReadKeyboardSettings(flipped, model_.code, PortType::Ps2), ReadReaderSettings(flipped)};
     if (values.keyboard == values_.keyboard && values.reader == values_.reader) return false;
     const std::vector<SettingsLeaf> leaves = SettingsLeaves(values, model_);
     return std::any_of(watched.begin(), watched.end(),

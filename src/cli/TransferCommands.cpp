@@ -24,6 +24,7 @@
 #include "KeyboardBatch.h"
 #include "KeyboardImage.h"
 #include "KeyboardLink.h"
+#include "KeyboardModels.h"
 #include "RolloutBackups.h"
 #include "LinkMessages.h"
 #include "LockedHidSystem.h"
@@ -39,7 +40,6 @@
 namespace zarvo::cli {
 namespace {
 
-constexpr std::int32_t kBlankImageModel = 2013;
 constexpr int kBarWidth = 32;
 
 struct TransferOptions {
@@ -81,24 +81,17 @@ bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const Transfer
     return false;
   };
   if (options.port == "ps2") {
-    switch (link.ChoosePs2()) {
-      case KBDriverOpenResult::Opened:
-      case KBDriverOpenResult::NoDeviceOpened:
-        return true;
-      case KBDriverOpenResult::VersionUnreadable:
-        return refuse(kWrongSystemInformationMessage);
-      case KBDriverOpenResult::DriverUnavailable:
-      {
-        const bool chosen = refuse(kCantOpenDriverMessage);
+    const Ps2OpenMessage opened = MessageForPs2Open(link.ChoosePs2());
+    if (opened.text.empty()) return true;
+    refuse(opened.text);
 #ifndef _WIN32
-        // The system's message says nothing of where it looked; a command line user can act on the path. On
-        // Windows the driver is the installed one (setup.exe), with no path to name.
-        std::cerr << "No port driver service answers at " << KbportSocketPath()
-                  << " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\n";
-#endif
-        return chosen;
-      }
+    // The system's message says nothing of where it looked; a command line user can act on the path. On
+    // Windows the driver is the installed one (setup.exe), with no path to name.
+    if (opened.driverMissing) {
+      std::cerr << "No port driver service answers at " << KbportSocketPath()
+                << " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\n";
     }
+#endif
     return false;
   }
   const std::optional<int> version = GetWindowsVersion(backends.Platform());

@@ -71,7 +71,7 @@ KeyboardGroup GroupOfModel(std::int32_t modelCode) {
 
 int ClampDelay(int delay) { return std::clamp(delay, kMinimumDelay, kMaximumDelay); }
 
-KeyboardSettings ReadKeyboardSettings(const KeyboardImage& image, std::int32_t modelCode, int portType) {
+KeyboardSettings ReadKeyboardSettings(const KeyboardImage& image, std::int32_t modelCode, PortType portType) {
   KeyboardSettings values;
   const KeyboardGroup group = GroupOfModel(modelCode);
   for (const FlagBit& entry : FlagsOf(group)) {
@@ -87,7 +87,7 @@ KeyboardSettings ReadKeyboardSettings(const KeyboardImage& image, std::int32_t m
       values.parityIndex = (port & kParityOddBit) != 0 ? kParityOdd : kParityEven;
     }
     values.bitsIndex = (port & kEightBitsBit) != 0 ? 1 : 0;
-    values.portGroupShown = portType != kPortTypeUsb;
+    values.portGroupShown = portType != PortType::Usb;
     if (!values.portGroupShown) values.usePort = false;
   } else {
     values.usePort = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "KeyboardImage.h"
+#include "PortType.h"
 
 namespace zarvo {
 
@@ -16,10 +17,6 @@ inline constexpr std::size_t kKeyboardFlagsByte = 2022;  // bit 5 only: OPOS/JPO
 // which keep the card reader's bits in bytes 2043 and 2044.
 enum class KeyboardGroup { A, B };
 KeyboardGroup GroupOfModel(std::int32_t modelCode);
-
-// Port types of the link chosen at start.
-inline constexpr int kPortTypePs2 = 0;
-inline constexpr int kPortTypeUsb = 5;
 
 inline constexpr int kMinimumDelay = 1;
 inline constexpr int kMaximumDelay = 250;
@@ -58,7 +55,7 @@ int ClampDelay(int delay);
 
 // The values the dialog opens with. On USB the RS232 port is not the keyboard's link to the PC, so the port group
 // is hidden and the use-port flag starts off (and is written off).
-KeyboardSettings ReadKeyboardSettings(const KeyboardImage& image, std::int32_t modelCode, int portType);
+KeyboardSettings ReadKeyboardSettings(const KeyboardImage& image, std::int32_t modelCode, PortType portType);
 
 // OK: the values written back by the table of the model's group. Bits the group does not name keep their values;
 // group B always clears bit 5 of byte 2044 (its use-port bit, never on in that group); the delay is clamped.

@@ -159,15 +159,7 @@ LoadResult CZarvoDoc::OpenTemplate(const std::string& path, const TemplateFileRe
     image = read.image;
     MessageBoxReporter reporter(ui_);
     CheckImage(image, reporter);  // a warning only: the template opens either way
-    DecodeImage(image, keyTexts, modelCode_);
-    for (std::size_t key = 0; key < keyTexts.size(); ++key) {
-      if (EncodedKeyLength(keyTexts[key]) == 0) {
-        blankMarks[key] = 1;
-      } else {
-        blankMarks[key] = 0;
-        definedMarks[key] = 1;
-      }
-    }
+    DecodeImageIntoKeys();
   }
   pathName_ = path;
   modified_ = false;
@@ -192,6 +184,18 @@ SaveResult CZarvoDoc::OnSaveDocument(const std::string& path) {
   ++saveCount_;
   SetTitle(FileNameOf(path));
   return SaveResult::Saved;
+}
+
+void CZarvoDoc::DecodeImageIntoKeys() {
+  DecodeImage(image, keyTexts, modelCode_);
+  for (std::size_t key = 0; key < keyTexts.size(); ++key) {
+    if (EncodedKeyLength(keyTexts[key]) == 0) {
+      blankMarks[key] = 1;  // a blank key keeps its defined mark
+    } else {
+      blankMarks[key] = 0;
+      definedMarks[key] = 1;
+    }
+  }
 }
 
 bool CZarvoDoc::ChangeModel(std::int32_t modelCode) {

@@ -138,6 +138,9 @@ class CZarvoDoc {
   SaveResult OnSaveDocument(const std::string& path);
   // Loads the tables of the current model code and sets the title "Template : <model>".
   void ApplyModel();
+  // After `image` was replaced (a template opened, the keyboard read): the key texts decoded from it for the
+  // current model; a key with content is marked defined and not blank, an empty key blank (its defined mark stays).
+  void DecodeImageIntoKeys();
   // The document side of selecting a keyboard model: stores the code in the profile, resets and decodes the
   // image, marks every key blank and defined, applies the model. Keeps the file tie and the modified flag.
   // Returns false when the profile could not be written (the model is changed all the same).

@@ -1,12 +1,12 @@
 #include "KeyboardApply.h"
 
+#include "KeyboardModels.h"
 #include "KeyboardRollout.h"
 #include "TransferProtocol.h"
 
 namespace zarvo {
 namespace {
 
-constexpr std::int32_t kBlankImageModel = 2013;
 
 int DifferingPackages(const KeyboardImage& held, const KeyboardImage& image) {
   int differing = 0;

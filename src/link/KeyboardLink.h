@@ -15,10 +15,9 @@
 #include "KeyboardTransfer.h"
 #include "OsPlatform.h"
 #include "PortDriver.h"
+#include "PortType.h"
 
 namespace zarvo {
-
-enum class PortType : int { Ps2 = 0, Usb = 5 };
 
 // The platform services one link runs on; they must outlive the KeyboardLink.
 struct LinkServices {

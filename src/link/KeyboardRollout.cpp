@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "KeyboardModels.h"
 #include "TransferProtocol.h"
 
 namespace zarvo {
 namespace {
 
-constexpr std::int32_t kBlankImageModel = 2013;
 
 // The link's messages of one transfer, the last one kept: that is the one that says why it stopped.
 TransferCallbacks Callbacks(const RolloutProgress& progress, std::string& lastMessage) {

@@ -2,7 +2,22 @@
 
 #include <cstdio>
 
+#include "CKBIO.h"
+
 namespace zarvo {
+
+Ps2OpenMessage MessageForPs2Open(KBDriverOpenResult result) {
+  switch (result) {
+    case KBDriverOpenResult::Opened:
+    case KBDriverOpenResult::NoDeviceOpened:
+      return {};
+    case KBDriverOpenResult::VersionUnreadable:
+      return {kWrongSystemInformationMessage, false};
+    case KBDriverOpenResult::DriverUnavailable:
+      return {kCantOpenDriverMessage, true};
+  }
+  return {};
+}
 
 std::string DataReadErrorMessage(int packageNo) {
   char text[64];

@@ -5,6 +5,8 @@
 
 namespace zarvo {
 
+enum class KBDriverOpenResult;
+
 inline constexpr std::string_view kNoUsbKeyboardMessage = "There is no TQ series keyboard connected!";
 inline constexpr std::string_view kCantOpenDriverMessage = "Can't open the KB driver";
 inline constexpr std::string_view kWrongSystemInformationMessage =
@@ -26,6 +28,15 @@ inline constexpr std::string_view kKeyboardBusyMessage = "another transfer is ru
 inline constexpr std::string_view kReadingTitle = "Reading data from keyboard";
 inline constexpr std::string_view kWritingTitle = "Writing data into keyboard";
 inline constexpr std::string_view kDontTouchNotice = "Please don't use mouse and/or keyboard!";
+
+// What the user is told when the PS/2 link is opened. An empty text: the link is usable (a system without the
+// driver's family opens nothing, and each transfer says so itself). Any other text ends the program; a missing
+// driver is a stop, as the user has to install it before anything can work.
+struct Ps2OpenMessage {
+  std::string_view text;
+  bool driverMissing = false;
+};
+Ps2OpenMessage MessageForPs2Open(KBDriverOpenResult result);
 
 // "Data Read Error, Count=%d" and "Data Written Error, Count=%d" with the failed package's number.
 std::string DataReadErrorMessage(int packageNo);

@@ -13,6 +13,13 @@ inline constexpr std::int32_t kModelMV150 = 2016;
 inline constexpr std::int32_t kModelMV110 = 2017;
 inline constexpr std::int32_t kModelMV130 = 2018;
 inline constexpr std::int32_t kDefaultModelCode = kModelTQ480;
+// A keyboard's image does not say which model it is: a read without a template (the command line, a bench
+// roll-out's backup and check) starts from this model's blank image and checks what came against its tables.
+inline constexpr std::int32_t kBlankImageModel = kModelTQ480;
+
+// TQ480: the KeyLock key, and the key whose content the image keeps equal to it.
+inline constexpr int kTQ480KeyLockKeyNumber = 161;
+inline constexpr int kTQ480KeyLockPairNumber = 122;
 
 enum Direction { kLeft = 0, kRight = 1, kUp = 2, kDown = 3 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "KeyboardModels.h"
+
 namespace zarvo {
 namespace {
 
@@ -20,7 +22,7 @@ PortReply Answer(std::uint32_t bytesReturned) { return PortReply{true, bytesRetu
 KeyboardSimulator::KeyboardSimulator(Clock& clock, SimulatorIdentity identity, SimulatorFaults faults,
                                      SimulatorTiming timing)
     : clock_(clock), identity_(std::move(identity)), faults_(faults), timing_(timing) {
-  ResetImage(memory_, 2013);
+  ResetImage(memory_, kModelTQ480);
 }
 
 std::optional<std::u16string> KeyboardSimulator::UsbManufacturer() const {

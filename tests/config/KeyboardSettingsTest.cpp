@@ -71,14 +71,14 @@ TEST(KeyboardSettingsTest, NewTemplateShowsTheSettingsOfItsGroup) {
 
   for (std::int32_t code : kGroupBModels) {
     SCOPED_TRACE(code);
-    for (int port : {kPortTypePs2, kPortTypeUsb}) {
+    for (PortType port : {PortType::Ps2, PortType::Usb}) {
       const KeyboardSettings read = ReadKeyboardSettings(FreshImage(code), code, port);
-      EXPECT_EQ(Differences(read, groupB), std::vector<std::string>{}) << "port " << port;
+      EXPECT_EQ(Differences(read, groupB), std::vector<std::string>{}) << "port " << static_cast<int>(port);
     }
   }
   for (std::int32_t code : kGroupAModels) {
     SCOPED_TRACE(code);
-    const KeyboardSettings read = ReadKeyboardSettings(FreshImage(code), code, kPortTypePs2);
+    const KeyboardSettings read = ReadKeyboardSettings(FreshImage(code), code, PortType::Ps2);
     EXPECT_EQ(Differences(read, groupA), std::vector<std::string>{});
   }
 }
@@ -117,9 +117,9 @@ TEST(KeyboardSettingsTest, EachBitIsReadAsItsOwnValue) {
     SCOPED_TRACE(std::to_string(code) + " byte " + std::to_string(c.byte) + " bit " + std::to_string(c.bit));
     KeyboardImage image{};
     image[kInterCharacterDelay] = 5;
-    const KeyboardSettings before = ReadKeyboardSettings(image, code, kPortTypePs2);
+    const KeyboardSettings before = ReadKeyboardSettings(image, code, PortType::Ps2);
     image[c.byte] = static_cast<std::uint8_t>(1U << c.bit);
-    const KeyboardSettings after = ReadKeyboardSettings(image, code, kPortTypePs2);
+    const KeyboardSettings after = ReadKeyboardSettings(image, code, PortType::Ps2);
     const std::vector<std::string> expected =
         std::string(c.value).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.value};
     EXPECT_EQ(Differences(before, after), expected);
@@ -131,14 +131,14 @@ TEST(KeyboardSettingsTest, InvertedFlagsAreOnWhileTheirBitIsClear) {
     SCOPED_TRACE(code);
     KeyboardImage image{};
     image[kInterCharacterDelay] = 2;
-    KeyboardSettings values = ReadKeyboardSettings(image, code, kPortTypePs2);
+    KeyboardSettings values = ReadKeyboardSettings(image, code, PortType::Ps2);
     EXPECT_TRUE(values.sendBreakCode);
     EXPECT_TRUE(values.oposJpos);
 
     // Unchecking "Send break-code for scan code mode key" sets bit 2 of 2043; checking "OPOS/JPOS" clears bit 5
     // of 2022.
     image[kKeyboardFlagsByte] = 0xFF;
-    values = ReadKeyboardSettings(image, code, kPortTypePs2);
+    values = ReadKeyboardSettings(image, code, PortType::Ps2);
     EXPECT_FALSE(values.oposJpos);
     values.sendBreakCode = false;
     values.oposJpos = true;
@@ -159,7 +159,7 @@ TEST(KeyboardSettingsTest, ParityIsReadFromBitTwoFirst) {
     SCOPED_TRACE(static_cast<int>(c.byte2044));
     KeyboardImage image{};
     image[kSecondFeatureByte] = c.byte2044;
-    EXPECT_EQ(ReadKeyboardSettings(image, kModelMV110, kPortTypePs2).parityIndex, c.parity);
+    EXPECT_EQ(ReadKeyboardSettings(image, kModelMV110, PortType::Ps2).parityIndex, c.parity);
   }
 }
 
@@ -179,7 +179,7 @@ TEST(KeyboardSettingsTest, ParityIsWrittenSoNoneKeepsBitThree) {
     KeyboardImage image{};
     image[kInterCharacterDelay] = 2;
     image[kSecondFeatureByte] = c.before;
-    KeyboardSettings values = ReadKeyboardSettings(image, kModelMV130, kPortTypePs2);
+    KeyboardSettings values = ReadKeyboardSettings(image, kModelMV130, PortType::Ps2);
     values.parityIndex = c.parity;
     WriteKeyboardSettings(image, kModelMV130, values);
     EXPECT_EQ(image[kSecondFeatureByte], c.after);
@@ -198,7 +198,7 @@ TEST(KeyboardSettingsTest, BaudAndBitsReplaceTheirBitsOnly) {
     KeyboardImage image{};
     image[kInterCharacterDelay] = 2;
     image[kSecondFeatureByte] = 0xE7;
-    KeyboardSettings values = ReadKeyboardSettings(image, kModelMV110, kPortTypePs2);
+    KeyboardSettings values = ReadKeyboardSettings(image, kModelMV110, PortType::Ps2);
     EXPECT_EQ(values.baudIndex, 3);
     values.baudIndex = c.baud;
     values.bitsIndex = c.bits;
@@ -217,7 +217,7 @@ TEST(KeyboardSettingsTest, DelayOutsideItsRangeIsShownAndSavedAsTheNearestBound)
     SCOPED_TRACE(static_cast<int>(c.stored));
     KeyboardImage image = FreshImage(kModelTQ480);
     image[kInterCharacterDelay] = c.stored;
-    const KeyboardSettings values = ReadKeyboardSettings(image, kModelTQ480, kPortTypePs2);
+    const KeyboardSettings values = ReadKeyboardSettings(image, kModelTQ480, PortType::Ps2);
     EXPECT_EQ(values.interCharacterDelay, c.shown);
     WriteKeyboardSettings(image, kModelTQ480, values);
     EXPECT_EQ(image[kInterCharacterDelay], c.shown);
@@ -232,7 +232,7 @@ TEST(KeyboardSettingsTest, GroupAOnUsbHidesThePortAndOkClearsOnlyTheUsePortBit) 
   image[kSecondFeatureByte] = 0x8D;  // 4800, NONE with bit 3 set, 7 bits
   const KeyboardImage before = image;
 
-  KeyboardSettings values = ReadKeyboardSettings(image, kModelMV110, kPortTypeUsb);
+  KeyboardSettings values = ReadKeyboardSettings(image, kModelMV110, PortType::Usb);
   EXPECT_FALSE(values.portGroupShown);
   EXPECT_FALSE(values.usePort);
   EXPECT_EQ(values.baudIndex, 1);
@@ -246,7 +246,7 @@ TEST(KeyboardSettingsTest, GroupAOnUsbHidesThePortAndOkClearsOnlyTheUsePortBit) 
   EXPECT_EQ(image, before);
 
   // On PS/2 the same image shows the port in use.
-  values = ReadKeyboardSettings(before, kModelMV110, kPortTypePs2);
+  values = ReadKeyboardSettings(before, kModelMV110, PortType::Ps2);
   EXPECT_TRUE(values.portGroupShown);
   EXPECT_TRUE(values.usePort);
 }
@@ -255,7 +255,7 @@ TEST(KeyboardSettingsTest, GroupBOkWithoutChangesClearsOnlyBitFiveOf2044) {
   KeyboardImage image = FreshImage(kModelTQ230);
   image[kFirstFeatureByte] = 0xEA;  // bit 1: the card reader's error mode
   image[kSecondFeatureByte] = 0xFF;
-  WriteKeyboardSettings(image, kModelTQ230, ReadKeyboardSettings(image, kModelTQ230, kPortTypePs2));
+  WriteKeyboardSettings(image, kModelTQ230, ReadKeyboardSettings(image, kModelTQ230, PortType::Ps2));
   EXPECT_EQ(image[kSecondFeatureByte], 0xDF);
   EXPECT_EQ(image[kFirstFeatureByte], 0xEA);
 }
@@ -271,15 +271,15 @@ KeyboardImage PatternImage() {
 TEST(KeyboardSettingsTest, OkWithoutChangesAltersOnlyTheBitsItMust) {
   struct Case {
     std::int32_t code;
-    int port;
+    PortType port;
   };
   std::vector<Case> cases;
   for (std::int32_t code : {kModelTQ480, kModelTQ210, kModelTQ230, kModelMV150, kModelMV110, kModelMV130}) {
-    for (int port : {kPortTypePs2, kPortTypeUsb}) cases.push_back({code, port});
+    for (PortType port : {PortType::Ps2, PortType::Usb}) cases.push_back({code, port});
   }
   const KeyboardImage pattern = PatternImage();
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.code) + " port " + std::to_string(c.port));
+    SCOPED_TRACE(std::to_string(c.code) + " port " + std::to_string(static_cast<int>(c.port)));
     const bool groupA = c.code == kModelMV110 || c.code == kModelMV130;
     int failures = 0;
     // Every pair of feature bytes, every flags byte 2022 and every delay, each against the others' pattern.
@@ -290,7 +290,7 @@ TEST(KeyboardSettingsTest, OkWithoutChangesAltersOnlyTheBitsItMust) {
       image[kKeyboardFlagsByte] = static_cast<std::uint8_t>(feature & 0xFF);
       image[kInterCharacterDelay] = static_cast<std::uint8_t>(feature >> 8);
       KeyboardImage expected = image;
-      if (groupA && c.port == kPortTypeUsb) expected[kFirstFeatureByte] &= 0xEF;
+      if (groupA && c.port == PortType::Usb) expected[kFirstFeatureByte] &= 0xEF;
       if (!groupA) expected[kSecondFeatureByte] &= 0xDF;
       const int delay = expected[kInterCharacterDelay];
       expected[kInterCharacterDelay] = static_cast<std::uint8_t>(delay < 1 ? 1 : (delay > 250 ? 250 : delay));

@@ -14,7 +14,7 @@ namespace {
 SettingsValues FreshValues(std::int32_t code) {
   KeyboardImage image{};
   ResetImage(image, code);
-  return {ReadKeyboardSettings(image, code, kPortTypePs2), ReadReaderSettings(image)};
+  return {ReadKeyboardSettings(image, code, PortType::Ps2), ReadReaderSettings(image)};
 }
 
 TEST(SettingsPathsTest, AssignmentsChangeTheirOneValue) {

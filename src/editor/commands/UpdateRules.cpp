@@ -9,13 +9,13 @@ struct ModelCommand {
 };
 
 constexpr ModelCommand kModelCommands[] = {
-    {command::SelectTQ480, 2013}, {command::SelectTQ210, 2014}, {command::SelectTQ230, 2015},
-    {command::SelectMV150, 2016}, {command::SelectMV110, 2017}, {command::SelectMV130, 2018},
+    {command::SelectTQ480, kModelTQ480}, {command::SelectTQ210, kModelTQ210}, {command::SelectTQ230, kModelTQ230},
+    {command::SelectMV150, kModelMV150}, {command::SelectMV110, kModelMV110}, {command::SelectMV130, kModelMV130},
 };
 
 // The two links the scan-code mode is offered for; a key in scan-code mode only makes sense on a link that can
 // send PC scan codes.
-bool KnownPort(int portType) { return portType == 0 || portType == 5; }
+bool KnownPort(PortType portType) { return portType == PortType::Ps2 || portType == PortType::Usb; }
 
 }  // namespace
 

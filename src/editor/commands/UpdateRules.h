@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "KeyboardModels.h"
+#include "PortType.h"
 #include "commands/CommandRouting.h"
 
 namespace zarvo {
@@ -12,9 +14,9 @@ namespace zarvo {
 struct UpdateInputs {
   bool selectedKeyInAsciiMode = true;
   bool selectedKeyEmpty = true;
-  std::int32_t modelCode = 2013;
+  std::int32_t modelCode = kDefaultModelCode;
   bool magneticReader = true;
-  int portType = 0;  // 0 PS/2, 5 USB
+  PortType portType = PortType::Ps2;
   bool toolbarVisible = true;
   bool statusBarVisible = true;
   bool canUndo = false;
@@ -26,7 +28,7 @@ struct UpdateInputs {
 // command is enabled whenever a handler for it is reachable).
 CommandState EvaluateUpdateRule(CommandId id, const UpdateInputs& inputs);
 
-// The model code a select command picks (2013..2018), or 0 for any other command.
+// The model code a select command picks (kModelTQ480..kModelMV130), or 0 for any other command.
 std::int32_t ModelCodeOfSelectCommand(CommandId id);
 
 }  // namespace zarvo

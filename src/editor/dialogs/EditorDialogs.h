@@ -4,9 +4,13 @@
 #include <string>
 
 #include "KeyboardSettings.h"
+#include "PortType.h"
 #include "ReaderSettings.h"
 
 namespace zarvo {
+
+// The port question lists "PS/2" first and "USB" second, on the desktop and on the page alike.
+constexpr int PortChoiceOf(PortType port) { return port == PortType::Usb ? 1 : 0; }
 
 // The editor's own modal dialogs that are not questions of the document: behind this interface so the commands
 // that open them run headless in tests.
@@ -24,8 +28,8 @@ class EditorDialogs {
   // `CAboutDlg`, modal.
   virtual void ShowAbout() = 0;
 
-  // `CSelectPort`, asked once at start-up with `preselected` (0 "PS/2", 1 "USB") chosen: the chosen index, or
-  // nullopt when the user cancels.
+  // `CSelectPort`, asked once at start-up with `preselected` (an index of the list, PortChoiceOf) chosen: the
+  // chosen index, or nullopt when the user cancels.
   virtual std::optional<int> SelectPort(int preselected) = 0;
   // The value dialogs of the Key Edit commands; nullopt when the user cancels.
   // `CDelayTime`: tenths of a second, 1..100.

@@ -98,6 +98,34 @@ void KeyboardPropertiesForm::Select(int listId, int index) {
   if (int KeyboardSettings::*list = ListOf(listId)) values_.*list = index;
 }
 
+ControlState KeyboardPropertiesForm::StateOf(int id) const {
+  ControlState state;
+  const bool portShown = PortControlsShown();
+  switch (id) {
+    case kBaudList:
+      state.items = kBaudTexts;
+      break;
+    case kParityList:
+      state.items = kParityTexts;
+      break;
+    case kBitsList:
+      state.items = kBitsTexts;
+      break;
+    case kBaudLabel:
+    case kParityLabel:
+    case kBitsLabel:
+      state.shown = portShown;
+      return state;
+    default:
+      break;
+  }
+  if (id == kPortGroup || id == kUsePort || !state.items.empty()) {
+    state.shown = portShown;
+    state.enabled = portShown;
+  }
+  return state;
+}
+
 KeyboardSettings KeyboardPropertiesForm::Accept(std::string_view delayText) const {
   KeyboardSettings values = values_;
   UpDownPosition delay = delay_;

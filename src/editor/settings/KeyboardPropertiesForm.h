@@ -64,6 +64,10 @@ class KeyboardPropertiesForm {
   // The RS232 port is the keyboard's own, set up only where the keyboard is reached through the PC's keyboard
   // port: its group, check box and lists show only then.
   bool PortControlsShown() const { return values_.portGroupShown; }
+  // A control of KeyboardPropertiesLayout() as these settings show it: the lists' texts, the port's controls
+  // shown (and, but for their labels, enabled) as PortControlsShown says.
+  ControlState StateOf(int id) const;
+  static constexpr DialogSize ClientSize() { return {kbproperties::kWidth, kbproperties::kHeight}; }
 
   // OK: the settings as the controls hold them, the delay being the edit's text when it is a number within the
   // range and the arrows' last position otherwise.

@@ -61,6 +61,10 @@ class ReaderPropertiesForm {
   // OK: the settings as the controls hold them.
   ReaderSettings Accept() const;
 
+  // Every control of ReaderPropertiesLayout() shows and can be used, whatever the settings; the dialog has no lists.
+  ControlState StateOf(int /*id*/) const { return {}; }
+  static constexpr DialogSize ClientSize() { return {mrproperties::kWidth, mrproperties::kHeight}; }
+
  private:
   ReaderSettings values_;
   std::map<int, bool> checked_;

@@ -13,8 +13,8 @@
 namespace zarvo {
 namespace {
 
-constexpr int kPs2Choice = 0;
-constexpr int kUsbChoice = 1;
+constexpr int kPs2Choice = PortChoiceOf(PortType::Ps2);
+constexpr int kUsbChoice = PortChoiceOf(PortType::Usb);
 
 }  // namespace
 
@@ -50,22 +50,19 @@ void KeyboardTransferFlow::OnInitialUpdate() {
     return;
   }
   if (*choice == kUsbChoice) {
-    view_.SetPort(ViewState::kPortUsb, "USB");
+    view_.SetPort(PortType::Usb, "USB");
     if (!link_.ChooseUsb(windowsVersion_)) ui_.Warn(kNoUsbKeyboardMessage);
   } else {
-    view_.SetPort(ViewState::kPortPs2, "PS2");
-    switch (link_.ChoosePs2()) {
-      case KBDriverOpenResult::Opened:
-      case KBDriverOpenResult::NoDeviceOpened:
-        break;
-      case KBDriverOpenResult::VersionUnreadable:
-        ui_.Warn(kWrongSystemInformationMessage);
-        EndProgram();
-        return;
-      case KBDriverOpenResult::DriverUnavailable:
-        ui_.ShowMessage(kCantOpenDriverMessage, MessageIcon::Stop, kEditorCaption);
-        EndProgram();
-        return;
+    view_.SetPort(PortType::Ps2, "PS2");
+    const Ps2OpenMessage opened = MessageForPs2Open(link_.ChoosePs2());
+    if (!opened.text.empty()) {
+      if (opened.driverMissing) {
+        ui_.ShowMessage(opened.text, MessageIcon::Stop, kEditorCaption);
+      } else {
+        ui_.Warn(opened.text);
+      }
+      EndProgram();
+      return;
     }
   }
   portChosen_ = true;
@@ -80,7 +77,7 @@ bool KeyboardTransferFlow::PortReady() {
     return false;
   }
   if (*choice != kUsbChoice) return false;
-  view_.SetPort(ViewState::kPortUsb, "USB");
+  view_.SetPort(PortType::Usb, "USB");
   portChosen_ = true;
   return true;
 }
@@ -189,26 +186,12 @@ void KeyboardTransferFlow::HideProgress() {
 }
 
 void KeyboardTransferFlow::SelectFirstKey() {
-  ViewState& state = view_.State();
-  state.selectedPosition = 0;
-  state.selectedKeyNumber = document_.KeyNumberAt(0);
-  state.caret = 0;
-  state.caretColumn = 0;
-  state.codeDisplayCaret = 0;
-  state.escPrefix = false;
-  state.shiftReleased = true;
+  // The keys' modes stay: a read sets the first key's own, a write leaves them as the user set them.
+  view_.State().SelectFirstKey(document_.KeyNumberAt(0), ViewState::CodeDisplayCaret::Home);
 }
 
 void KeyboardTransferFlow::FinishRead() {
-  DecodeImage(document_.image, document_.keyTexts, document_.ModelCode());
-  for (std::size_t key = 0; key < document_.keyTexts.size(); ++key) {
-    if (EncodedKeyLength(document_.keyTexts[key]) == 0) {
-      document_.blankMarks[key] = 1;  // a blank key keeps its defined mark
-    } else {
-      document_.blankMarks[key] = 0;
-      document_.definedMarks[key] = 1;
-    }
-  }
+  document_.DecodeImageIntoKeys();
   SelectFirstKey();
   ViewState& state = view_.State();
   const int first = state.selectedKeyNumber;

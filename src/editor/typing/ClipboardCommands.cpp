@@ -4,6 +4,7 @@
 
 #include "CZarvoDoc.h"
 #include "KeyCodec.h"
+#include "KeyboardModels.h"
 #include "UserInterfaceServices.h"
 #include "typing/KeyTyping.h"
 #include "view/Clipboard.h"
@@ -14,7 +15,7 @@ namespace zarvo {
 namespace {
 
 // TQ480: the key that follows the KeyLock key's content (typing/KeyTyping.cpp).
-constexpr std::size_t kKeyLockPairIndex = 122 - 1;
+constexpr std::size_t kKeyLockPairIndex = kTQ480KeyLockPairNumber - 1;
 
 void SetSelectedMode(ViewState& state, std::uint8_t mode) {
   if (state.selectedKeyNumber < 1 || state.selectedKeyNumber > kKeyNumberCount) return;

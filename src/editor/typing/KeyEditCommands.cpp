@@ -21,10 +21,6 @@ constexpr CommandId kKeyEditCommands[] = {
     command::InsertDelayTime, command::EnterLevelSeparator, command::EnterShiftLevel, command::EnterAsciiCode,
     command::SwitchAsciiDisplay, command::SelectScanCode};
 
-// TQ480: the KeyLock key and the key the image keeps equal to it.
-constexpr int kKeyLockKeyNumber = 161;
-constexpr int kKeyLockPairNumber = 122;
-
 void HomeCarets(ViewState& state) {
   state.caret = 0;
   state.caretColumn = 0;
@@ -78,8 +74,8 @@ KeyEditRepaint ClearKey(ViewState& state, CZarvoDoc& document) {
   document.SetModifiedFlag(true);
   HomeCarets(state);
   SelectedKeyText(state, document).clear();
-  if (document.ModelCode() == kModelTQ480 && state.selectedKeyNumber == kKeyLockKeyNumber) {
-    document.keyTexts[kKeyLockPairNumber - 1].clear();
+  if (document.ModelCode() == kModelTQ480 && state.selectedKeyNumber == kTQ480KeyLockKeyNumber) {
+    document.keyTexts[kTQ480KeyLockPairNumber - 1].clear();
   }
   return KeyEditRepaint::KeyInformation;
 }

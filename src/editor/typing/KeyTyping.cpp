@@ -14,10 +14,6 @@
 namespace zarvo {
 namespace {
 
-// TQ480: the KeyLock key and the key whose content the image keeps equal to it.
-constexpr int kKeyLockKeyNumber = 161;
-constexpr int kKeyLockPairNumber = 122;
-
 // Keys that only ever insert their own word, and only right after ESC.
 struct WordKey {
   int key;  // scan code with the extended flag
@@ -325,8 +321,8 @@ void MarkSelectedKeyModified(const ViewState& state, CZarvoDoc& document) {
 }
 
 void CopyKeyLockText(const ViewState& state, CZarvoDoc& document) {
-  if (document.ModelCode() != kModelTQ480 || state.selectedKeyNumber != kKeyLockKeyNumber) return;
-  document.keyTexts[kKeyLockPairNumber - 1] = document.keyTexts[kKeyLockKeyNumber - 1];
+  if (document.ModelCode() != kModelTQ480 || state.selectedKeyNumber != kTQ480KeyLockKeyNumber) return;
+  document.keyTexts[kTQ480KeyLockPairNumber - 1] = document.keyTexts[kTQ480KeyLockKeyNumber - 1];
 }
 
 void InsertAtCaret(ViewState& state, CZarvoDoc& document, std::string_view text) {

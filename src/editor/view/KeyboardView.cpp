@@ -78,7 +78,7 @@ bool KeyboardView::HandlesCommand(CommandId id) const {
                                           [id](const auto& entry) { return entry.first == id && entry.second; });
 }
 
-void KeyboardView::SetPort(int portType, const std::string& portName) {
+void KeyboardView::SetPort(PortType portType, const std::string& portName) {
   state_.portType = portType;
   state_.portName = portName;
   RepaintAll();

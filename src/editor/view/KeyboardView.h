@@ -74,8 +74,8 @@ class KeyboardView : public CommandTarget {
   // Drawn over the view's picture on every paint: the progress display of a keyboard transfer.
   void SetOverlayPainter(std::function<void(Canvas&)> painter) { overlayPainter_ = std::move(painter); }
 
-  // The link chosen: ViewState::kPortPs2 or kPortUsb, shown as "Port Name: <name>".
-  void SetPort(int portType, const std::string& portName);
+  // The link chosen, shown as "Port Name: <name>".
+  void SetPort(PortType portType, const std::string& portName);
 
   // Left button press at a point of the view.
   void OnLButtonDown(int x, int y);

@@ -7,20 +7,25 @@ bool ViewState::SelectedKeyInAsciiMode() const {
   return keyModes[static_cast<std::size_t>(selectedKeyNumber - 1)] != kScanCodeMode;
 }
 
+void ViewState::SelectFirstKey(int firstKeyNumber, CodeDisplayCaret codeDisplay) {
+  selectedPosition = 0;
+  selectedKeyNumber = firstKeyNumber;
+  caret = 0;
+  caretColumn = 0;
+  if (codeDisplay == CodeDisplayCaret::Home) codeDisplayCaret = 0;
+  escPrefix = false;
+  shiftReleased = true;
+}
+
 void ResetForInitialUpdate(ViewState& state, int firstKeyNumber) {
-  ResetForModelSelection(state, firstKeyNumber);
-  state.codeDisplayCaret = 0;
+  state.SelectFirstKey(firstKeyNumber, ViewState::CodeDisplayCaret::Home);
+  state.keyModes = ViewState::FilledModes();
   state.asciiDisplayMode = false;
   state.wrongWord = false;
 }
 
 void ResetForModelSelection(ViewState& state, int firstKeyNumber) {
-  state.selectedPosition = 0;
-  state.selectedKeyNumber = firstKeyNumber;
-  state.caret = 0;
-  state.caretColumn = 0;
-  state.escPrefix = false;
-  state.shiftReleased = true;
+  state.SelectFirstKey(firstKeyNumber, ViewState::CodeDisplayCaret::Keep);
   state.keyModes = ViewState::FilledModes();
 }
 

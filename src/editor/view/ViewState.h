@@ -6,14 +6,11 @@
 #include <string>
 
 #include "KeyboardImage.h"
+#include "PortType.h"
 
 namespace zarvo {
 
 struct ViewState {
-  // Link in use, with the numbers the rest of the program and the keyboard tools use for it.
-  static constexpr int kPortPs2 = 0;
-  static constexpr int kPortUsb = 5;
-
   static constexpr std::uint8_t kScanCodeMode = 0;
   static constexpr std::uint8_t kAsciiMode = 1;
 
@@ -29,9 +26,15 @@ struct ViewState {
   bool escPrefix = false;
   bool shiftReleased = true;
   std::string portName;  // "PS2" or "USB"; empty until a port has been chosen
-  int portType = kPortPs2;
+  PortType portType = PortType::Ps2;  // the link in use
 
   bool SelectedKeyInAsciiMode() const;
+
+  // Whether a reset homes the caret of the decimal display form too.
+  enum class CodeDisplayCaret { Keep, Home };
+  // Every reset starts here: first key selected, text caret and column home, no ESC or Shift pending. A model
+  // selection keeps the decimal display's caret where it was; a new template and a transfer home it.
+  void SelectFirstKey(int firstKeyNumber, CodeDisplayCaret codeDisplayCaret);
 
   static std::array<std::uint8_t, kKeyNumberCount> FilledModes() {
     std::array<std::uint8_t, kKeyNumberCount> modes{};

@@ -69,7 +69,13 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
   const ReaderPropertiesForm form(values_);
   // Each edit box keeps to its field's limit and has its text checked when the focus leaves it (eventFilter).
   const auto makeOwn = [this, &form, &limits](const ControlLayout& layout) -> QWidget* {
-    if (layout.kind != ControlKind::Edit) return new QComboBox(this);
+    if (layout.kind != ControlKind::Edit) {
+      auto* list = new QComboBox(this);
+      for (std::string_view item : form.StateOf(layout.id).items) {
+        list->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+      }
+      return list;
+    }
     auto* edit = new QLineEdit(this);
     if (const std::size_t limit = form.Limit(layout.id); limit != 0) {
       limits[layout.id] = new TextLimitValidator(static_cast<int>(limit), edit);
@@ -96,7 +102,14 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
     Edit(field.controlId)->setText(text);
   }
 
-  setFixedSize(units.Size(352, 255));
+  for (const auto& [id, control] : controls_) {
+    const ControlState state = form.StateOf(id);
+    control->setEnabled(state.enabled);
+    control->setVisible(state.shown);
+  }
+
+  const DialogSize size = ReaderPropertiesForm::ClientSize();
+  setFixedSize(units.Size(size.width, size.height));
 }
 
 void CMREdit::Register(int id, QWidget* control) {

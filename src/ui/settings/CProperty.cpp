@@ -35,17 +35,6 @@ QComboBox* MakeList(QWidget* parent, std::span<const std::string_view> texts) {
   return list;
 }
 
-std::span<const std::string_view> ListTexts(int id) {
-  switch (id) {
-    case CProperty::kBaudList:
-      return kBaudTexts;
-    case CProperty::kParityList:
-      return kParityTexts;
-    default:
-      return kBitsTexts;
-  }
-}
-
 }  // namespace
 
 CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(parent), values_(values) {
@@ -53,11 +42,12 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   setModal(true);
   setFont(DialogFont());
   const QtDialogUnits units(font());
+  const KeyboardPropertiesForm form(values_);
 
   // The lists get their texts; the delay's entry is not in the layout (below).
-  const auto makeOwn = [this](const ControlLayout& layout) -> QWidget* {
+  const auto makeOwn = [this, &form](const ControlLayout& layout) -> QWidget* {
     if (layout.kind == ControlKind::Edit) return new QLineEdit(this);
-    return MakeList(this, ListTexts(layout.id));
+    return MakeList(this, form.StateOf(layout.id).items);
   };
   for (const auto& [id, control] : MakeLayoutControls(*this, KeyboardPropertiesLayout(), units, makeOwn)) {
     Register(id, control);
@@ -70,22 +60,23 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   delay->setRange(kMinimumDelay, kMaximumDelay);
   delay->setKeyboardTracking(false);
   delay->setGeometry(kDelayEditPixels.x, kDelayEditPixels.y, kDelayEditPixels.width, kDelayEditPixels.height);
-  delay->setValue(KeyboardPropertiesForm(values_).Delay().Position());
+  delay->setValue(form.Delay().Position());
   delay_ = delay;
   Register(kDelayEdit, delay);
 
-  // Data exchange into the controls.
-  const KeyboardPropertiesForm form(values_);
-  for (int id : KeyboardFlagIds()) CheckBox(id)->setChecked(form.Checked(id));
-  for (int id : {kBaudList, kParityList, kBitsList}) List(id)->setCurrentIndex(form.Selection(id));
-  const bool shown = form.PortControlsShown();
-  for (int id : {kPortGroup, kUsePort, kBaudList, kParityList, kBitsList}) {
-    Control(id)->setEnabled(shown);
-    Control(id)->setVisible(shown);
+  // Data exchange into the controls, and what the settings show of them.
+  for (const ControlLayout& layout : KeyboardPropertiesLayout()) {
+    if (layout.kind == ControlKind::Check) CheckBox(layout.id)->setChecked(form.Checked(layout.id));
+    if (layout.kind == ControlKind::DropDown) List(layout.id)->setCurrentIndex(form.Selection(layout.id));
   }
-  for (int id : {kBaudLabel, kParityLabel, kBitsLabel}) Control(id)->setVisible(shown);
+  for (const auto& [id, control] : controls_) {
+    const ControlState state = form.StateOf(id);
+    control->setEnabled(state.enabled);
+    control->setVisible(state.shown);
+  }
 
-  setFixedSize(units.Size(259, 151));
+  const DialogSize size = KeyboardPropertiesForm::ClientSize();
+  setFixedSize(units.Size(size.width, size.height));
 }
 
 void CProperty::Register(int id, QWidget* control) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "dialogs/EditorDialogs.h"
+
 class QComboBox;
 class QPushButton;
 
@@ -15,8 +17,8 @@ class CSelectPort : public QDialog {
   static constexpr const char* kCaption = "Select Communication Port";
   static constexpr const char* kLabel = "Port Name:";
   // Index of each choice in the list, as the rest of the editor counts them.
-  static constexpr int kPs2Choice = 0;
-  static constexpr int kUsbChoice = 1;
+  static constexpr int kPs2Choice = PortChoiceOf(PortType::Ps2);
+  static constexpr int kUsbChoice = PortChoiceOf(PortType::Usb);
   static constexpr int kListId = 1074;
 
   explicit CSelectPort(QWidget* parent = nullptr);

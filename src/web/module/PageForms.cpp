@@ -266,41 +266,23 @@ json Items(std::span<const std::string_view> texts) {
   return items;
 }
 
-bool OneOf(std::span<const int> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-std::span<const std::string_view> ListTexts(int id) {
-  switch (id) {
-    case kbproperties::kBaudList:
-      return kBaudTexts;
-    case kbproperties::kParityList:
-      return kParityTexts;
-    default:
-      return kBitsTexts;
-  }
-}
-
 }  // namespace
 
 bool EditKeyboardPropertiesOnPage(KeyboardSettings& values) {
   using namespace kbproperties;
   KeyboardPropertiesForm form(values);
-  PageForm page(kCaption, kWidth, kHeight);
-  // The RS232 port's controls show only where the keyboard's own port is set up (group A over PS/2).
-  const bool portShown = form.PortControlsShown();
-  constexpr int kPortControls[] = {kPortGroup, kUsePort, kBaudList, kParityList, kBitsList};
-  constexpr int kPortLabels[] = {kBaudLabel, kParityLabel, kBitsLabel};
+  const DialogSize size = KeyboardPropertiesForm::ClientSize();
+  PageForm page(kCaption, size.width, size.height);
   for (const ControlLayout& layout : KeyboardPropertiesLayout()) {
     FormControl& control = page.Add(layout);
+    const ControlState state = form.StateOf(layout.id);
     if (layout.kind == ControlKind::Check) control.value = form.Checked(layout.id);
     if (layout.kind == ControlKind::DropDown) {
       control.value = form.Selection(layout.id);
-      control.extra["items"] = Items(ListTexts(layout.id));
+      control.extra["items"] = Items(state.items);
     }
-    if (OneOf(kPortControls, layout.id)) {
-      control.shown = portShown;
-      control.enabled = portShown;
-    }
-    if (OneOf(kPortLabels, layout.id)) control.shown = portShown;
+    control.shown = state.shown;
+    control.enabled = state.enabled;
   }
   FormControl& delay = page.AddInPixels(kDelayEdit, "spin", kDelayEditPixels);
   delay.value = std::to_string(form.Delay().Position());
@@ -315,7 +297,9 @@ bool EditKeyboardPropertiesOnPage(KeyboardSettings& values) {
         if (const std::optional<bool> checked = page.Flag(event, id)) form.SetChecked(id, *checked);
       }
       for (const int id : {kBaudList, kParityList, kBitsList}) {
-        if (const std::optional<int> index = page.Index(event, id, ListTexts(id).size())) form.Select(id, *index);
+        if (const std::optional<int> index = page.Index(event, id, form.StateOf(id).items.size())) {
+          form.Select(id, *index);
+        }
       }
       values = form.Accept(page.Text(event, kDelayEdit).value_or(std::string()));
       page.Close();
@@ -346,9 +330,13 @@ bool EditKeyboardPropertiesOnPage(KeyboardSettings& values) {
 
 bool EditReaderPropertiesOnPage(ReaderSettings& values, UserInterfaceServices& messages) {
   ReaderPropertiesForm form(values);
-  PageForm page(mrproperties::kCaption, mrproperties::kWidth, mrproperties::kHeight);
+  const DialogSize size = ReaderPropertiesForm::ClientSize();
+  PageForm page(mrproperties::kCaption, size.width, size.height);
   for (const ControlLayout& layout : ReaderPropertiesLayout()) {
     FormControl& control = page.Add(layout);
+    const ControlState state = form.StateOf(layout.id);
+    control.shown = state.shown;
+    control.enabled = state.enabled;
     if (layout.kind == ControlKind::Check || layout.kind == ControlKind::Radio) control.value = form.Checked(layout.id);
     if (layout.kind == ControlKind::Edit) {
       control.value = page::Latin1ToUtf8(form.Text(layout.id));

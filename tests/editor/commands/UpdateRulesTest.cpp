@@ -22,7 +22,7 @@ UpdateInputs Inputs(bool ascii, bool empty, std::int32_t model = 2013, bool read
   in.selectedKeyEmpty = empty;
   in.modelCode = model;
   in.magneticReader = reader;
-  in.portType = port;
+  in.portType = static_cast<PortType>(port);
   return in;
 }
 

@@ -6,7 +6,10 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "KeyboardImage.h"
+#include "KeyboardModels.h"
 #include "settings/KeyboardPropertiesForm.h"
 #include "settings/ReaderPropertiesForm.h"
 
@@ -37,6 +40,65 @@ TEST(PropertiesFormsTest, KeyboardControlsShowTheSettingsAndOkTakesThemBack) {
   expected.oposJpos = true;
   expected.baudIndex = 3;
   EXPECT_EQ(taken, expected);
+}
+
+// The keyboard's own RS232 port is set up only for a model of group A reached over PS/2: its controls come and go
+// with the model and the port, its labels show with them (labels are never disabled), and everything else stays.
+TEST(PropertiesFormsTest, KeyboardPortControlsShowForAGroupAModelOverPs2Only) {
+  struct Case {
+    const char* what;
+    std::int32_t model;
+    PortType port;
+    bool portShown;
+  };
+  const Case cases[] = {
+      {"TQ480 on PS/2", kModelTQ480, PortType::Ps2, false},
+      {"MV150 on USB", kModelMV150, PortType::Usb, false},
+      {"MV110 on PS/2", kModelMV110, PortType::Ps2, true},
+      {"MV130 on USB", kModelMV130, PortType::Usb, false},
+  };
+  const std::set<int> portControls{kbproperties::kPortGroup, kbproperties::kUsePort, kbproperties::kBaudList,
+                                   kbproperties::kParityList, kbproperties::kBitsList};
+  const std::set<int> portLabels{kbproperties::kBaudLabel, kbproperties::kParityLabel, kbproperties::kBitsLabel};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyboardImage image{};
+    ResetImage(image, c.model);
+    const KeyboardPropertiesForm form(ReadKeyboardSettings(image, c.model, c.port));
+    for (const ControlLayout& layout : KeyboardPropertiesLayout()) {
+      SCOPED_TRACE(layout.id);
+      const ControlState state = form.StateOf(layout.id);
+      const bool ofPort = portControls.contains(layout.id);
+      const bool portLabel = portLabels.contains(layout.id);
+      EXPECT_EQ(state.shown, ofPort || portLabel ? c.portShown : true);
+      EXPECT_EQ(state.enabled, ofPort ? c.portShown : true);
+    }
+  }
+}
+
+TEST(PropertiesFormsTest, KeyboardListsHaveTheirTextsAndNoOtherControlHasAny) {
+  const KeyboardPropertiesForm form{KeyboardSettings{}};
+  const std::vector<std::string_view> baud{"2400", "4800", "9600", "19200"};
+  for (const ControlLayout& layout : KeyboardPropertiesLayout()) {
+    SCOPED_TRACE(layout.id);
+    const std::span<const std::string_view> items = form.StateOf(layout.id).items;
+    EXPECT_EQ(items.empty(), layout.kind != ControlKind::DropDown);
+  }
+  const std::span<const std::string_view> baudItems = form.StateOf(kbproperties::kBaudList).items;
+  EXPECT_EQ(std::vector<std::string_view>(baudItems.begin(), baudItems.end()), baud);
+  EXPECT_EQ(form.StateOf(kbproperties::kParityList).items.size(), kParityTexts.size());
+  EXPECT_EQ(form.StateOf(kbproperties::kBitsList).items.size(), kBitsTexts.size());
+}
+
+TEST(PropertiesFormsTest, ReaderControlsAllShowAndAreEnabled) {
+  const ReaderPropertiesForm form{ReaderSettings{}};
+  for (const ControlLayout& layout : ReaderPropertiesLayout()) {
+    SCOPED_TRACE(layout.id);
+    const ControlState state = form.StateOf(layout.id);
+    EXPECT_TRUE(state.shown);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(state.items.empty());
+  }
 }
 
 TEST(PropertiesFormsTest, KeyboardDelayIsTheTypedNumberWithinRangeElseTheArrowsPosition) {
@@ -124,8 +186,10 @@ TEST(PropertiesFormsTest, LayoutsKeepEveryControlInsideItsDialogWithIdsOfItsOwn)
     int width, height;
   };
   const Case cases[] = {
-      {kbproperties::kCaption, KeyboardPropertiesLayout(), kbproperties::kWidth, kbproperties::kHeight},
-      {mrproperties::kCaption, ReaderPropertiesLayout(), mrproperties::kWidth, mrproperties::kHeight},
+      {kbproperties::kCaption, KeyboardPropertiesLayout(), KeyboardPropertiesForm::ClientSize().width,
+       KeyboardPropertiesForm::ClientSize().height},
+      {mrproperties::kCaption, ReaderPropertiesLayout(), ReaderPropertiesForm::ClientSize().width,
+       ReaderPropertiesForm::ClientSize().height},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);

@@ -72,7 +72,7 @@ TEST_F(ViewCommandsTest, StatesFollowTheSelectedKeyModelAndPort) {
     }
     SelectedText() = c.text;
     State().keyModes[static_cast<std::size_t>(State().selectedKeyNumber - 1)] = c.mode;
-    State().portType = c.port;
+    State().portType = static_cast<PortType>(c.port);
     EXPECT_EQ(View().OnUpdateCommand(c.id), c.want);
   }
 }
@@ -138,11 +138,11 @@ TEST_F(ViewCommandsTest, InitialUpdateResetsTheWholeEditingState) {
   State().escPrefix = true;
   State().shiftReleased = false;
   State().keyModes[10] = ViewState::kScanCodeMode;
-  View().SetPort(ViewState::kPortUsb, "USB");
+  View().SetPort(PortType::Usb, "USB");
   View().OnInitialUpdate();
   ViewState fresh;
   fresh.selectedKeyNumber = Doc().KeyNumberAt(0);
-  fresh.portType = ViewState::kPortUsb;
+  fresh.portType = PortType::Usb;
   fresh.portName = "USB";
   const ViewState& now = State();
   EXPECT_EQ(now.selectedPosition, fresh.selectedPosition);

@@ -330,7 +330,7 @@ TEST_F(ViewPainterTest, ErrorLineShowsTheWrongWordMessageInRedOrBlanksIt) {
 TEST_F(ViewPainterTest, PortLineNamesTheChosenPort) {
   Paint();
   EXPECT_EQ(canvas_.TextAt(620, 2)->bytes, "Port Name: ");
-  View().SetPort(ViewState::kPortUsb, "USB");
+  View().SetPort(PortType::Usb, "USB");
   Paint();
   EXPECT_EQ(canvas_.TextAt(620, 2)->bytes, "Port Name: USB");
 }

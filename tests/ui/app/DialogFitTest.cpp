@@ -99,11 +99,11 @@ const DialogCase kDialogs[] = {
     {"Input Scan Code", [] { return std::make_unique<CInputSCanCode>(); }},
     {"Config KB properties (TQ480)",
      [] {
-       return std::make_unique<CProperty>(ReadKeyboardSettings(FreshImage(kModelTQ480), kModelTQ480, 0));
+       return std::make_unique<CProperty>(ReadKeyboardSettings(FreshImage(kModelTQ480), kModelTQ480, PortType::Ps2));
      }},
     {"Config KB properties (MV110 on PS/2, with the RS232 port)",
      [] {
-       return std::make_unique<CProperty>(ReadKeyboardSettings(FreshImage(kModelMV110), kModelMV110, 0));
+       return std::make_unique<CProperty>(ReadKeyboardSettings(FreshImage(kModelMV110), kModelMV110, PortType::Ps2));
      }},
     {"Config MR properties",
      [] {

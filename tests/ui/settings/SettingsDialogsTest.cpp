@@ -65,32 +65,32 @@ TEST(SettingsDialogsTest, KeyboardDialogShowsANewTemplateOfEachGroup) {
   struct Case {
     const char* what;
     std::int32_t model;
-    int port;
+    PortType port;
     std::map<int, bool> checked;
     bool portShown;
   };
   const Case cases[] = {
       {"TQ480 on PS/2",
        kModelTQ480,
-       kPortTypePs2,
+       PortType::Ps2,
        {{1001, true}, {1002, true}, {1003, true}, {1004, true}, {1006, false}, {1007, true}, {1008, false},
         {1083, false}, {1012, false}},
        false},
       {"MV150 on USB",
        kModelMV150,
-       kPortTypeUsb,
+       PortType::Usb,
        {{1001, true}, {1002, true}, {1003, true}, {1004, true}, {1006, false}, {1007, true}, {1008, false},
         {1083, false}, {1012, false}},
        false},
       {"MV110 on PS/2",
        kModelMV110,
-       kPortTypePs2,
+       PortType::Ps2,
        {{1001, true}, {1002, true}, {1003, false}, {1004, true}, {1006, false}, {1007, false}, {1008, false},
         {1083, true}, {1012, false}},
        true},
       {"MV130 on USB",
        kModelMV130,
-       kPortTypeUsb,
+       PortType::Usb,
        {{1001, true}, {1002, true}, {1003, false}, {1004, true}, {1006, false}, {1007, false}, {1008, false},
         {1083, true}, {1012, false}},
        false},
@@ -117,7 +117,7 @@ TEST(SettingsDialogsTest, KeyboardDialogShowsANewTemplateOfEachGroup) {
 }
 
 TEST(SettingsDialogsTest, KeyboardDialogTextsListsAndLayout) {
-  CProperty dialog(ReadKeyboardSettings(FreshImage(kModelMV130), kModelMV130, kPortTypePs2));
+  CProperty dialog(ReadKeyboardSettings(FreshImage(kModelMV130), kModelMV130, PortType::Ps2));
   const std::map<int, std::string> texts = {
       {1001, "Send break-code for scan code mode key"}, {1002, "Enable beeping when a key typed"},
       {1003, "No beeping if a key is not defined"},     {1004, "Translate scan code set#2 for PC/AT"},
@@ -149,7 +149,7 @@ TEST(SettingsDialogsTest, KeyboardDialogTextsListsAndLayout) {
 }
 
 TEST(SettingsDialogsTest, KeyboardDialogOkTakesTheControlsAndCancelTakesNothing) {
-  const KeyboardSettings shown = ReadKeyboardSettings(FreshImage(kModelMV110), kModelMV110, kPortTypePs2);
+  const KeyboardSettings shown = ReadKeyboardSettings(FreshImage(kModelMV110), kModelMV110, PortType::Ps2);
   {
     CProperty dialog(shown);
     const bool ok = RunModal(dialog, [](QDialog& d) {
@@ -194,7 +194,7 @@ TEST(SettingsDialogsTest, DelayTakesOnlyNumbersInItsRangeAndKeepsTheLastValidPos
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " from " + std::to_string(c.start));
-    KeyboardSettings values = ReadKeyboardSettings(FreshImage(kModelTQ480), kModelTQ480, kPortTypePs2);
+    KeyboardSettings values = ReadKeyboardSettings(FreshImage(kModelTQ480), kModelTQ480, PortType::Ps2);
     values.interCharacterDelay = c.start;
     CProperty dialog(values);
     dialog.show();
@@ -468,7 +468,7 @@ TEST_F(SettingsCommandsTest, CancelChangesNothing) {
 
 TEST_F(SettingsCommandsTest, GroupAOnUsbHidesThePortAndOkClearsTheUsePortBit) {
   Select(kModelMV130);
-  Frame().View().SetPort(ViewState::kPortUsb, "USB");
+  Frame().View().SetPort(PortType::Usb, "USB");
   Doc().image[kFirstFeatureByte] = 0xF0;  // use port on
   dialogs.keyboardPropertiesAnswers.push_back([](KeyboardSettings&) { return true; });
   Frame().RunCommand(command::KeyboardProperties);
@@ -477,7 +477,7 @@ TEST_F(SettingsCommandsTest, GroupAOnUsbHidesThePortAndOkClearsTheUsePortBit) {
   EXPECT_EQ(Doc().image[kFirstFeatureByte], 0xE0);
   EXPECT_EQ(Doc().image[kSecondFeatureByte], 0x9E);
 
-  Frame().View().SetPort(ViewState::kPortPs2, "PS2");
+  Frame().View().SetPort(PortType::Ps2, "PS2");
   Doc().image[kFirstFeatureByte] = 0xF0;
   dialogs.keyboardPropertiesAnswers.push_back([](KeyboardSettings&) { return true; });
   Frame().RunCommand(command::KeyboardProperties);

@@ -162,16 +162,16 @@ TEST_F(EditorTransferTest, PortQuestionAtStartOpensTheChosenLinkOrEndsTheEditor)
     MessageIcon icon;
     bool ended;
     std::string portName;  // shown as "Port Name: ..."
-    int portType;
+    PortType portType;
   };
   const Case cases[] = {
-      {"cancel", std::nullopt, true, true, {}, MessageIcon::None, true, "", ViewState::kPortPs2},
-      {"PS/2", kPs2, true, true, {}, MessageIcon::None, false, "PS2", ViewState::kPortPs2},
+      {"cancel", std::nullopt, true, true, {}, MessageIcon::None, true, "", PortType::Ps2},
+      {"PS/2", kPs2, true, true, {}, MessageIcon::None, false, "PS2", PortType::Ps2},
       {"PS/2 without driver", kPs2, false, true, {"Can't open the KB driver"}, MessageIcon::Stop, true, "PS2",
-       ViewState::kPortPs2},
-      {"USB", kUsb, true, true, {}, MessageIcon::None, false, "USB", ViewState::kPortUsb},
+       PortType::Ps2},
+      {"USB", kUsb, true, true, {}, MessageIcon::None, false, "USB", PortType::Usb},
       {"USB without keyboard", kUsb, true, false, {"There is no TQ series keyboard connected!"},
-       MessageIcon::Exclamation, false, "USB", ViewState::kPortUsb},
+       MessageIcon::Exclamation, false, "USB", PortType::Usb},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
