@@ -7,14 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FixedPlatform.h"
-#include "KeyboardSimulator.h"
 #include "LinkMessages.h"
 #include "SessionFixture.h"
-#include "SimulatedHidSystem.h"
-#include "SimulatedPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "SimulatedKeyboardLink.h"
 #include "testing/RecordingCanvas.h"
 #include "transfer/TransferProgress.h"
 
@@ -27,15 +22,8 @@ constexpr int kUsbChoice = 1;
 class SessionTransferTest : public SessionTest {
  protected:
   void StartWithLink(PortPolicy policy) {
-    SimulatorIdentity identity;
-    identity.vendorId = kUsbVendorId;
-    identity.productId = kUsbProductId;
-    simulator = std::make_unique<KeyboardSimulator>(clock, identity, SimulatorFaults{});
-    hid = std::make_unique<SimulatedHidSystem>(*simulator);
-    driver = std::make_unique<SimulatedPortDriver>(*simulator);
-    platform = std::make_unique<KeyboardLinkPlatform>(KeyboardLinkPlatform{
-        LinkServices{clock, *hid, *driver, osPlatform}, [this](int code) { ended.push_back(code); }, policy});
-    Start(EditorTransferServices{*platform, runner,
+    keyboard = std::make_unique<testing::SimulatedKeyboardLink>(policy);
+    Start(EditorTransferServices{keyboard->platform, runner,
                                  [this](const TransferProgressEvent& event) {
                                    shown.push_back(event);
                                    // The view's paint draws the flow's progress over the keys at each step.
@@ -46,17 +34,11 @@ class SessionTransferTest : public SessionTest {
                                  [this](bool running) { runningTold.push_back(running); }});
   }
 
-  VirtualClock clock;
-  FixedPlatform osPlatform;
-  std::unique_ptr<KeyboardSimulator> simulator;
-  std::unique_ptr<SimulatedHidSystem> hid;
-  std::unique_ptr<SimulatedPortDriver> driver;
-  std::unique_ptr<KeyboardLinkPlatform> platform;
+  std::unique_ptr<testing::SimulatedKeyboardLink> keyboard;
   InlineTransferRunner runner;
   std::vector<TransferProgressEvent> shown;
   std::vector<std::optional<DrawnText>> titles;
   std::vector<bool> runningTold;
-  std::vector<int> ended;
 };
 
 TEST_F(SessionTransferTest, WithoutALinkNoPortIsAskedAndTheTransfersShowDisabled) {
@@ -78,7 +60,7 @@ TEST_F(SessionTransferTest, TheDesktopAsksAtStartAndTheDisplayGetsEachStep) {
 
   Doc().keyTexts[0] = "Hello";
   session->RunCommand(command::WriteIntoKeyboard);
-  EXPECT_EQ(simulator->Memory(), Doc().image);
+  EXPECT_EQ(keyboard->simulator.Memory(), Doc().image);
   EXPECT_EQ(runningTold, (std::vector<bool>{true, false}));
   ASSERT_EQ(shown.size(), 66u);
   EXPECT_EQ(shown.front(), (TransferProgressEvent{Kind::Open, std::string(kWritingTitle), 0}));
@@ -115,7 +97,7 @@ TEST_F(SessionTransferTest, ThePageAsksAtTheFirstCommandAndIsToldWhileItRuns) {
   EXPECT_EQ(View().State().portName, "USB");
   EXPECT_EQ(shown.size(), 66u);
   EXPECT_EQ(runningTold, (std::vector<bool>{true, false, true, false}));
-  EXPECT_TRUE(ended.empty());
+  EXPECT_TRUE(keyboard->ended.empty());
 }
 
 }  // namespace

@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "CZarvoDoc.h"
-#include "FixedPlatform.h"
 #include "ImageAssembly.h"
-#include "KeyboardSimulator.h"
 #include "LinkMessages.h"
 #include "MemoryProfileSettings.h"
 #include "ScriptedEditorDialogs.h"
-#include "SimulatedHidSystem.h"
-#include "SimulatedPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "SimulatedKeyboardLink.h"
 #include "commands/CommandIds.h"
 #include "testing/ScriptedUserInterface.h"
 #include "view/KeyboardView.h"
@@ -53,31 +48,18 @@ class TransferFlowTest : public ::testing::Test {
  protected:
   // `browser`: the port question comes with the first command, and none is scripted here.
   void Start(SimulatorFaults faults = {}, bool browser = false) {
-    SimulatorIdentity identity;
-    identity.vendorId = kUsbVendorId;
-    identity.productId = kUsbProductId;
-    simulator = std::make_unique<KeyboardSimulator>(clock, identity, faults);
-    hid = std::make_unique<SimulatedHidSystem>(*simulator);
-    driver = std::make_unique<SimulatedPortDriver>(*simulator);
-    platform = std::make_unique<KeyboardLinkPlatform>(
-        KeyboardLinkPlatform{LinkServices{clock, *hid, *driver, osPlatform}, [this](int code) { ended.push_back(code); },
-                             browser ? PortPolicy::Browser : PortPolicy::Desktop});
+    keyboard = std::make_unique<testing::SimulatedKeyboardLink>(browser ? PortPolicy::Browser : PortPolicy::Desktop, faults);
     document = std::make_unique<CZarvoDoc>(profile, ui, std::string("/nonexistent-start-folder"));
     document->OnNewDocument();
     view = std::make_unique<KeyboardView>(KeyboardView::Parts{*document, ui});
-    flow = std::make_unique<KeyboardTransferFlow>(*view, *document, ui, dialogs, *platform, runner);
+    flow = std::make_unique<KeyboardTransferFlow>(*view, *document, ui, dialogs, keyboard->platform, runner);
     flow->SetProgressObserver([this](const TransferProgressEvent& step) { steps.push_back(step); });
     if (!browser) dialogs.AnswerPort(kUsbChoice);
     view->SetInitialUpdateHandler([this] { flow->OnInitialUpdate(); });
     view->OnInitialUpdate();
   }
 
-  VirtualClock clock;
-  FixedPlatform osPlatform;
-  std::unique_ptr<KeyboardSimulator> simulator;
-  std::unique_ptr<SimulatedHidSystem> hid;
-  std::unique_ptr<SimulatedPortDriver> driver;
-  std::unique_ptr<KeyboardLinkPlatform> platform;
+  std::unique_ptr<testing::SimulatedKeyboardLink> keyboard;
   MemoryProfileSettings profile{kModelTQ480};
   testing::ScriptedUserInterface ui;
   testing::ScriptedEditorDialogs dialogs;
@@ -86,7 +68,6 @@ class TransferFlowTest : public ::testing::Test {
   CountingRunner runner;
   std::unique_ptr<KeyboardTransferFlow> flow;
   std::vector<TransferProgressEvent> steps;
-  std::vector<int> ended;
 };
 
 TEST_F(TransferFlowTest, WriteThenReadOnTheCallingThread) {
@@ -99,7 +80,7 @@ TEST_F(TransferFlowTest, WriteThenReadOnTheCallingThread) {
   // The image is assembled on the flow's thread, at its place in the procedure.
   EXPECT_EQ(runner.flowThreadCalls, 1);
   KeyboardImage expected = document->image;
-  EXPECT_EQ(simulator->Memory(), expected);
+  EXPECT_EQ(keyboard->simulator.Memory(), expected);
   ASSERT_EQ(steps.size(), 66u);
   EXPECT_EQ(steps.front(), (TransferProgressEvent{Kind::Open, std::string(kWritingTitle), 0}));
   for (int package = 1; package <= 64; ++package) {
@@ -168,7 +149,7 @@ TEST_F(TransferFlowTest, InABrowserThePortQuestionComesWithTheFirstCommand) {
   EXPECT_EQ(dialogs.portQuestionsShown, 1);
   EXPECT_EQ(dialogs.portPreselected, kUsbChoice);
   EXPECT_EQ(view->State().portName, "USB");
-  EXPECT_EQ(simulator->CompletedWrites(), 1);
+  EXPECT_EQ(keyboard->simulator.CompletedWrites(), 1);
 
   // Asked once: the next command goes straight to the keyboard.
   document->keyTexts[0].clear();
@@ -177,7 +158,7 @@ TEST_F(TransferFlowTest, InABrowserThePortQuestionComesWithTheFirstCommand) {
   EXPECT_EQ(dialogs.portQuestionsShown, 1);
   EXPECT_EQ(document->keyTexts[0], "Hello");
   EXPECT_TRUE(ui.Messages().empty());
-  EXPECT_TRUE(ended.empty());
+  EXPECT_TRUE(keyboard->ended.empty());
 }
 
 TEST_F(TransferFlowTest, InABrowserACommandThatFindsNoWayToTheKeyboardChangesNothing) {
@@ -218,11 +199,11 @@ TEST_F(TransferFlowTest, InABrowserACommandThatFindsNoWayToTheKeyboardChangesNot
       EXPECT_FALSE(document->IsModified());
       EXPECT_TRUE(steps.empty());
       EXPECT_EQ(runner.runs, runs);
-      EXPECT_EQ(simulator->CompletedWrites(), 0);
+      EXPECT_EQ(keyboard->simulator.CompletedWrites(), 0);
       if (c.port != kUsbChoice) {
-        EXPECT_EQ(hid->Opens(), 0);
+        EXPECT_EQ(keyboard->hid.Opens(), 0);
       }
-      EXPECT_TRUE(ended.empty());
+      EXPECT_TRUE(keyboard->ended.empty());
       // The next command asks again unless USB was chosen, which stays.
       const int asked = dialogs.portQuestionsShown;
       flow->OnReadFromKB();
@@ -270,7 +251,7 @@ TEST_F(TransferFlowTest, InABrowserUnsavedWorkIsOfferedBeforeTheKeyboardIsLooked
   EXPECT_EQ(ui.Questions().size(), 1u);
   EXPECT_EQ(document->keyTexts[0], "Unsaved");
   EXPECT_EQ(runner.runs, 0);
-  EXPECT_EQ(hid->Opens(), 0);
+  EXPECT_EQ(keyboard->hid.Opens(), 0);
 }
 
 }  // namespace
