@@ -1,6 +1,7 @@
 #include "dialogs/LayoutControls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +60,23 @@ std::vector<std::pair<int, QWidget*>> MakeLayoutControls(QWidget& dialog, std::s
     group->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   return controls;
+}
+
+QComboBox* MakeLayoutList(QWidget& dialog, std::span<const std::string_view> items) {
+  auto* list = new QComboBox(&dialog);
+  for (std::string_view item : items) list->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+  return list;
+}
+
+void ApplyFormStates(QWidget& dialog, const std::map<int, QWidget*>& controls,
+                     const std::function<ControlState(int id)>& stateOf, DialogSize clientSize,
+                     const QtDialogUnits& units) {
+  for (const auto& [id, control] : controls) {
+    const ControlState state = stateOf(id);
+    control->setEnabled(state.enabled);
+    control->setVisible(state.shown);
+  }
+  dialog.setFixedSize(units.Size(clientSize.width, clientSize.height));
 }
 
 }  // namespace zarvo

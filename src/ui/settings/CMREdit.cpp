@@ -69,13 +69,7 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
   const ReaderPropertiesForm form(values_);
   // Each edit box keeps to its field's limit and has its text checked when the focus leaves it (eventFilter).
   const auto makeOwn = [this, &form, &limits](const ControlLayout& layout) -> QWidget* {
-    if (layout.kind != ControlKind::Edit) {
-      auto* list = new QComboBox(this);
-      for (std::string_view item : form.StateOf(layout.id).items) {
-        list->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
-      }
-      return list;
-    }
+    if (layout.kind != ControlKind::Edit) return MakeLayoutList(*this, form.StateOf(layout.id).items);
     auto* edit = new QLineEdit(this);
     if (const std::size_t limit = form.Limit(layout.id); limit != 0) {
       limits[layout.id] = new TextLimitValidator(static_cast<int>(limit), edit);
@@ -102,14 +96,8 @@ CMREdit::CMREdit(const ReaderSettings& values, UserInterfaceServices& messages, 
     Edit(field.controlId)->setText(text);
   }
 
-  for (const auto& [id, control] : controls_) {
-    const ControlState state = form.StateOf(id);
-    control->setEnabled(state.enabled);
-    control->setVisible(state.shown);
-  }
-
-  const DialogSize size = ReaderPropertiesForm::ClientSize();
-  setFixedSize(units.Size(size.width, size.height));
+  ApplyFormStates(*this, controls_, [&form](int id) { return form.StateOf(id); }, ReaderPropertiesForm::ClientSize(),
+                  units);
 }
 
 void CMREdit::Register(int id, QWidget* control) {

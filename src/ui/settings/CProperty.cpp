@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <span>
 #include <string>
 
 #include "dialogs/DialogFont.h"
@@ -29,12 +28,6 @@ class DelaySpinBox final : public QSpinBox {
   }
 };
 
-QComboBox* MakeList(QWidget* parent, std::span<const std::string_view> texts) {
-  auto* list = new QComboBox(parent);
-  for (std::string_view text : texts) list->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-  return list;
-}
-
 }  // namespace
 
 CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(parent), values_(values) {
@@ -47,7 +40,7 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
   // The lists get their texts; the delay's entry is not in the layout (below).
   const auto makeOwn = [this, &form](const ControlLayout& layout) -> QWidget* {
     if (layout.kind == ControlKind::Edit) return new QLineEdit(this);
-    return MakeList(this, form.StateOf(layout.id).items);
+    return MakeLayoutList(*this, form.StateOf(layout.id).items);
   };
   for (const auto& [id, control] : MakeLayoutControls(*this, KeyboardPropertiesLayout(), units, makeOwn)) {
     Register(id, control);
@@ -69,14 +62,8 @@ CProperty::CProperty(const KeyboardSettings& values, QWidget* parent) : QDialog(
     if (layout.kind == ControlKind::Check) CheckBox(layout.id)->setChecked(form.Checked(layout.id));
     if (layout.kind == ControlKind::DropDown) List(layout.id)->setCurrentIndex(form.Selection(layout.id));
   }
-  for (const auto& [id, control] : controls_) {
-    const ControlState state = form.StateOf(id);
-    control->setEnabled(state.enabled);
-    control->setVisible(state.shown);
-  }
-
-  const DialogSize size = KeyboardPropertiesForm::ClientSize();
-  setFixedSize(units.Size(size.width, size.height));
+  ApplyFormStates(*this, controls_, [&form](int id) { return form.StateOf(id); }, KeyboardPropertiesForm::ClientSize(),
+                  units);
 }
 
 void CProperty::Register(int id, QWidget* control) {

@@ -101,7 +101,7 @@ EMSCRIPTEN_KEEPALIVE void zarvo_command(int id) { zarvo::Editor().RunCommand(sta
 
 EMSCRIPTEN_KEEPALIVE void zarvo_click(int x, int y) { zarvo::Editor().OnClick(x, y); }
 
-// `code` is KeyboardEvent.code; `locks` bit 0 Caps Lock, 1 Num Lock, 2 Scroll Lock, -1 when the event told none.
+// `code` is KeyboardEvent.code; `locks` the contract's lock bits, -1 when the event told none.
 EMSCRIPTEN_KEEPALIVE int zarvo_key(const char* code, int release, int autoRepeat, int modifiers, int locks,
                                    const char* text) {
   zarvo::KeyEvent event;
@@ -110,9 +110,9 @@ EMSCRIPTEN_KEEPALIVE int zarvo_key(const char* code, int release, int autoRepeat
   event.autoRepeat = autoRepeat != 0;
   event.modifiers = static_cast<unsigned>(modifiers);
   if (locks >= 0) {
-    event.capsLock = (locks & 1) != 0;
-    event.numLock = (locks & 2) != 0;
-    event.scrollLock = (locks & 4) != 0;
+    event.capsLock = (locks & zarvo::contract::kCapsLockBit) != 0;
+    event.numLock = (locks & zarvo::contract::kNumLockBit) != 0;
+    event.scrollLock = (locks & zarvo::contract::kScrollLockBit) != 0;
   }
   event.text = zarvo::page::Utf8ToLatin1(text);
   return zarvo::Editor().OnKeyEvent(event) ? 1 : 0;
@@ -125,9 +125,6 @@ static_assert(std::is_same_v<decltype(zarvo_start), zarvo::contract::entry::Star
 static_assert(std::is_same_v<decltype(zarvo_command), zarvo::contract::entry::Command::Signature>);
 static_assert(std::is_same_v<decltype(zarvo_click), zarvo::contract::entry::Click::Signature>);
 static_assert(std::is_same_v<decltype(zarvo_key), zarvo::contract::entry::Key::Signature>);
-// The page sends zarvo_key the lock bits the contract gives it.
-static_assert(zarvo::contract::kCapsLockBit == 1 && zarvo::contract::kNumLockBit == 2 &&
-              zarvo::contract::kScrollLockBit == 4);
 
 EMSCRIPTEN_BINDINGS(zarvo_editor) {
   using namespace zarvo::contract::binding;

@@ -4,16 +4,8 @@
 #include "PageBridge.h"
 
 namespace zarvo {
-namespace {
-
-void zarvo_page_output_test(int active, const char* text) {
-  page::Call<contract::callback::OutputTest>(active != 0, text);
-}
-
-}  // namespace
-
 void PageOutputTest::Show(const KeyCodeTestWindow& test) {
-  zarvo_page_output_test(test.IsActive() ? 1 : 0, page::Latin1ToUtf8(test.Output().Text()).c_str());
+  page::Call<contract::callback::OutputTest>(test.IsActive(), page::Latin1ToUtf8(test.Output().Text()).c_str());
 }
 
 void PageOutputTest::PaintClient(int width, int height) {

@@ -6,24 +6,12 @@
 #include "transfer/TransferProgress.h"
 
 namespace zarvo {
-namespace {
-
-void zarvo_page_transfer_bar_open(int id, int left, int top, int right, int bottom, int minimum, int maximum) {
-  page::Call<contract::callback::OpenBar>(id, left, top, right, bottom, minimum, maximum);
-}
-void zarvo_page_transfer_bar_step(int position) { page::Call<contract::callback::StepBar>(position); }
-void zarvo_page_transfer_bar_close() { page::Call<contract::callback::CloseBar>(); }
-// The canvas's width in the low 16 bits, its height in the high.
-int zarvo_page_transfer_view_size() { return page::Call<contract::callback::ViewSize>(); }
-void zarvo_page_transfer_running(int running) { page::Call<contract::callback::TransferRunning>(running != 0); }
-
-}  // namespace
 
 PageTransfer::PageTransfer() : platform_{backends_.Services(), {}, PortPolicy::Browser} {}
 
 void PageTransfer::CommandRunning(bool running) {
   // The questions are modal dialogs of their own; the rest of the page takes no input until the command is over.
-  zarvo_page_transfer_running(running ? 1 : 0);
+  page::Call<contract::callback::TransferRunning>(running);
 }
 
 void PageTransfer::ShowProgress(const TransferProgressEvent& event, const EditorSession& session) {
@@ -33,19 +21,20 @@ void PageTransfer::ShowProgress(const TransferProgressEvent& event, const Editor
   switch (event.kind) {
     case TransferProgressEvent::Kind::Open: {
       // The whole view first: what the command changed before the transfer (the port's name) shows with it.
-      const int size = zarvo_page_transfer_view_size();
+      const int size = page::Call<contract::callback::ViewSize>();
       session.Paint(canvas, size & 0xFFFF, size >> 16);
       using namespace progress;
-      zarvo_page_transfer_bar_open(kBarId, kBarLeft, kBarTop, kBarRight, kBarBottom, kBarMinimum, kBarMaximum);
+      page::Call<contract::callback::OpenBar>(kBarId, kBarLeft, kBarTop, kBarRight, kBarBottom, kBarMinimum,
+                                              kBarMaximum);
       break;
     }
     case TransferProgressEvent::Kind::Step:
       PaintTransferProgress(canvas, session.Transfer()->Progress());
-      zarvo_page_transfer_bar_step(event.packagesDone);
+      page::Call<contract::callback::StepBar>(event.packagesDone);
       break;
     case TransferProgressEvent::Kind::Close:
       PaintTransferProgress(canvas, session.Transfer()->Progress());
-      zarvo_page_transfer_bar_close();
+      page::Call<contract::callback::CloseBar>();
       break;
   }
 }

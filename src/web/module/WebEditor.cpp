@@ -6,19 +6,12 @@
 #include "commands/UpdateRules.h"
 
 namespace zarvo {
-namespace {
-
-void zarvo_page_repaint(int area) { page::Call<contract::callback::Repaint>(area); }
-void zarvo_page_status(const char* text) { page::Call<contract::callback::Status>(text); }
-
-}  // namespace
-
 WebEditor::WebEditor() : session_(Services()) {}
 
 EditorServices WebEditor::Services() {
   EditorServices services{services_, dialogs_, lockKeys_, clipboard_, profile_, kTemplateFolder};
-  services.repaint = [](KeyboardView::RepaintArea area) { zarvo_page_repaint(static_cast<int>(area)); };
-  services.status = [](const std::string& text) { zarvo_page_status(page::Latin1ToUtf8(text).c_str()); };
+  services.repaint = [](KeyboardView::RepaintArea area) { page::Call<contract::callback::Repaint>(static_cast<int>(area)); };
+  services.status = [](const std::string& text) { page::Call<contract::callback::Status>(page::Latin1ToUtf8(text).c_str()); };
   services.frame = this;
   services.outputTestChanged = [](const KeyCodeTestWindow& test) { PageOutputTest::Show(test); };
   services.transfer.emplace(EditorTransferServices{

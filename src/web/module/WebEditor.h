@@ -1,7 +1,7 @@
 #pragma once
 // The page's editor: the core's editor session on the page's dialogs, storage, clipboard, canvas and keyboard link,
 // and the frame's own commands (the two bars, which the page keeps). The page sends it clicks, key events and
-// commands and asks it for the bars' states; it tells the page what to repaint and when the document changed.
+// commands and asks it for the bars' states; it tells the page what to repaint and what the status line says.
 #include <string>
 
 #include "BrowserClipboard.h"

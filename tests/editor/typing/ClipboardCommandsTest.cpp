@@ -25,7 +25,6 @@ class ClipboardCommandsTest : public ViewTest {
     other.assign(static_cast<std::size_t>(Doc().SpaceLeft() + static_cast<int>(other.size()) - space), 'x');
     ASSERT_EQ(Doc().SpaceLeft(), space);
   }
-
 };
 
 // The clipboard holds the key text form; bytes from 0x80 travel as their Latin-1 characters, and come back as the
