@@ -33,6 +33,22 @@ function writeText(text) {
   return file;
 }
 
+// A saved template against the expected one; a difference is reported as zarvo-cli diff shows it (which keys).
+function assertSameTemplate(saved, expected, what) {
+  if (saved.equals(expected)) return;
+  const savedFile = path.join(suite.work, `differs-${fileCount += 1}.tpl`);
+  const expectedFile = path.join(suite.work, `expected-${fileCount += 1}.tpl`);
+  writeFileSync(savedFile, saved);
+  writeFileSync(expectedFile, expected);
+  let shown;
+  try {
+    shown = execFileSync(cli, ['diff', expectedFile, savedFile], { encoding: 'latin1' });
+  } catch (error) {
+    shown = String(error.stdout ?? error);
+  }
+  assert.fail(`${what}; expected (left) against saved (right):\n${shown}`);
+}
+
 function imported(text) {
   const out = path.join(suite.work, `expected-${fileCount += 1}.tpl`);
   execFileSync(cli, ['import', writeText(text), '--model', 'TQ480', '-o', out, '--force']);
@@ -202,11 +218,39 @@ test('typing, Key Edit inserts, undo, redo and the clipboard save what zarvo-cli
       await run(page, 'Template', 'Load Default');
       await edit.steps(page);
       const file = await saved(page, downloads);
-      assert.ok(file.equals(imported(textWith(edit.keys))), `the saved template differs (${edit.name})`);
+      assertSameTemplate(file, imported(textWith(edit.keys)), `the saved template differs (${edit.name})`);
       assert.deepEqual(errors, []);
       await page.close();
     });
   }
+});
+
+test('a click on the view while the page is still busy selects the key once the page is done', async () => {
+  // The page's clipboard refresh when it gets the focus back keeps the page busy until the permission query
+  // answers; here the query is held until the click has been made.
+  const { page, errors, downloads } = await editor({
+    beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+      const query = navigator.permissions.query.bind(navigator.permissions);
+      navigator.permissions.query = (descriptor) => (window.holdQueries
+        ? new Promise((resolve) => { window.releaseQuery = () => resolve(query(descriptor)); })
+        : query(descriptor));
+    }),
+  });
+  await run(page, 'Template', 'Load Default');
+  await page.evaluate(() => {
+    window.holdQueries = true;
+    window.dispatchEvent(new Event('focus'));
+  });
+  assert.ok(await page.evaluate(() => window.zarvoReady.busy()), 'the page is not busy');
+  const box = await (await page.$('#view')).boundingBox();
+  await page.mouse.click(box.x + kKeys.Q[0], box.y + kKeys.Q[1]);
+  await page.evaluate(() => window.releaseQuery());
+  await idle(page);
+  await clear(page);
+  await press(page, 'KeyA');
+  assertSameTemplate(await saved(page, downloads), imported(textWith({ Q: '[A]' })), 'the click went nowhere');
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test('the system clipboard carries key texts both ways where the browser allows it', async () => {
@@ -328,7 +372,7 @@ test('Import Text Data reads a text template and Export Text Data writes what za
   await page.waitForFunction(() => document.querySelector('dialog[open]') === null);
   await idle(page);
   const file = await saved(page, downloads);
-  assert.ok(file.equals(imported(text)), 'the template saved after the import differs');
+  assertSameTemplate(file, imported(text), 'the template saved after the import differs');
 
   await menuCommand(page, 'Template', 'Export Text Data');
   await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill('exported.txt');

@@ -286,7 +286,10 @@ async function main(): Promise<void> {
 
   // ---- the view's input
   canvasElement.addEventListener('mousedown', (event) => {
-    if (event.button !== 0 || queue.busy) return;
+    // A click while a command still runs is handled after it, as the desktop's event queue does; dropping it would
+    // leave the keys typed next going into the key that was selected before. Transfers and dialogs make the view
+    // inert, so no click reaches it then.
+    if (event.button !== 0) return;
     canvasElement.focus();
     updateLocks(event);
     const box = canvasElement.getBoundingClientRect();
