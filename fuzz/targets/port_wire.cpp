@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <deque>
 
-#include "CKBIO.h"
-#include "OsPlatform.h"
-#include "PortServiceWire.h"
-#include "TransferProtocol.h"
+#include "protocol/CKBIO.h"
+#include "protocol/OsPlatform.h"
+#include "protocol/TransferProtocol.h"
+#include "sockets/PortServiceWire.h"
 
 namespace {
 

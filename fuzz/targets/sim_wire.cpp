@@ -11,8 +11,8 @@
 
 #include "KeyboardSimulator.h"
 #include "SimulatorServer.h"
-#include "UnixSocket.h"
-#include "VirtualClock.h"
+#include "doubles/VirtualClock.h"
+#include "sockets/UnixSocket.h"
 
 namespace {
 

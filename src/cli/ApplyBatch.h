@@ -9,8 +9,8 @@
 #include "BackupFolder.h"
 #include "KeyboardBatch.h"
 #include "KeyboardImage.h"
-#include "KeyboardLink.h"
 #include "KeyboardModels.h"
+#include "protocol/KeyboardLink.h"
 
 namespace zarvo::cli {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "LinkMessages.h"
+#include "protocol/LinkMessages.h"
 
 namespace zarvo::cli {
 namespace {

@@ -11,10 +11,10 @@
 #include "BatchProgress.h"
 #include "CliCommands.h"
 #include "Console.h"
-#include "DevicePathClaims.h"
-#include "KeyboardRollout.h"
-#include "LinkMessages.h"
-#include "UsbKeyboardList.h"
+#include "protocol/LinkMessages.h"
+#include "rollout/DevicePathClaims.h"
+#include "rollout/KeyboardRollout.h"
+#include "rollout/UsbKeyboardList.h"
 
 namespace zarvo::cli {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "KeyboardImage.h"
-#include "KeyboardLink.h"
 #include "RolloutBackups.h"
-#include "UsbKeyboardList.h"
+#include "protocol/KeyboardLink.h"
+#include "rollout/UsbKeyboardList.h"
 
 namespace zarvo::cli {
 

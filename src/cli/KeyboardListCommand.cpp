@@ -10,9 +10,9 @@
 
 #include "CliCommands.h"
 #include "JsonOutput.h"
-#include "SystemLinkBackends.h"
-#include "UsbKeyboardList.h"
 #include "UsbLookupHint.h"
+#include "rollout/UsbKeyboardList.h"
+#include "system/SystemLinkBackends.h"
 
 namespace zarvo::cli {
 namespace {

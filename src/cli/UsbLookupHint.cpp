@@ -1,7 +1,7 @@
 #include "UsbLookupHint.h"
 
-#include "SystemLinkBackends.h"
-#include "UsbKeyboardList.h"
+#include "rollout/UsbKeyboardList.h"
+#include "system/SystemLinkBackends.h"
 
 namespace zarvo::cli {
 

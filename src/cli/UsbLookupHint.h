@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo::cli {
 

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "Clock.h"
-#include "HidSystem.h"
 #include "KeyboardImage.h"
-#include "PortDriver.h"
-#include "TransferProtocol.h"
+#include "protocol/Clock.h"
+#include "protocol/HidSystem.h"
+#include "protocol/PortDriver.h"
+#include "protocol/TransferProtocol.h"
 
 namespace zarvo {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "HidSystem.h"
 #include "KeyboardSimulator.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "KeyboardSimulator.h"
-#include "PortDriver.h"
+#include "protocol/PortDriver.h"
 
 namespace zarvo {
 

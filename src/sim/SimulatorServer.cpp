@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "FileLocks.h"
-#include "HidSocketWire.h"
-#include "PortServiceWire.h"
+#include "locks/FileLocks.h"
+#include "sockets/HidSocketWire.h"
+#include "sockets/PortServiceWire.h"
 
 namespace zarvo {
 namespace {

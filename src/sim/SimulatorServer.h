@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "KeyboardHold.h"
 #include "KeyboardSimulator.h"
-#include "UnixSocket.h"
+#include "protocol/KeyboardHold.h"
+#include "sockets/UnixSocket.h"
 
 namespace zarvo {
 

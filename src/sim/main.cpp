@@ -20,8 +20,8 @@
 #include "ImageFile.h"
 #include "KeyboardSimulator.h"
 #include "SimulatorServer.h"
-#include "SteadyClock.h"
-#include "UsbIdentity.h"
+#include "protocol/SteadyClock.h"
+#include "protocol/UsbIdentity.h"
 
 namespace {
 

@@ -1,10 +1,14 @@
 # Fails when the editor core includes a Qt header or a file of the Qt front end, or when one of its folders includes
 # a folder above it (the same layers as the front end's, tests/ui/LayerCheck.cmake).
-# Usage: cmake -DCORE_SOURCE_DIR=<src/editor> -DFRONT_END_DIR=<src/ui> -P CoreCheck.cmake
+# The link's headers name their folders too ("protocol/KeyboardLink.h"); which of them the core may include is the
+# link's check (tests/link/LayerCheck.cmake).
+# Usage: cmake -DCORE_SOURCE_DIR=<src/editor> -DFRONT_END_DIR=<src/ui> -DLINK_SOURCE_DIR=<src/link> -P CoreCheck.cmake
 get_filename_component(CORE_SOURCE_DIR "${CORE_SOURCE_DIR}" ABSOLUTE)
 get_filename_component(FRONT_END_DIR "${FRONT_END_DIR}" ABSOLUTE)
-if(NOT IS_DIRECTORY "${CORE_SOURCE_DIR}" OR NOT IS_DIRECTORY "${FRONT_END_DIR}")
-  message(FATAL_ERROR "CORE_SOURCE_DIR or FRONT_END_DIR is not a folder: ${CORE_SOURCE_DIR} ${FRONT_END_DIR}")
+get_filename_component(LINK_SOURCE_DIR "${LINK_SOURCE_DIR}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${CORE_SOURCE_DIR}" OR NOT IS_DIRECTORY "${FRONT_END_DIR}" OR NOT IS_DIRECTORY "${LINK_SOURCE_DIR}")
+  message(FATAL_ERROR "CORE_SOURCE_DIR, FRONT_END_DIR or LINK_SOURCE_DIR is not a folder: ${CORE_SOURCE_DIR} "
+                      "${FRONT_END_DIR} ${LINK_SOURCE_DIR}")
 endif()
 file(GLOB_RECURSE sources RELATIVE "${CORE_SOURCE_DIR}" "${CORE_SOURCE_DIR}/*.cpp" "${CORE_SOURCE_DIR}/*.h")
 set(faults)
@@ -18,7 +22,8 @@ foreach(source ${sources})
     elseif(line MATCHES "\"([^\"]+)\"")
       set(included "${CMAKE_MATCH_1}")
       # A folder-relative include must name a file of the core: the front end has folders of the same names.
-      if(included MATCHES "/" AND NOT EXISTS "${CORE_SOURCE_DIR}/${included}")
+      if(included MATCHES "/" AND NOT EXISTS "${CORE_SOURCE_DIR}/${included}"
+         AND NOT EXISTS "${LINK_SOURCE_DIR}/${included}")
         if(EXISTS "${FRONT_END_DIR}/${included}")
           list(APPEND faults "${source}: ${line} (the Qt front end)")
         else()

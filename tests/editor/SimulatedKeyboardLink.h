@@ -3,12 +3,12 @@
 // the way the editor reaches a real one: the Read and Write flow's tests run the whole procedure against it.
 #include <vector>
 
-#include "FixedPlatform.h"
 #include "KeyboardSimulator.h"
 #include "SimulatedHidSystem.h"
 #include "SimulatedPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/UsbIdentity.h"
 #include "transfer/KeyboardTransferFlow.h"
 
 namespace zarvo::testing {

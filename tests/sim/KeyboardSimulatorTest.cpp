@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VirtualClock.h"
+#include "doubles/VirtualClock.h"
 
 namespace zarvo {
 namespace {

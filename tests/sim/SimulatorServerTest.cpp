@@ -20,15 +20,15 @@
 #include <thread>
 #include <vector>
 
-#include "CKBIO.h"
-#include "CUSBport.h"
-#include "PortServiceWire.h"
-#include "PosixPlatform.h"
-#include "SocketHidSystem.h"
-#include "SteadyClock.h"
-#include "UnixSocketPortDriver.h"
-#include "UsbKeyboardList.h"
-#include "VirtualClock.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/CKBIO.h"
+#include "protocol/CUSBport.h"
+#include "protocol/PosixPlatform.h"
+#include "protocol/SteadyClock.h"
+#include "rollout/UsbKeyboardList.h"
+#include "sockets/PortServiceWire.h"
+#include "sockets/SocketHidSystem.h"
+#include "sockets/UnixSocketPortDriver.h"
 
 namespace zarvo {
 namespace {

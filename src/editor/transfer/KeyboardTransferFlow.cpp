@@ -4,10 +4,10 @@
 
 #include "CZarvoDoc.h"
 #include "KeyCodec.h"
-#include "LinkMessages.h"
 #include "UserInterfaceServices.h"
-#include "WindowsVersion.h"
 #include "dialogs/EditorDialogs.h"
+#include "protocol/LinkMessages.h"
+#include "protocol/WindowsVersion.h"
 #include "view/KeyboardView.h"
 
 namespace zarvo {

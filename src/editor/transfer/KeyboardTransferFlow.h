@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "KeyboardLink.h"
+#include "protocol/KeyboardLink.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferRunner.h"
 

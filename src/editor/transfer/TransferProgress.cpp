@@ -1,6 +1,6 @@
 #include "transfer/TransferProgress.h"
 
-#include "LinkMessages.h"
+#include "protocol/LinkMessages.h"
 #include "view/ViewPainter.h"
 
 namespace zarvo {

@@ -4,7 +4,7 @@
 // its one thread with each pause suspending the WebAssembly call. The flow itself decides nothing about threads.
 #include <functional>
 
-#include "KeyboardTransfer.h"
+#include "protocol/KeyboardTransfer.h"
 
 namespace zarvo {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "OsPlatform.h"
+#include "protocol/OsPlatform.h"
 
 namespace zarvo {
 

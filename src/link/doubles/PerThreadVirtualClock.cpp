@@ -1,4 +1,4 @@
-#include "PerThreadVirtualClock.h"
+#include "doubles/PerThreadVirtualClock.h"
 
 namespace zarvo {
 

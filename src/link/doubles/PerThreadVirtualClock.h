@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Clock.h"
+#include "protocol/Clock.h"
 
 namespace zarvo {
 

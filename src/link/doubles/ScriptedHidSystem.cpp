@@ -1,4 +1,4 @@
-#include "ScriptedHidSystem.h"
+#include "doubles/ScriptedHidSystem.h"
 
 namespace zarvo {
 namespace {

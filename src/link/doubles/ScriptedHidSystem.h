@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

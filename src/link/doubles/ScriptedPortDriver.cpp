@@ -1,4 +1,4 @@
-#include "ScriptedPortDriver.h"
+#include "doubles/ScriptedPortDriver.h"
 
 namespace zarvo {
 

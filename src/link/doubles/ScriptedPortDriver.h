@@ -2,7 +2,7 @@
 #include <deque>
 #include <vector>
 
-#include "PortDriver.h"
+#include "protocol/PortDriver.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "VirtualClock.h"
+#include "doubles/VirtualClock.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "HidapiSystem.h"
+#include "hidapi/HidapiSystem.h"
 
 #include <hidapi/hidapi.h>
 

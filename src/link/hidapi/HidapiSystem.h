@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "HidSystem.h"
-#include "HidrawNodes.h"
+#include "locks/HidrawNodes.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

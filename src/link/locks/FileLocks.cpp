@@ -1,4 +1,4 @@
-#include "FileLocks.h"
+#include "locks/FileLocks.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "KeyboardHold.h"
+#include "protocol/KeyboardHold.h"
 
 namespace zarvo {
 

@@ -1,10 +1,10 @@
-#include "HidrawNodes.h"
+#include "locks/HidrawNodes.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "FileLocks.h"
+#include "locks/FileLocks.h"
 
 namespace zarvo {
 namespace {

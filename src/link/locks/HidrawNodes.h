@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "KeyboardHold.h"
+#include "protocol/KeyboardHold.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "CKBIO.h"
+#include "protocol/CKBIO.h"
 
 #include <algorithm>
 

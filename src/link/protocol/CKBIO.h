@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "OsPlatform.h"
-#include "PortDriver.h"
-#include "TransferProtocol.h"
+#include "protocol/OsPlatform.h"
+#include "protocol/PortDriver.h"
+#include "protocol/TransferProtocol.h"
 
 namespace zarvo {
 

@@ -1,9 +1,9 @@
-#include "CUSBport.h"
+#include "protocol/CUSBport.h"
 
 #include <utility>
 
-#include "Diagnostics.h"
-#include "WindowsVersion.h"
+#include "protocol/Diagnostics.h"
+#include "protocol/WindowsVersion.h"
 
 namespace zarvo {
 

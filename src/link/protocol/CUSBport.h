@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "Clock.h"
-#include "HidSystem.h"
-#include "TransferProtocol.h"
+#include "protocol/Clock.h"
+#include "protocol/HidSystem.h"
+#include "protocol/TransferProtocol.h"
 
 namespace zarvo {
 

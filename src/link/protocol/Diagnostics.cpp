@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "protocol/Diagnostics.h"
 
 #include <algorithm>
 #include <cstdarg>

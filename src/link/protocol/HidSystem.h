@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "KeyboardHold.h"
-#include "TransferProtocol.h"
+#include "protocol/KeyboardHold.h"
+#include "protocol/TransferProtocol.h"
 
 namespace zarvo {
 

@@ -1,9 +1,9 @@
-#include "KeyboardLink.h"
+#include "protocol/KeyboardLink.h"
 
 #include <utility>
 
-#include "LinkMessages.h"
-#include "UsbIdentity.h"
+#include "protocol/LinkMessages.h"
+#include "protocol/UsbIdentity.h"
 
 namespace zarvo {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "CKBIO.h"
-#include "CUSBport.h"
-#include "Clock.h"
-#include "HidSystem.h"
-#include "KeyboardHold.h"
-#include "KeyboardTransfer.h"
-#include "OsPlatform.h"
-#include "PortDriver.h"
 #include "PortType.h"
+#include "protocol/CKBIO.h"
+#include "protocol/CUSBport.h"
+#include "protocol/Clock.h"
+#include "protocol/HidSystem.h"
+#include "protocol/KeyboardHold.h"
+#include "protocol/KeyboardTransfer.h"
+#include "protocol/OsPlatform.h"
+#include "protocol/PortDriver.h"
 
 namespace zarvo {
 

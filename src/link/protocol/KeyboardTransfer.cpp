@@ -1,11 +1,11 @@
-#include "KeyboardTransfer.h"
+#include "protocol/KeyboardTransfer.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "KeyCodec.h"
-#include "LinkMessages.h"
-#include "PackageTransactions.h"
+#include "protocol/LinkMessages.h"
+#include "protocol/PackageTransactions.h"
 
 namespace zarvo {
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string_view>
 
-#include "CKBIO.h"
-#include "CUSBport.h"
-#include "Clock.h"
 #include "KeyboardImage.h"
+#include "protocol/CKBIO.h"
+#include "protocol/CUSBport.h"
+#include "protocol/Clock.h"
 
 namespace zarvo {
 

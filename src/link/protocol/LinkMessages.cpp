@@ -1,8 +1,8 @@
-#include "LinkMessages.h"
+#include "protocol/LinkMessages.h"
 
 #include <cstdio>
 
-#include "CKBIO.h"
+#include "protocol/CKBIO.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "PackageTransactions.h"
+#include "protocol/PackageTransactions.h"
 
 namespace zarvo {
 namespace {

@@ -2,9 +2,9 @@
 // Moving one package with the keyboard's pauses and the five-attempt limit, on either link.
 #include <cstdint>
 
-#include "CKBIO.h"
-#include "CUSBport.h"
-#include "Clock.h"
+#include "protocol/CKBIO.h"
+#include "protocol/CUSBport.h"
+#include "protocol/Clock.h"
 
 namespace zarvo {
 

@@ -3,8 +3,8 @@
 // 48 bytes in and 48 bytes out.
 #include <cstdint>
 
-#include "KeyboardHold.h"
-#include "TransferProtocol.h"
+#include "protocol/KeyboardHold.h"
+#include "protocol/TransferProtocol.h"
 
 namespace zarvo {
 

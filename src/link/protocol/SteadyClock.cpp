@@ -1,4 +1,4 @@
-#include "SteadyClock.h"
+#include "protocol/SteadyClock.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "WindowsVersion.h"
+#include "protocol/WindowsVersion.h"
 
 namespace zarvo {
 

@@ -3,7 +3,7 @@
 // Code 6 (XP and later 5.x under 64-bit emulation) makes the USB search walk keyboard interfaces.
 #include <optional>
 
-#include "OsPlatform.h"
+#include "protocol/OsPlatform.h"
 
 namespace zarvo {
 

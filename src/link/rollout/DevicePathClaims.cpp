@@ -1,4 +1,4 @@
-#include "DevicePathClaims.h"
+#include "rollout/DevicePathClaims.h"
 
 namespace zarvo {
 

@@ -1,8 +1,8 @@
-#include "KeyboardApply.h"
+#include "rollout/KeyboardApply.h"
 
 #include "KeyboardModels.h"
-#include "KeyboardRollout.h"
-#include "TransferProtocol.h"
+#include "protocol/TransferProtocol.h"
+#include "rollout/KeyboardRollout.h"
 
 namespace zarvo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KeyboardImage.h"
-#include "KeyboardLink.h"
+#include "protocol/KeyboardLink.h"
 
 namespace zarvo {
 

@@ -1,10 +1,10 @@
-#include "KeyboardRollout.h"
+#include "rollout/KeyboardRollout.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "KeyboardModels.h"
-#include "TransferProtocol.h"
+#include "protocol/TransferProtocol.h"
 
 namespace zarvo {
 namespace {

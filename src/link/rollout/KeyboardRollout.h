@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "KeyboardImage.h"
-#include "KeyboardLink.h"
+#include "protocol/KeyboardLink.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "LockedHidSystem.h"
+#include "rollout/LockedHidSystem.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

@@ -1,9 +1,9 @@
-#include "UsbKeyboardList.h"
+#include "rollout/UsbKeyboardList.h"
 
 #include <algorithm>
 
-#include "CUSBport.h"
-#include "UsbIdentity.h"
+#include "protocol/CUSBport.h"
+#include "protocol/UsbIdentity.h"
 
 namespace zarvo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

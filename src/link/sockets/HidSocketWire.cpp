@@ -1,4 +1,4 @@
-#include "HidSocketWire.h"
+#include "sockets/HidSocketWire.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "UnixSocket.h"
+#include "sockets/UnixSocket.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "PortServiceWire.h"
+#include "sockets/PortServiceWire.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "PortDriver.h"
+#include "protocol/PortDriver.h"
 
 namespace zarvo {
 

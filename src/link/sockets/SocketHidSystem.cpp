@@ -1,12 +1,12 @@
-#include "SocketHidSystem.h"
+#include "sockets/SocketHidSystem.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
 
-#include "FileLocks.h"
-#include "HidSocketWire.h"
+#include "locks/FileLocks.h"
+#include "sockets/HidSocketWire.h"
 
 namespace zarvo {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

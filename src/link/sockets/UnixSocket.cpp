@@ -1,4 +1,4 @@
-#include "UnixSocket.h"
+#include "sockets/UnixSocket.h"
 
 #include <poll.h>
 #include <sys/socket.h>

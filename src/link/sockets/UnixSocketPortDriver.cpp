@@ -1,9 +1,9 @@
-#include "UnixSocketPortDriver.h"
+#include "sockets/UnixSocketPortDriver.h"
 
 #include <cerrno>
 #include <utility>
 
-#include "PortServiceWire.h"
+#include "sockets/PortServiceWire.h"
 
 namespace zarvo {
 

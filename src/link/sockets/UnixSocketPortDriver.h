@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "PortDriver.h"
-#include "UnixSocket.h"
+#include "protocol/PortDriver.h"
+#include "sockets/UnixSocket.h"
 
 namespace zarvo {
 

@@ -1,18 +1,18 @@
-#include "SystemLinkBackends.h"
+#include "system/SystemLinkBackends.h"
 
 #include <cstdlib>
 
-#include "SteadyClock.h"
+#include "protocol/SteadyClock.h"
 #ifdef _WIN32
-#include "Win32HidSystem.h"
-#include "Win32Platform.h"
-#include "Win32PortDriver.h"
+#include "win32/Win32HidSystem.h"
+#include "win32/Win32Platform.h"
+#include "win32/Win32PortDriver.h"
 #else
-#include "HidapiSystem.h"
-#include "PortServiceWire.h"
-#include "PosixPlatform.h"
-#include "SocketHidSystem.h"
-#include "UnixSocketPortDriver.h"
+#include "hidapi/HidapiSystem.h"
+#include "protocol/PosixPlatform.h"
+#include "sockets/PortServiceWire.h"
+#include "sockets/SocketHidSystem.h"
+#include "sockets/UnixSocketPortDriver.h"
 #endif
 
 namespace zarvo {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "Clock.h"
-#include "HidSystem.h"
-#include "KeyboardLink.h"
-#include "OsPlatform.h"
-#include "PortDriver.h"
+#include "protocol/Clock.h"
+#include "protocol/HidSystem.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/OsPlatform.h"
+#include "protocol/PortDriver.h"
 
 namespace zarvo {
 

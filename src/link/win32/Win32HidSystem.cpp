@@ -1,4 +1,4 @@
-#include "Win32HidSystem.h"
+#include "win32/Win32HidSystem.h"
 
 // Off Windows the test build puts declarations of these calls, and a fake behind them, on the include path.
 #include <windows.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

@@ -1,5 +1,5 @@
 #ifdef _WIN32
-#include "Win32Platform.h"
+#include "win32/Win32Platform.h"
 
 #include <windows.h>
 

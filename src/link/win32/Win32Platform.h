@@ -1,6 +1,6 @@
 #pragma once
 #ifdef _WIN32
-#include "OsPlatform.h"
+#include "protocol/OsPlatform.h"
 
 namespace zarvo {
 

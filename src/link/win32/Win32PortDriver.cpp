@@ -1,5 +1,5 @@
 #ifdef _WIN32
-#include "Win32PortDriver.h"
+#include "win32/Win32PortDriver.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 #ifdef _WIN32
-#include "PortDriver.h"
+#include "protocol/PortDriver.h"
 
 namespace zarvo {
 

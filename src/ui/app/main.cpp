@@ -11,7 +11,6 @@
 
 #include "CZarvoDoc.h"
 #include "QtProfileSettings.h"
-#include "SystemLinkBackends.h"
 #include "app/CMainFrame.h"
 #include "app/CZarvoApp.h"
 #include "app/QtEditorDialogs.h"
@@ -19,6 +18,7 @@
 #include "app/Transcript.h"
 #include "dialogs/QtUserInterfaceServices.h"
 #include "input/LockKeys.h"
+#include "system/SystemLinkBackends.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // The platform services a page's keyboard link runs on: WebHID, the browser's clock, no port driver, and no
 // Windows version record (as on Linux, so the USB search is the ordinary one).
 #include "BrowserClock.h"
-#include "KeyboardLink.h"
 #include "NoPortDriver.h"
-#include "PosixPlatform.h"
 #include "WebHidSystem.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/PosixPlatform.h"
 
 namespace zarvo {
 

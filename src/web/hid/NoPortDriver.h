@@ -1,5 +1,5 @@
 #pragma once
-#include "PortDriver.h"
+#include "protocol/PortDriver.h"
 
 namespace zarvo {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <utility>
 
-#include "CUSBport.h"
-#include "UsbIdentity.h"
+#include "protocol/CUSBport.h"
+#include "protocol/UsbIdentity.h"
 
 namespace zarvo {
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace zarvo {
 

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "DevicePathClaims.h"
-#include "FixedPlatform.h"
 #include "KeyboardSimulator.h"
-#include "LockedHidSystem.h"
 #include "MarkedImages.h"
-#include "PerThreadVirtualClock.h"
-#include "ScriptedPortDriver.h"
 #include "SimulatedHidSystem.h"
 #include "TempFolder.h"
-#include "UsbIdentity.h"
-#include "UsbKeyboardList.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/PerThreadVirtualClock.h"
+#include "doubles/ScriptedPortDriver.h"
+#include "protocol/UsbIdentity.h"
+#include "rollout/DevicePathClaims.h"
+#include "rollout/LockedHidSystem.h"
+#include "rollout/UsbKeyboardList.h"
 
 namespace zarvo::cli {
 namespace {

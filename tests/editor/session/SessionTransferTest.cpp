@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "LinkMessages.h"
 #include "SessionFixture.h"
 #include "SimulatedKeyboardLink.h"
+#include "protocol/LinkMessages.h"
 #include "testing/RecordingCanvas.h"
 #include "transfer/TransferProgress.h"
 

@@ -10,11 +10,11 @@
 
 #include "CZarvoDoc.h"
 #include "ImageAssembly.h"
-#include "LinkMessages.h"
 #include "MemoryProfileSettings.h"
 #include "ScriptedEditorDialogs.h"
 #include "SimulatedKeyboardLink.h"
 #include "commands/CommandIds.h"
+#include "protocol/LinkMessages.h"
 #include "testing/ScriptedUserInterface.h"
 #include "view/KeyboardView.h"
 

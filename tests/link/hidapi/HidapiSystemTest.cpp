@@ -1,5 +1,5 @@
 // The hidapi backend itself, linked against the fake hidapi functions of FakeHidapi.cpp instead of the library.
-#include "HidapiSystem.h"
+#include "hidapi/HidapiSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The hidraw nodes of one keyboard, against a sysfs tree of the test's own, and the lock on them across processes.
-#include "HidrawNodes.h"
+#include "locks/HidrawNodes.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

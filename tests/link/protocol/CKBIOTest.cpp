@@ -1,9 +1,9 @@
-#include "CKBIO.h"
+#include "protocol/CKBIO.h"
 
 #include <gtest/gtest.h>
 
-#include "FixedPlatform.h"
-#include "ScriptedPortDriver.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/ScriptedPortDriver.h"
 
 namespace zarvo {
 namespace {

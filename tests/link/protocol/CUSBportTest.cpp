@@ -1,4 +1,4 @@
-#include "CUSBport.h"
+#include "protocol/CUSBport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "PackageTransactions.h"
-#include "ScriptedHidSystem.h"
-#include "VirtualClock.h"
+#include "doubles/ScriptedHidSystem.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/Diagnostics.h"
+#include "protocol/PackageTransactions.h"
 
 namespace zarvo {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "FixedPlatform.h"
-#include "KeyboardLink.h"
-#include "LinkMessages.h"
-#include "ScriptedHidSystem.h"
-#include "ScriptedPortDriver.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/ScriptedHidSystem.h"
+#include "doubles/ScriptedPortDriver.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/LinkMessages.h"
 
 namespace zarvo {
 namespace {

@@ -1,5 +1,5 @@
 // Whole transfers through KeyboardLink against the simulated keyboard, in virtual time.
-#include "KeyboardTransfer.h"
+#include "protocol/KeyboardTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "FixedPlatform.h"
 #include "KeyCodec.h"
-#include "KeyboardLink.h"
 #include "KeyboardSimulator.h"
-#include "LinkMessages.h"
 #include "SimulatedHidSystem.h"
 #include "SimulatedPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/LinkMessages.h"
+#include "protocol/UsbIdentity.h"
 
 namespace zarvo {
 namespace {

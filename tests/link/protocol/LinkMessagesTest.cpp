@@ -1,9 +1,9 @@
 // What the editor and the command line tell the user when the PS/2 link opens.
-#include "LinkMessages.h"
+#include "protocol/LinkMessages.h"
 
 #include <gtest/gtest.h>
 
-#include "CKBIO.h"
+#include "protocol/CKBIO.h"
 
 namespace zarvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "TransferProtocol.h"
+#include "protocol/TransferProtocol.h"
 
 #include <gtest/gtest.h>
 

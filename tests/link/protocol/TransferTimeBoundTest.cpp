@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "FixedPlatform.h"
-#include "KeyboardLink.h"
 #include "KeyboardSimulator.h"
-#include "PackageTransactions.h"
 #include "SimulatedHidSystem.h"
 #include "SimulatedPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/PackageTransactions.h"
+#include "protocol/UsbIdentity.h"
 
 namespace zarvo {
 namespace {

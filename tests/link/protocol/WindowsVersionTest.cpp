@@ -1,8 +1,8 @@
-#include "WindowsVersion.h"
+#include "protocol/WindowsVersion.h"
 
 #include <gtest/gtest.h>
 
-#include "FixedPlatform.h"
+#include "doubles/FixedPlatform.h"
 
 namespace zarvo {
 namespace {

@@ -1,6 +1,6 @@
 // One keyboard brought to a template (read, compare, keep, write, read back) against the simulated keyboard on
 // both links, in virtual time: what is written, what is kept, and how long it takes.
-#include "KeyboardApply.h"
+#include "rollout/KeyboardApply.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "FixedPlatform.h"
 #include "KeyboardSimulator.h"
 #include "SimulatedHidSystem.h"
 #include "SimulatedPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/UsbIdentity.h"
 
 namespace zarvo {
 namespace {

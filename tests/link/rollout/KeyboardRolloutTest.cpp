@@ -1,5 +1,5 @@
 // One keyboard of a roll-out (backup, write, verify) against the simulated keyboard, in virtual time.
-#include "KeyboardRollout.h"
+#include "rollout/KeyboardRollout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "FixedPlatform.h"
 #include "KeyboardSimulator.h"
 #include "SimulatedHidSystem.h"
 #include "SimulatedPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/UsbIdentity.h"
 
 namespace zarvo {
 namespace {

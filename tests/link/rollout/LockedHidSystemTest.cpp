@@ -1,6 +1,6 @@
 // The HID system shared by the workers of a bench roll-out: its system-wide calls and the closing of devices take
 // turns, whatever the threads do.
-#include "LockedHidSystem.h"
+#include "rollout/LockedHidSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The list of attached keyboards that a bench roll-out writes, against scripted HID interfaces.
-#include "UsbKeyboardList.h"
+#include "rollout/UsbKeyboardList.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "FixedPlatform.h"
-#include "KeyboardLink.h"
-#include "LinkMessages.h"
-#include "ScriptedHidSystem.h"
-#include "ScriptedPortDriver.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/ScriptedHidSystem.h"
+#include "doubles/ScriptedPortDriver.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/LinkMessages.h"
 
 namespace zarvo {
 namespace {

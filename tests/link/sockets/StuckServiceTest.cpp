@@ -17,16 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "KeyboardLink.h"
 #include "KeyboardSimulator.h"
-#include "LinkMessages.h"
-#include "PosixPlatform.h"
 #include "SimulatorServer.h"
-#include "SocketHidSystem.h"
-#include "SteadyClock.h"
-#include "UnixSocketPortDriver.h"
-#include "UsbIdentity.h"
-#include "VirtualClock.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/LinkMessages.h"
+#include "protocol/PosixPlatform.h"
+#include "protocol/SteadyClock.h"
+#include "protocol/UsbIdentity.h"
+#include "sockets/SocketHidSystem.h"
+#include "sockets/UnixSocketPortDriver.h"
 
 namespace zarvo {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "HidSystem.h"
+#include "protocol/HidSystem.h"
 
 namespace fake_win32 {
 

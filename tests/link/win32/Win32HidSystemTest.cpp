@@ -1,5 +1,5 @@
 // The Win32 HID backend itself, linked against the fake SetupAPI and hid.dll calls of FakeWin32.cpp.
-#include "Win32HidSystem.h"
+#include "win32/Win32HidSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "FakeWin32.h"
-#include "FixedPlatform.h"
-#include "KeyboardLink.h"
 #include "KeyboardSimulator.h"
-#include "ScriptedPortDriver.h"
 #include "SimulatedHidSystem.h"
-#include "UsbIdentity.h"
-#include "UsbKeyboardList.h"
-#include "VirtualClock.h"
+#include "doubles/FixedPlatform.h"
+#include "doubles/ScriptedPortDriver.h"
+#include "doubles/VirtualClock.h"
+#include "protocol/KeyboardLink.h"
+#include "protocol/UsbIdentity.h"
+#include "rollout/UsbKeyboardList.h"
 
 namespace zarvo {
 namespace {

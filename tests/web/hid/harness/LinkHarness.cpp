@@ -8,8 +8,8 @@
 
 #include "BrowserLinkBackends.h"
 #include "KeyboardImage.h"
-#include "KeyboardLink.h"
 #include "KeyboardModels.h"
+#include "protocol/KeyboardLink.h"
 
 namespace {
 
