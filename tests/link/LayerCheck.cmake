@@ -6,7 +6,7 @@
 #   system  every backend: sockets, hidapi, win32, locks, protocol
 # protocol, rollout and doubles are the core (zarvo_link_core), which is all a WebAssembly build has.
 # Includes of the link name their folder ("protocol/CKBIO.h"), inside the link too, so that each is checked.
-# Usage: cmake -DLINK_SOURCE_DIR=<src/link> -DCORE_USERS="<src/editor;src/web>" -P LayerCheck.cmake
+# Usage: cmake -DLINK_SOURCE_DIR=<src/link> -DCORE_USERS=<src/editor>,<src/web> -P LayerCheck.cmake
 cmake_minimum_required(VERSION 3.25)
 set(below_protocol "")
 set(below_rollout protocol)
@@ -82,6 +82,7 @@ foreach(source ${sources})
 endforeach()
 
 # The parts built for WebAssembly see the link's core only.
+string(REPLACE "," ";" CORE_USERS "${CORE_USERS}")
 foreach(user ${CORE_USERS})
   get_filename_component(user "${user}" ABSOLUTE)
   if(NOT IS_DIRECTORY "${user}")
