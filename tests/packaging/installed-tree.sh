@@ -29,14 +29,16 @@ for template in "$source_dir"/data/templates/*.txt; do
   cmp "$template" "$prefix/share/zarvo/templates/$(basename "$template")" || fail "$(basename "$template") differs"
 done
 
-# Debian's documentation of the package: the licence in the machine-readable format, the changelog of this
+# Debian's documentation of each package: the licence in the machine-readable format, the changelog of this
 # version, and a manual page for each program.
-doc=$prefix/share/doc/zarvo
-head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
-  fail "share/doc/zarvo/copyright is not in the machine-readable format"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-[ "$(gzip -dc "$doc/changelog.gz" | head -1)" = "zarvo ($version) unstable; urgency=medium" ] ||
-  fail "changelog.gz does not start with this version $version: $(gzip -dc "$doc/changelog.gz" | head -1)"
+for package in $(packages "$gui"); do
+  doc=$prefix/share/doc/$package
+  head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "share/doc/$package/copyright is not in the machine-readable format"
+  [ "$(gzip -dc "$doc/changelog.gz" | head -1)" = "zarvo ($version) unstable; urgency=medium" ] ||
+    fail "share/doc/$package/changelog.gz does not start with this version $version: $(gzip -dc "$doc/changelog.gz" | head -1)"
+done
 for program in zarvo-cli zarvo-kbsim $([ "$gui" = gui ] && echo Zarvo); do
   page=$prefix/share/man/man1/$program.1.gz
   gzip -dc "$page" | grep -qi "^\.TH \"\?$program\"\? \"\?1\"\? " || fail "$program.1.gz is no manual page of $program"

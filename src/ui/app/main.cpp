@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CZarvoDoc.h"
-#include "QtProfileSettings.h"
+#include "app/QtProfileSettings.h"
 #include "app/CMainFrame.h"
 #include "app/CZarvoApp.h"
 #include "app/QtEditorDialogs.h"

@@ -1,4 +1,4 @@
-#include "QtProfileSettings.h"
+#include "app/QtProfileSettings.h"
 
 #include <QSettings>
 #include <QString>
