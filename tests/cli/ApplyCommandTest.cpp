@@ -220,7 +220,7 @@ TEST_F(ApplyCommandTest, AKeyboardThatCannotBeReadFailsAndIsNeverWritten) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "KEYBOARD" + std::string(simulator.HidPath().size() + 2 - 8, ' ') + "  RESULT     MESSAGE\n" +
                             simulator.HidPath() + "#2  failed     not written: Data Read Error, Count=0\n");
-  EXPECT_FALSE(Exists(folder / "backups" + "/SIM0002.tpl"));
+  EXPECT_FALSE(Exists(folder / "backups/SIM0002.tpl"));
   EXPECT_EQ(StoppedCounts(),
             "stopped after 0 package read attempts, 0 package write attempts, 0 completed writes\n"
             "zarvo-kbsim: keyboard 2 stopped after 10 package read attempts, 0 package write attempts, 0 completed "
