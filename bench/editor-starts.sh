@@ -12,7 +12,6 @@ out=$(realpath -m "$3")
 port=${4:-ps2}
 mkdir -p "$out"
 editor=$build/src/ui/Zarvo
-. scripts/kbsim-session.sh
 . tests/ui/app/editor-session.sh
 start_xvfb
 start_kbsim "$build/src/sim/zarvo-kbsim"

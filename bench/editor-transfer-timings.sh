@@ -17,7 +17,6 @@ cli=$(realpath "$build/src/cli/zarvo-cli")
 for program in "$editor" "$kbsim" "$cli"; do
   [ -x "$program" ] || { echo "missing $program; build first" >&2; exit 1; }
 done
-. scripts/kbsim-session.sh
 . tests/ui/app/editor-session.sh
 start_xvfb
 start_kbsim "$kbsim"

@@ -6,7 +6,8 @@
 //
 //   ZARVO_KBSIM=build/plain/src/sim/zarvo-kbsim ZARVO_HARNESS_DIR=build/web/tests/web/hid \
 //     node bench/web/webhid-transfer.mjs [ROUNDS]
-import { openPage, servePage, startBridge, startBrowser, startSimulator, testFolder } from '../../tests/web/hid/browser.mjs';
+import { freePort, launchBrowser, serveSite } from '../../tests/web/browser.mjs';
+import { openPage, startBridge, startSimulator, testFolder } from '../../tests/web/hid/browser.mjs';
 
 const rounds = Number(process.argv[2] || 1);
 const floors = { '#write': 16000, '#read': 12800 };
@@ -39,13 +40,15 @@ async function measure(page, button) {
   }, start);
 }
 
+let server;
+let browser;
 try {
   const folder = testFolder(session);
   const sim = await startSimulator(session, folder);
   const bridgeUrl = await startBridge(session, sim.socket);
-  const url = await servePage(session, process.env.ZARVO_HARNESS_DIR);
-  const browser = await startBrowser(session, folder);
-  const page = await openPage(browser, url, { bridgeUrl, granted: [1] });
+  server = await serveSite(await freePort(), process.env.ZARVO_HARNESS_DIR);
+  browser = await launchBrowser();
+  const page = await openPage(session, browser, server.url, { bridgeUrl, granted: [1] });
   await page.evaluate(() => window.harness.ready);
   for (let round = 1; round <= rounds; ++round) {
     for (const button of ['#write', '#read']) {
@@ -59,4 +62,6 @@ try {
   }
 } finally {
   for (const step of steps.reverse()) await step();
+  await browser?.close();
+  server?.stop();
 }

@@ -16,13 +16,13 @@ namespace {
 using clitest::Exists;
 using clitest::SoundTemplate;
 using clitest::RunResult;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 using Json = nlohmann::json;
 
 
 class ApplyCommandTest : public ::testing::Test {
  protected:
-  ApplyCommandTest() { WriteFile(templatePath, SoundTemplate()); }
+  ApplyCommandTest() { WriteBytes(templatePath, SoundTemplate()); }
 
   RunResult Cli(const std::vector<std::string>& args) {
     clitest::RunOptions options;
@@ -37,9 +37,9 @@ class ApplyCommandTest : public ::testing::Test {
     return at == std::string::npos ? log : log.substr(at);
   }
 
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
   clitest::Simulator simulator{folder};
-  const std::string templatePath = folder.At("template.tpl");
+  const std::string templatePath = folder / "template.tpl";
 };
 
 TEST_F(ApplyCommandTest, UsageThatCannotWorkExitsWithTwoAndTouchesNoKeyboard) {
@@ -68,9 +68,9 @@ TEST_F(ApplyCommandTest, UsageThatCannotWorkExitsWithTwoAndTouchesNoKeyboard) {
 TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnswer) {
   std::string damaged = SoundTemplate();
   damaged[2047] = 0;  // signature broken
-  WriteFile(folder.At("damaged.tpl"), damaged);
-  WriteFile(folder.At("short.tpl"), "short");
-  WriteFile(folder.At("not-a-folder"), "a file");
+  WriteBytes(folder / "damaged.tpl", damaged);
+  WriteBytes(folder / "short.tpl", "short");
+  WriteBytes(folder / "not-a-folder", "a file");
   ASSERT_TRUE(simulator.Start({"--usb-devices", "2"}));
   struct Case {
     std::vector<std::string> args;
@@ -78,17 +78,17 @@ TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnsw
     std::string err;      // a line standard error has
   };
   const Case cases[] = {
-      {{"apply", folder.At("damaged.tpl"), "--all", "--json"},
+      {{"apply", folder / "damaged.tpl", "--all", "--json"},
        "the template fails the template checks; nothing written",
        "zarvo-cli apply: nothing written; give --force to apply this template anyway\n"},
-      {{"apply", folder.At("short.tpl"), "--port", "usb", "--json"},
-       "cannot use the template " + folder.At("short.tpl"), "Unexpected file format.\n"},
-      {{"apply", folder.At("missing.tpl"), "--port", "ps2", "--json"},
-       "cannot use the template " + folder.At("missing.tpl"), "cannot open " + folder.At("missing.tpl")},
-      {{"apply", templatePath, "--all", "--backup", folder.At("not-a-folder"), "--json"},
-       "cannot use the backup folder " + folder.At("not-a-folder") + ": Not a directory",
+      {{"apply", folder / "short.tpl", "--port", "usb", "--json"},
+       "cannot use the template " + folder / "short.tpl", "Unexpected file format.\n"},
+      {{"apply", folder / "missing.tpl", "--port", "ps2", "--json"},
+       "cannot use the template " + folder / "missing.tpl", "cannot open " + folder / "missing.tpl"},
+      {{"apply", templatePath, "--all", "--backup", folder / "not-a-folder", "--json"},
+       "cannot use the backup folder " + folder / "not-a-folder" + ": Not a directory",
        "cannot use the backup folder"},
-      {{"apply", templatePath, "--port", "usb", "--device", folder.At("no-keyboard"), "--json"},
+      {{"apply", templatePath, "--port", "usb", "--device", folder / "no-keyboard", "--json"},
        "There is no TQ series keyboard connected!", "There is no TQ series keyboard connected!\n"},
   };
   for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(ApplyCommandTest, WhatStopsTheRunBeforeAnyKeyboardIsAFailureWithAJsonAnsw
     EXPECT_EQ(Json::parse(result.out, nullptr, false), expected) << result.out;
   }
   // Without --json standard output stays empty.
-  const RunResult plain = Cli({"apply", folder.At("damaged.tpl"), "--all"});
+  const RunResult plain = Cli({"apply", folder / "damaged.tpl", "--all"});
   EXPECT_EQ(plain.exitCode, 1);
   EXPECT_EQ(plain.out, "");
   EXPECT_EQ(StoppedCounts(),
@@ -114,9 +114,9 @@ TEST_F(ApplyCommandTest, CheckFindsABackupFolderARunCouldNotUseAndMakesNone) {
   // No keyboard on the port: a run that gets past the folder fails on the keyboard's row within a second, one that
   // does not fails before any keyboard, with the folder's message at the top.
   ASSERT_TRUE(simulator.Start({"--no-keyboard"}));
-  WriteFile(folder.At("a-file"), "not a folder");
-  clitest::TestFolder existing;
-  clitest::TestFolder shared;
+  WriteBytes(folder / "a-file", "not a folder");
+  clitest::TempFolder existing;
+  clitest::TempFolder shared;
   ASSERT_EQ(::chmod(shared.Path().c_str(), 0777), 0);  // others may write, no sticky bit
   struct Case {
     const char* what;
@@ -124,17 +124,17 @@ TEST_F(ApplyCommandTest, CheckFindsABackupFolderARunCouldNotUseAndMakesNone) {
     std::string refusal;  // empty: the folder is fit, the keyboard is tried
   };
   const Case cases[] = {
-      {"a file in its place", folder.At("a-file"),
-       "cannot use the backup folder " + folder.At("a-file") + ": Not a directory"},
-      {"the folder above it is missing", folder.At("var/lib/zarvo/backups"),
-       "cannot use the backup folder " + folder.At("var/lib/zarvo/backups") + ": No such file or directory"},
-      {"below a file", folder.At("a-file/backups"),
-       "cannot use the backup folder " + folder.At("a-file/backups") + ": Not a directory"},
+      {"a file in its place", folder / "a-file",
+       "cannot use the backup folder " + folder / "a-file" + ": Not a directory"},
+      {"the folder above it is missing", folder / "var/lib/zarvo/backups",
+       "cannot use the backup folder " + folder / "var/lib/zarvo/backups" + ": No such file or directory"},
+      {"below a file", folder / "a-file/backups",
+       "cannot use the backup folder " + folder / "a-file/backups" + ": Not a directory"},
       {"others may write in it", shared.Path(),
        "cannot use the backup folder " + shared.Path() + ": other users may write in it (and it has no sticky bit)"},
       {"a folder that is there", existing.Path(), ""},
-      {"a folder a run would make", folder.At("new-backups"), ""},
-      {"the same, with a slash at the end", folder.At("new-backups") + "/", ""},
+      {"a folder a run would make", folder / "new-backups", ""},
+      {"the same, with a slash at the end", folder / "new-backups" + "/", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,8 +153,8 @@ TEST_F(ApplyCommandTest, CheckFindsABackupFolderARunCouldNotUseAndMakesNone) {
       if (!c.refusal.empty()) {
         EXPECT_EQ(result.err, "zarvo-cli apply: " + c.refusal + "\n");
       }
-      EXPECT_FALSE(Exists(folder.At("new-backups")));
-      EXPECT_FALSE(Exists(folder.At("var")));
+      EXPECT_FALSE(Exists(folder / "new-backups"));
+      EXPECT_FALSE(Exists(folder / "var"));
     }
   }
   // Nothing of a run was left behind: no probe file in the folder that is there.
@@ -198,7 +198,7 @@ TEST_F(ApplyCommandTest, AKeyboardThatCannotBeReadFailsAndIsNeverWritten) {
   // Keyboard 2 of two refuses every read of package 0; keyboard 1 is unplugged after package 2, during its read.
   ASSERT_TRUE(simulator.Start({"--usb-devices", "2", "--fault-device", "2", "--fail-package", "0"}));
   RunResult result = Cli({"apply", templatePath, "--port", "usb", "--device", simulator.HidPath() + "#2", "--json",
-                          "--backup", folder.At("backups")});
+                          "--backup", folder / "backups"});
   EXPECT_EQ(result.exitCode, 1) << result.err;
   Json run = Json::parse(result.out, nullptr, false);
   ASSERT_TRUE(run.is_object()) << result.out;
@@ -220,7 +220,7 @@ TEST_F(ApplyCommandTest, AKeyboardThatCannotBeReadFailsAndIsNeverWritten) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "KEYBOARD" + std::string(simulator.HidPath().size() + 2 - 8, ' ') + "  RESULT     MESSAGE\n" +
                             simulator.HidPath() + "#2  failed     not written: Data Read Error, Count=0\n");
-  EXPECT_FALSE(Exists(folder.At("backups") + "/SIM0002.tpl"));
+  EXPECT_FALSE(Exists(folder / "backups/SIM0002.tpl"));
   EXPECT_EQ(StoppedCounts(),
             "stopped after 0 package read attempts, 0 package write attempts, 0 completed writes\n"
             "zarvo-kbsim: keyboard 2 stopped after 10 package read attempts, 0 package write attempts, 0 completed "

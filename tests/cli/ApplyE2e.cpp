@@ -21,15 +21,15 @@ namespace {
 
 using clitest::Exists;
 using clitest::KeyAreaTemplate;
-using clitest::ReadFile;
+using clitest::ReadBytes;
 using clitest::RunResult;
 using clitest::SoundTemplate;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 using Json = nlohmann::json;
 
 struct ApplyBench : clitest::Bench {
   // What the host asked of each keyboard so far, as zarvo-kbsim --counts keeps it.
-  std::string Counts() const { return ReadFile(folder.At("counts")); }
+  std::string Counts() const { return ReadBytes(folder / "counts"); }
   RunResult Apply(std::vector<std::string> args) const {
     args.insert(args.begin(), "apply");
     return clitest::RunCli(args, Options());
@@ -78,48 +78,48 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
 
   // Bench A: keyboard 1 holds the template already, 2 differs, 3 cannot be read. Check, apply, apply again.
   ApplyBench a;
-  WriteFile(a.folder.At("previous.tpl"), previous);
-  WriteFile(a.folder.At("next.tpl"), next);
+  WriteBytes(a.folder / "previous.tpl", previous);
+  WriteBytes(a.folder / "next.tpl", next);
   // Every key of the two differs, and the bytes after the 176th key.
-  const Json changed = DiffOf(a.folder.At("previous.tpl"), a.folder.At("next.tpl"));
+  const Json changed = DiffOf(a.folder / "previous.tpl", a.folder / "next.tpl");
   ASSERT_EQ(changed["keys"].size(), 175u) << changed;
-  ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder.At("previous.tpl"), "--image-of",
-                                 "1=" + a.folder.At("next.tpl"), "--fault-device", "3", "--fail-package", "3",
-                                 "--counts", a.folder.At("counts")}));
-  const std::string backups = a.folder.At("backups");
+  ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder / "previous.tpl", "--image-of",
+                                 "1=" + a.folder / "next.tpl", "--fault-device", "3", "--fail-package", "3",
+                                 "--counts", a.folder / "counts"}));
+  const std::string backups = a.folder / "backups";
   auto benchA = std::async(std::launch::async, [&] {
     std::vector<RunResult> runs;
-    runs.push_back(a.Apply({a.folder.At("next.tpl"), "--all", "--check", "--json"}));
-    runs.push_back(a.Apply({a.folder.At("next.tpl"), "--all", "--json", "--backup", backups}));
-    runs.push_back(a.Apply({a.folder.At("next.tpl"), "--all", "--json", "--backup", backups}));
+    runs.push_back(a.Apply({a.folder / "next.tpl", "--all", "--check", "--json"}));
+    runs.push_back(a.Apply({a.folder / "next.tpl", "--all", "--json", "--backup", backups}));
+    runs.push_back(a.Apply({a.folder / "next.tpl", "--all", "--json", "--backup", backups}));
     return runs;
   });
 
   // Bench B: keyboard 2 is pulled out during the first read; the next run finds only keyboard 1.
   ApplyBench b;
-  WriteFile(b.folder.At("previous.tpl"), previous);
-  WriteFile(b.folder.At("next.tpl"), next);
-  ASSERT_TRUE(b.simulator.Start({"--usb-devices", "2", "--image", b.folder.At("previous.tpl"), "--fault-device", "2",
-                                 "--unplug-after", "20", "--counts", b.folder.At("counts")}));
+  WriteBytes(b.folder / "previous.tpl", previous);
+  WriteBytes(b.folder / "next.tpl", next);
+  ASSERT_TRUE(b.simulator.Start({"--usb-devices", "2", "--image", b.folder / "previous.tpl", "--fault-device", "2",
+                                 "--unplug-after", "20", "--counts", b.folder / "counts"}));
   auto benchB = std::async(std::launch::async, [&] {
     std::vector<RunResult> runs;
-    runs.push_back(b.Apply({b.folder.At("next.tpl"), "--all"}));
-    runs.push_back(b.Apply({b.folder.At("next.tpl"), "--all", "--check"}));
+    runs.push_back(b.Apply({b.folder / "next.tpl", "--all"}));
+    runs.push_back(b.Apply({b.folder / "next.tpl", "--all", "--check"}));
     return runs;
   });
 
   // Bench C: the keyboard on the PS/2 port. Check, apply, check.
   ApplyBench c;
-  WriteFile(c.folder.At("previous.tpl"), previous);
-  WriteFile(c.folder.At("next.tpl"), next);
-  ASSERT_TRUE(c.simulator.Start({"--image", c.folder.At("previous.tpl"), "--counts", c.folder.At("counts")}));
+  WriteBytes(c.folder / "previous.tpl", previous);
+  WriteBytes(c.folder / "next.tpl", next);
+  ASSERT_TRUE(c.simulator.Start({"--image", c.folder / "previous.tpl", "--counts", c.folder / "counts"}));
   std::vector<RunResult> ps2;
   std::vector<std::string> ps2Counts;
-  ps2.push_back(c.Apply({c.folder.At("next.tpl"), "--port", "ps2", "--check"}));
+  ps2.push_back(c.Apply({c.folder / "next.tpl", "--port", "ps2", "--check"}));
   ps2Counts.push_back(c.Counts());
-  ps2.push_back(c.Apply({c.folder.At("next.tpl"), "--port", "ps2", "--json"}));
+  ps2.push_back(c.Apply({c.folder / "next.tpl", "--port", "ps2", "--json"}));
   ps2Counts.push_back(c.Counts());
-  ps2.push_back(c.Apply({c.folder.At("next.tpl"), "--port", "ps2", "--json", "--check"}));
+  ps2.push_back(c.Apply({c.folder / "next.tpl", "--port", "ps2", "--json", "--check"}));
   ps2Counts.push_back(c.Counts());
 
   EXPECT_EQ(ps2[0].exitCode, 4) << ps2[0].err;
@@ -131,7 +131,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(run["failed"], false);
   EXPECT_EQ(Keyboards(run, changed), (std::vector<Json>{{{"path", "PS/2"}, {"serial_number", nullptr}, {"status", "written"},
                                                 {"message", "175 keys, 39 other bytes differed"}, {"backup", nullptr}}}));
-  EXPECT_EQ(ReadFile(c.simulator.SavedPath()), next);
+  EXPECT_EQ(ReadBytes(c.simulator.SavedPath()), next);
   EXPECT_EQ(ps2Counts[1], "zarvo-kbsim: 192 package read attempts, 64 package write attempts, 1 completed writes\n");
   EXPECT_EQ(ps2[2].exitCode, 0) << ps2[2].err;
   run = Json::parse(ps2[2].out, nullptr, false);
@@ -158,7 +158,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(run["changed"], true);
   EXPECT_EQ(run["failed"], true);
   EXPECT_EQ(run["check"], false);
-  EXPECT_EQ(run["template"], a.folder.At("next.tpl"));
+  EXPECT_EQ(run["template"], a.folder / "next.tpl");
   EXPECT_EQ(Keyboards(run, changed),
             (std::vector<Json>{
                 Entry(a.Keyboard(1), "SIM0001", "unchanged", ""),
@@ -166,7 +166,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
                       "175 keys, 39 other bytes differed; backup in " + backups + "/SIM0002.tpl", backups + "/SIM0002.tpl"),
                 Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
             }));
-  EXPECT_EQ(ReadFile(backups + "/SIM0002.tpl"), previous);
+  EXPECT_EQ(ReadBytes(backups + "/SIM0002.tpl"), previous);
   struct stat backup{};
   ASSERT_EQ(::stat((backups + "/SIM0002.tpl").c_str(), &backup), 0);
   EXPECT_EQ(backup.st_mode & 0777, 0600u);
@@ -180,7 +180,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
                                 Entry(a.Keyboard(3), "SIM0003", "failed", "not written: Data Read Error, Count=3"),
                             }));
   EXPECT_FALSE(Exists(a.Memory(1)));
-  EXPECT_EQ(ReadFile(a.Memory(2)), next);
+  EXPECT_EQ(ReadBytes(a.Memory(2)), next);
   EXPECT_FALSE(Exists(a.Memory(3)));
   EXPECT_FALSE(Exists(backups + "/SIM0001.tpl"));
   EXPECT_FALSE(Exists(backups + "/SIM0002+2.tpl"));
@@ -201,7 +201,7 @@ TEST(ApplyE2e, OnlyKeyboardsThatDifferAreWrittenAndASecondRunWritesNothing) {
   EXPECT_EQ(runsB[1].exitCode, 0) << runsB[1].err;
   EXPECT_EQ(runsB[1].out, "KEYBOARD" + std::string(b.Keyboard(1).size() - 8, ' ') + "  RESULT     MESSAGE\n" +
                               b.Keyboard(1) + "  unchanged\n");
-  EXPECT_EQ(ReadFile(b.Memory(1)), next);
+  EXPECT_EQ(ReadBytes(b.Memory(1)), next);
   EXPECT_FALSE(Exists(b.Memory(2)));
 }
 
@@ -213,9 +213,9 @@ TEST(ApplyE2e, EachKeyboardSaysWhatItHeldUnlikeTheTemplateFromTheOneReadItNeeded
   next[0] = 'A';
   next[2042] = 5;
   next[2023] = 7;
-  WriteFile(bench.folder.At("previous.tpl"), SoundTemplate());
-  WriteFile(bench.folder.At("next.tpl"), next);
-  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("previous.tpl"), "--counts", bench.folder.At("counts")}));
+  WriteBytes(bench.folder / "previous.tpl", SoundTemplate());
+  WriteBytes(bench.folder / "next.tpl", next);
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder / "previous.tpl", "--counts", bench.folder / "counts"}));
   const auto diff = [](const Json& name) {
     return Json{{"same", false},
                 {"keys", {{{"key", 121}, {"name", name}, {"old", ""}, {"new", "A"}}}},
@@ -224,7 +224,7 @@ TEST(ApplyE2e, EachKeyboardSaysWhatItHeldUnlikeTheTemplateFromTheOneReadItNeeded
   };
 
   // --model names the keys: the MV110 has no key 121.
-  RunResult result = bench.Apply({bench.folder.At("next.tpl"), "--port", "ps2", "--check", "--json", "--model", "MV110"});
+  RunResult result = bench.Apply({bench.folder / "next.tpl", "--port", "ps2", "--check", "--json", "--model", "MV110"});
   EXPECT_EQ(result.exitCode, 4) << result.err;
   Json run = Json::parse(result.out, nullptr, false);
   ASSERT_EQ(run["keyboards"].size(), 1u) << result.out;
@@ -233,18 +233,18 @@ TEST(ApplyE2e, EachKeyboardSaysWhatItHeldUnlikeTheTemplateFromTheOneReadItNeeded
   EXPECT_EQ(run["keyboards"][0]["diff"], diff(nullptr));
   EXPECT_EQ(bench.Counts(), "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
 
-  result = bench.Apply({bench.folder.At("next.tpl"), "--port", "ps2", "--json"});
+  result = bench.Apply({bench.folder / "next.tpl", "--port", "ps2", "--json"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   run = Json::parse(result.out, nullptr, false);
   ASSERT_EQ(run["keyboards"].size(), 1u) << result.out;
   EXPECT_EQ(run["keyboards"][0]["status"], "written");
   EXPECT_EQ(run["keyboards"][0]["message"], "1 key, 1 setting, 1 other byte differed");
   EXPECT_EQ(run["keyboards"][0]["diff"], diff("K24"));
-  EXPECT_EQ(ReadFile(bench.simulator.SavedPath()), next);
+  EXPECT_EQ(ReadBytes(bench.simulator.SavedPath()), next);
   // One read for the comparison, the write and its read-back: nothing read for saying what differed.
   EXPECT_EQ(bench.Counts(), "zarvo-kbsim: 192 package read attempts, 64 package write attempts, 1 completed writes\n");
 
-  result = bench.Apply({bench.folder.At("next.tpl"), "--port", "ps2"});
+  result = bench.Apply({bench.folder / "next.tpl", "--port", "ps2"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "KEYBOARD  RESULT     MESSAGE\nPS/2      unchanged\n");
 }
@@ -265,16 +265,16 @@ bool FirstPackageAsked(const ApplyBench& bench) {
 TEST(ApplyE2e, ASecondProcessIsRefusedTheKeyboardThatARunHolds) {
   ApplyBench bench;
   const std::string original = KeyAreaTemplate(7);
-  WriteFile(bench.folder.At("original.tpl"), original);
-  WriteFile(bench.folder.At("first.tpl"), KeyAreaTemplate(13));
-  WriteFile(bench.folder.At("second.tpl"), KeyAreaTemplate(17));
-  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("original.tpl"), "--counts", bench.folder.At("counts")}));
-  const std::string backups = bench.folder.At("bk");
+  WriteBytes(bench.folder / "original.tpl", original);
+  WriteBytes(bench.folder / "first.tpl", KeyAreaTemplate(13));
+  WriteBytes(bench.folder / "second.tpl", KeyAreaTemplate(17));
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder / "original.tpl", "--counts", bench.folder / "counts"}));
+  const std::string backups = bench.folder / "bk";
   auto first = std::async(std::launch::async, [&] {
-    return bench.Apply({bench.folder.At("first.tpl"), "--all", "--backup", backups, "--json"});
+    return bench.Apply({bench.folder / "first.tpl", "--all", "--backup", backups, "--json"});
   });
   ASSERT_TRUE(FirstPackageAsked(bench)) << bench.Counts();
-  const RunResult second = bench.Apply({bench.folder.At("second.tpl"), "--all", "--backup", backups, "--json"});
+  const RunResult second = bench.Apply({bench.folder / "second.tpl", "--all", "--backup", backups, "--json"});
   const std::string countsMeanwhile = bench.Counts();
   const RunResult firstRun = first.get();
 
@@ -292,8 +292,8 @@ TEST(ApplyE2e, ASecondProcessIsRefusedTheKeyboardThatARunHolds) {
   ASSERT_EQ(run["keyboards"].size(), 1u) << firstRun.out;
   EXPECT_EQ(run["keyboards"][0]["status"], "written");
   EXPECT_EQ(run["keyboards"][0]["backup"], backups + "/SIM0001.tpl");
-  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
-  EXPECT_EQ(ReadFile(bench.simulator.SavedPath()), KeyAreaTemplate(13));
+  EXPECT_EQ(ReadBytes(backups + "/SIM0001.tpl"), original);
+  EXPECT_EQ(ReadBytes(bench.simulator.SavedPath()), KeyAreaTemplate(13));
   EXPECT_EQ(bench.Counts(), "zarvo-kbsim: 128 package read attempts, 64 package write attempts, 1 completed writes\n");
 }
 
@@ -301,10 +301,10 @@ TEST(ApplyE2e, ASecondProcessIsRefusedTheKeyboardThatARunHolds) {
 // take the till for untouched.
 TEST(ApplyE2e, AWriteThatFailedPartWayHasChangedTheKeyboard) {
   ApplyBench bench;
-  WriteFile(bench.folder.At("original.tpl"), KeyAreaTemplate(7));
-  WriteFile(bench.folder.At("next.tpl"), KeyAreaTemplate(13));
-  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("original.tpl"), "--no-ack", "40"}));
-  const RunResult result = bench.Apply({bench.folder.At("next.tpl"), "--all", "--json"});
+  WriteBytes(bench.folder / "original.tpl", KeyAreaTemplate(7));
+  WriteBytes(bench.folder / "next.tpl", KeyAreaTemplate(13));
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder / "original.tpl", "--no-ack", "40"}));
+  const RunResult result = bench.Apply({bench.folder / "next.tpl", "--all", "--json"});
   EXPECT_EQ(result.exitCode, 1) << result.err;
   const Json run = Json::parse(result.out, nullptr, false);
   EXPECT_EQ(run["changed"], true);
@@ -322,35 +322,35 @@ TEST(ApplyE2e, RerunsAfterAKilledOrInterruptedWriteKeepTheRealBackup) {
   ApplyBench bench;
   const std::string original = KeyAreaTemplate(7);
   const std::string next = KeyAreaTemplate(13);
-  WriteFile(bench.folder.At("original.tpl"), original);
-  WriteFile(bench.folder.At("next.tpl"), next);
-  const std::string counts = bench.folder.At("counts");
-  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder.At("original.tpl"), "--counts", counts}));
-  const std::string backups = bench.folder.At("bk");
-  const std::vector<std::string> args{"apply", bench.folder.At("next.tpl"), "--all", "--backup", backups, "--json"};
+  WriteBytes(bench.folder / "original.tpl", original);
+  WriteBytes(bench.folder / "next.tpl", next);
+  const std::string counts = bench.folder / "counts";
+  ASSERT_TRUE(bench.simulator.Start({"--image", bench.folder / "original.tpl", "--counts", counts}));
+  const std::string backups = bench.folder / "bk";
+  const std::vector<std::string> args{"apply", bench.folder / "next.tpl", "--all", "--backup", backups, "--json"};
   // Stopped once the write is this many package attempts further than before.
   const auto stopDuringTheWrite = [&](int signal, int writesBefore) {
     clitest::Background run(bench.folder, ZARVO_CLI_PATH, args, bench.Options());
     EXPECT_TRUE(clitest::WaitFor(
-        [&] { return clitest::CountOf(ReadFile(counts), "package write attempts") >= writesBefore + 20; }, 60))
-        << ReadFile(counts);
+        [&] { return clitest::CountOf(ReadBytes(counts), "package write attempts") >= writesBefore + 20; }, 60))
+        << ReadBytes(counts);
     run.Signal(signal);
     return run.Wait();
   };
 
   const RunResult killed = stopDuringTheWrite(SIGKILL, 0);
   EXPECT_EQ(killed.exitCode, -1);
-  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_EQ(ReadBytes(backups + "/SIM0001.tpl"), original);
   EXPECT_TRUE(Exists(backups + "/SIM0001.tpl.writing"));
 
-  const int writesBefore = clitest::CountOf(ReadFile(counts), "package write attempts");
+  const int writesBefore = clitest::CountOf(ReadBytes(counts), "package write attempts");
   const RunResult interrupted = stopDuringTheWrite(SIGINT, writesBefore);
   EXPECT_EQ(interrupted.exitCode, 130) << interrupted.err;
   Json run = Json::parse(interrupted.out, nullptr, false);
   EXPECT_EQ(run["changed"], true);
   EXPECT_EQ(run["failed"], true);
   ASSERT_EQ(run["keyboards"].size(), 1u) << interrupted.out;
-  const int packages = clitest::CountOf(ReadFile(counts), "package write attempts") - writesBefore;
+  const int packages = clitest::CountOf(ReadBytes(counts), "package write attempts") - writesBefore;
   EXPECT_EQ(run["keyboards"][0]["message"],
             "interrupted after package " + std::to_string(packages) +
                 " of 64: the keyboard holds part of the new template; write it again; backup in " + backups +
@@ -358,7 +358,7 @@ TEST(ApplyE2e, RerunsAfterAKilledOrInterruptedWriteKeepTheRealBackup) {
   EXPECT_EQ(run["keyboards"][0]["backup"], backups + "/SIM0001.tpl");
   EXPECT_FALSE(Exists(backups + "/SIM0001+2.tpl"));
 
-  const RunResult completed = bench.Apply({bench.folder.At("next.tpl"), "--all", "--backup", backups, "--json"});
+  const RunResult completed = bench.Apply({bench.folder / "next.tpl", "--all", "--backup", backups, "--json"});
   EXPECT_EQ(completed.exitCode, 0) << completed.err;
   run = Json::parse(completed.out, nullptr, false);
   ASSERT_EQ(run["keyboards"].size(), 1u) << completed.out;
@@ -366,8 +366,8 @@ TEST(ApplyE2e, RerunsAfterAKilledOrInterruptedWriteKeepTheRealBackup) {
   EXPECT_EQ(run["keyboards"][0]["backup"], backups + "/SIM0001.tpl");
   EXPECT_FALSE(Exists(backups + "/SIM0001+2.tpl"));
   EXPECT_FALSE(Exists(backups + "/SIM0001.tpl.writing"));
-  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
-  EXPECT_EQ(ReadFile(bench.simulator.SavedPath()), next);
+  EXPECT_EQ(ReadBytes(backups + "/SIM0001.tpl"), original);
+  EXPECT_EQ(ReadBytes(bench.simulator.SavedPath()), next);
 }
 
 }  // namespace

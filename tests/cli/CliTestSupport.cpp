@@ -73,42 +73,6 @@ void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONB
 
 }  // namespace
 
-TestFolder::TestFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-cli-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) != nullptr) {
-    path_ = pattern;
-  } else {
-    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-  }
-}
-
-TestFolder::~TestFolder() {
-  if (path_.empty()) return;
-  // A test may have taken permissions away to make a place unwritable; give them back so everything goes.
-  std::error_code ignored;
-  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    }
-  }
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                               ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  EXPECT_TRUE(out.good()) << "could not write " << path;
-}
-
 bool Exists(const std::string& path) {
   struct stat info{};
   return ::lstat(path.c_str(), &info) == 0;
@@ -219,10 +183,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return result;
 }
 
-Background::Background(const TestFolder& folder, const std::string& program, const std::vector<std::string>& args,
+Background::Background(const TempFolder& folder, const std::string& program, const std::vector<std::string>& args,
                        const RunOptions& options) {
   static int started = 0;
-  const std::string stem = folder.At("background-" + std::to_string(++started));
+  const std::string stem = folder / ("background-" + std::to_string(++started));
   outPath_ = stem + ".out";
   errPath_ = stem + ".err";
   posix_spawn_file_actions_t actions;
@@ -275,8 +239,8 @@ RunResult Background::Wait() {
   }
   pid_ = -1;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(outPath_);
-  result.err = ReadFile(errPath_);
+  result.out = ReadBytes(outPath_);
+  result.err = ReadBytes(errPath_);
   return result;
 }
 
@@ -301,11 +265,11 @@ RunResult RunCli(const std::vector<std::string>& args, const RunOptions& options
 }
 
 #ifdef ZARVO_KBSIM_PATH
-Simulator::Simulator(const TestFolder& folder)
-    : hidPath_(folder.At("hid")),
-      kbportPath_(folder.At("kbport")),
-      savedPath_(folder.At("saved.bin")),
-      errPath_(folder.At("kbsim.log")) {}
+Simulator::Simulator(const TempFolder& folder)
+    : hidPath_(folder / "hid"),
+      kbportPath_(folder / "kbport"),
+      savedPath_(folder / "saved.bin"),
+      errPath_(folder / "kbsim.log") {}
 
 Simulator::~Simulator() { Stop(); }
 
@@ -331,13 +295,13 @@ bool Simulator::Start(const std::vector<std::string>& options) {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      ADD_FAILURE() << "zarvo-kbsim " << Joined(options) << " ended at start:\n" << ReadFile(errPath_);
+      ADD_FAILURE() << "zarvo-kbsim " << Joined(options) << " ended at start:\n" << ReadBytes(errPath_);
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (!(Exists(hidPath_) && Exists(kbportPath_))) {
-    ADD_FAILURE() << "zarvo-kbsim " << Joined(options) << " did not serve:\n" << ReadFile(errPath_);
+    ADD_FAILURE() << "zarvo-kbsim " << Joined(options) << " did not serve:\n" << ReadBytes(errPath_);
     Stop();
     return false;
   }

@@ -8,25 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace zarvo::clitest {
 
-// A fresh folder made with mkdtemp, removed with everything in it when the test ends.
-class TestFolder {
- public:
-  TestFolder();
-  ~TestFolder();
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
+// The tests' shared folder and file helpers, under the names the command line's tests use.
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
 
-  const std::string& Path() const { return path_; }
-  std::string At(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 // True for anything at the path, a dangling symbolic link or a socket included.
 bool Exists(const std::string& path);
 
@@ -52,7 +42,7 @@ RunResult RunCli(const std::vector<std::string>& args, const RunOptions& options
 // output goes to files in `folder`; standard input is empty. Killed when it goes unless Wait() saw it end.
 class Background {
  public:
-  Background(const TestFolder& folder, const std::string& program, const std::vector<std::string>& args,
+  Background(const TempFolder& folder, const std::string& program, const std::vector<std::string>& args,
              const RunOptions& options = {});
   ~Background();
   Background(const Background&) = delete;
@@ -85,7 +75,7 @@ std::string KeyAreaTemplate(int step);
 // zarvo-kbsim serving both links on sockets in the given folder.
 class Simulator {
  public:
-  explicit Simulator(const TestFolder& folder);
+  explicit Simulator(const TempFolder& folder);
   ~Simulator();
   Simulator(const Simulator&) = delete;
   Simulator& operator=(const Simulator&) = delete;
@@ -99,7 +89,7 @@ class Simulator {
   // The environment that points zarvo-cli at this simulator, for RunOptions::environment.
   std::vector<std::string> Environment() const;
   // What zarvo-kbsim printed so far; after Stop() it ends with what the host asked for.
-  std::string Log() const { return ReadFile(errPath_); }
+  std::string Log() const { return ReadBytes(errPath_); }
   // Where the simulator writes its memory after each completed write transfer.
   const std::string& SavedPath() const { return savedPath_; }
   const std::string& HidPath() const { return hidPath_; }
@@ -112,7 +102,7 @@ class Simulator {
 
 // A bench of simulated USB keyboards (zarvo-kbsim --usb-devices) in a folder of its own.
 struct Bench {
-  TestFolder folder;
+  TempFolder folder;
   Simulator simulator{folder};
   // Runs zarvo-cli against this bench's simulator.
   RunOptions Options() const;

@@ -38,27 +38,12 @@ TEST(CliTestSupport, InputLargerThanAPipeGoesInWhileOutputComesOut) {
 }
 
 TEST(CliTestSupport, EnvironmentAndWorkingFolderAreThoseAsked) {
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
   RunOptions options;
   options.environment = {"HOME=" + folder.Path(), "ZARVO_TEST_EXTRA=x=y"};
   options.workingDirectory = folder.Path();
   const RunResult run = RunProgram("/bin/sh", {"-c", "printf '%s|%s|' \"$HOME\" \"$ZARVO_TEST_EXTRA\"; pwd -P"}, options);
   EXPECT_EQ(run.out, folder.Path() + "|x=y|" + std::filesystem::canonical(folder.Path()).string() + "\n");
-}
-
-TEST(CliTestSupport, TestFolderIsFreshAndGoesAwayWithItsContent) {
-  std::string path;
-  {
-    clitest::TestFolder first, second;
-    path = first.Path();
-    ASSERT_FALSE(path.empty());
-    EXPECT_NE(path, second.Path());
-    clitest::WriteFile(first.At("file"), "bytes");
-    EXPECT_EQ(clitest::ReadFile(first.At("file")), "bytes");
-    ASSERT_EQ(RunProgram("/bin/sh", {"-c", "mkdir -p \"$1/locked/inner\" && chmod 0 \"$1/locked\"", "sh", path}).exitCode,
-              0);
-  }
-  EXPECT_FALSE(clitest::Exists(path));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using clitest::RunResult;
 using clitest::SoundTemplate;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 using Json = nlohmann::json;
 
 // A TQ480 text template of empty keys, with [F2] on F1 (list position 78, key 15) when asked.
@@ -26,17 +26,17 @@ std::string TextTemplate(int rows, bool withF2) {
 class DiffCommandTest : public ::testing::Test {
  protected:
   DiffCommandTest() {
-    WriteFile(folder.At("old.tpl"), SoundTemplate());
+    WriteBytes(folder / "old.tpl", SoundTemplate());
     // Key 121 (the first one stored) gets "A", moving every later key's terminator; the delay goes from 2 to 5;
     // byte 2023, which no setting uses, from 00 to 07.
     std::string changed = SoundTemplate();
     changed[0] = 'A';
     changed[2042] = 5;
     changed[2023] = 7;
-    WriteFile(folder.At("new.tpl"), changed);
+    WriteBytes(folder / "new.tpl", changed);
   }
 
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
 };
 
 TEST_F(DiffCommandTest, ExitStatusSaysSameOrDifferentAndEachDifferenceHasItsLine) {
@@ -45,33 +45,33 @@ TEST_F(DiffCommandTest, ExitStatusSaysSameOrDifferentAndEachDifferenceHasItsLine
     int exitCode;
     std::string out;
   };
-  WriteFile(folder.At("empty.txt"), TextTemplate(124, false));
-  WriteFile(folder.At("f2.txt"), TextTemplate(124, true));
+  WriteBytes(folder / "empty.txt", TextTemplate(124, false));
+  WriteBytes(folder / "f2.txt", TextTemplate(124, true));
   const Case cases[] = {
-      {{"diff", folder.At("old.tpl"), folder.At("old.tpl")}, 0, ""},
-      {{"diff", folder.At("old.tpl"), folder.At("new.tpl")},
+      {{"diff", folder / "old.tpl", folder / "old.tpl"}, 0, ""},
+      {{"diff", folder / "old.tpl", folder / "new.tpl"},
        1,
        "key 121 (K24):  -> A\n"
        "setting keyboard.inter_character_delay: 2 -> 5\n"
        "bytes 2023: 00 -> 07\n"},
-      {{"diff", folder.At("new.tpl"), folder.At("old.tpl"), "--model", "2013"},
+      {{"diff", folder / "new.tpl", folder / "old.tpl", "--model", "2013"},
        1,
        "key 121 (K24): A -> \n"
        "setting keyboard.inter_character_delay: 5 -> 2\n"
        "bytes 2023: 07 -> 00\n"},
       // The MV110 has no key 121 and no card reader.
-      {{"diff", folder.At("old.tpl"), folder.At("new.tpl"), "--model", "MV110"},
+      {{"diff", folder / "old.tpl", folder / "new.tpl", "--model", "MV110"},
        1,
        "key 121 (no MV110 key):  -> A\n"
        "setting keyboard.inter_character_delay: 2 -> 5\n"
        "bytes 2023: 00 -> 07\n"},
-      {{"diff", folder.At("old.tpl"), folder.At("empty.txt")}, 0, "keys only: a text template holds no settings\n"},
-      {{"diff", folder.At("new.tpl"), folder.At("f2.txt")},
+      {{"diff", folder / "old.tpl", folder / "empty.txt"}, 0, "keys only: a text template holds no settings\n"},
+      {{"diff", folder / "new.tpl", folder / "f2.txt"},
        1,
        "keys only: a text template holds no settings\n"
        "key 15 (F1):  -> [F2]\n"
        "key 121 (K24): A -> \n"},
-      {{"diff", folder.At("f2.txt"), folder.At("empty.txt")},
+      {{"diff", folder / "f2.txt", folder / "empty.txt"},
        1,
        "keys only: a text template holds no settings\n"
        "key 15 (F1): [F2] -> \n"},
@@ -86,7 +86,7 @@ TEST_F(DiffCommandTest, ExitStatusSaysSameOrDifferentAndEachDifferenceHasItsLine
 }
 
 TEST_F(DiffCommandTest, JsonIsOneObjectOfTheSameDifferences) {
-  RunResult result = clitest::RunCli({"diff", folder.At("old.tpl"), folder.At("new.tpl"), "--json"});
+  RunResult result = clitest::RunCli({"diff", folder / "old.tpl", folder / "new.tpl", "--json"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(Json::parse(result.out, nullptr, false),
             Json::parse(R"({"same": false,
@@ -95,8 +95,8 @@ TEST_F(DiffCommandTest, JsonIsOneObjectOfTheSameDifferences) {
                             "bytes": [{"offset": 2023, "length": 1, "old": "00", "new": "07"}]})"))
       << result.out;
 
-  WriteFile(folder.At("f2.txt"), TextTemplate(124, true));
-  result = clitest::RunCli({"diff", folder.At("f2.txt"), folder.At("f2.txt"), "--json"});
+  WriteBytes(folder / "f2.txt", TextTemplate(124, true));
+  result = clitest::RunCli({"diff", folder / "f2.txt", folder / "f2.txt", "--json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(Json::parse(result.out, nullptr, false),
             Json::parse(R"({"same": true, "keys": [], "settings": null, "bytes": null})"))
@@ -104,23 +104,23 @@ TEST_F(DiffCommandTest, JsonIsOneObjectOfTheSameDifferences) {
 }
 
 TEST_F(DiffCommandTest, WhatCannotBeComparedIsStatusTwoWithAMessageAndNoOutput) {
-  WriteFile(folder.At("short.tpl"), SoundTemplate().substr(0, 2047));
-  WriteFile(folder.At("long.tpl"), SoundTemplate() + SoundTemplate());
-  WriteFile(folder.At("tq210.txt"), TextTemplate(122, false));
-  WriteFile(folder.At("unended.txt"), TextTemplate(124, false) + "last row without its line break");
-  const std::string old = folder.At("old.tpl");
+  WriteBytes(folder / "short.tpl", SoundTemplate().substr(0, 2047));
+  WriteBytes(folder / "long.tpl", SoundTemplate() + SoundTemplate());
+  WriteBytes(folder / "tq210.txt", TextTemplate(122, false));
+  WriteBytes(folder / "unended.txt", TextTemplate(124, false) + "last row without its line break");
+  const std::string old = folder / "old.tpl";
   struct Case {
     std::vector<std::string> args;
     std::string err;  // a line standard error holds
   };
   const Case cases[] = {
-      {{"diff", old, folder.At("short.tpl")}, "short.tpl holds 2047 bytes; a template file holds exactly 2048\n"},
-      {{"diff", folder.At("long.tpl"), old}, "long.tpl holds 4096 bytes; a template file holds exactly 2048\n"},
-      {{"diff", old, folder.At("tq210.txt")},
+      {{"diff", old, folder / "short.tpl"}, "short.tpl holds 2047 bytes; a template file holds exactly 2048\n"},
+      {{"diff", folder / "long.tpl", old}, "long.tpl holds 4096 bytes; a template file holds exactly 2048\n"},
+      {{"diff", old, folder / "tq210.txt"},
        "tq210.txt is a text template of 122 rows; the TQ480 has 124 keys (is it a text template of another model?)\n"},
-      {{"diff", folder.At("tq210.txt"), old, "--model", "TQ230"},
+      {{"diff", folder / "tq210.txt", old, "--model", "TQ230"},
        "tq210.txt is a text template of 122 rows; the TQ230 has 134 keys"},
-      {{"diff", old, folder.At("missing.tpl")}, "cannot open " + folder.At("missing.tpl") + ": No such file"},
+      {{"diff", old, folder / "missing.tpl"}, "cannot open " + folder / "missing.tpl" + ": No such file"},
       {{"diff", folder.Path(), old}, "cannot read " + folder.Path() + ": Is a directory\n"},
       {{"diff", old}, "give OLD and NEW, or --port/--device and NEW\n"},
       {{"diff", old, old, "--port", "usb"}, "with --port or --device the keyboard is OLD: give NEW only\n"},
@@ -138,7 +138,7 @@ TEST_F(DiffCommandTest, WhatCannotBeComparedIsStatusTwoWithAMessageAndNoOutput) 
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
   }
   // What follows the last line break is no row, so 124 rows and a fragment are a TQ480 text template.
-  const RunResult unended = clitest::RunCli({"diff", old, folder.At("unended.txt")});
+  const RunResult unended = clitest::RunCli({"diff", old, folder / "unended.txt"});
   EXPECT_EQ(unended.exitCode, 0) << unended.err;
 }
 
@@ -148,13 +148,13 @@ TEST_F(DiffCommandTest, AKeyboardThatCannotBeReadIsTroubleAndABadFileStopsBefore
   ASSERT_TRUE(simulator.Start());
   clitest::RunOptions options;
   options.environment = simulator.Environment();
-  RunResult result = clitest::RunCli({"diff", "--port", "usb", "--device", folder.At("nothing"), folder.At("new.tpl")},
+  RunResult result = clitest::RunCli({"diff", "--port", "usb", "--device", folder / "nothing", folder / "new.tpl"},
                                      options);
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "There is no TQ series keyboard connected!\nzarvo-cli diff: the keyboard could not be read\n");
-  result = clitest::RunCli({"diff", "--port", "ps2", folder.At("missing.tpl")}, options);
+  result = clitest::RunCli({"diff", "--port", "ps2", folder / "missing.tpl"}, options);
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
   simulator.Stop();
@@ -164,10 +164,10 @@ TEST_F(DiffCommandTest, AKeyboardThatCannotBeReadIsTroubleAndABadFileStopsBefore
 
 TEST_F(DiffCommandTest, FullReadOfTheKeyboardIsTheOldSideWithOneReadAndNoWrite) {
   clitest::Simulator simulator(folder);
-  ASSERT_TRUE(simulator.Start({"--image", folder.At("old.tpl")}));
+  ASSERT_TRUE(simulator.Start({"--image", folder / "old.tpl"}));
   clitest::RunOptions options;
   options.environment = simulator.Environment();
-  const RunResult result = clitest::RunCli({"diff", "--port", "ps2", folder.At("new.tpl")}, options);
+  const RunResult result = clitest::RunCli({"diff", "--port", "ps2", folder / "new.tpl"}, options);
   EXPECT_EQ(result.exitCode, 1) << result.err;
   EXPECT_EQ(result.out,
             "key 121 (K24):  -> A\n"

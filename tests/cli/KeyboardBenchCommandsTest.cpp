@@ -12,14 +12,14 @@ namespace {
 
 using clitest::Exists;
 using clitest::SoundTemplate;
-using clitest::ReadFile;
+using clitest::ReadBytes;
 using clitest::RunResult;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 
 
 class KeyboardBenchCommandsTest : public ::testing::Test {
  protected:
-  KeyboardBenchCommandsTest() { WriteFile(folder.At("template.bin"), SoundTemplate()); }
+  KeyboardBenchCommandsTest() { WriteBytes(folder / "template.bin", SoundTemplate()); }
 
   RunResult Cli(const std::vector<std::string>& args) {
     clitest::RunOptions options;
@@ -27,13 +27,13 @@ class KeyboardBenchCommandsTest : public ::testing::Test {
     return clitest::RunCli(args, options);
   }
 
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
   clitest::Simulator simulator{folder};
 };
 
 TEST_F(KeyboardBenchCommandsTest, UsageThatCannotWorkExitsWithTwoBeforeAnyKeyboardIsTouched) {
   ASSERT_TRUE(simulator.Start({"--usb-devices", "2"}));
-  const std::string templatePath = folder.At("template.bin");
+  const std::string templatePath = folder / "template.bin";
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -42,7 +42,7 @@ TEST_F(KeyboardBenchCommandsTest, UsageThatCannotWorkExitsWithTwoBeforeAnyKeyboa
       {{"write", templatePath, "--all", "--port", "ps2"}, "USB only"},
       {{"write", templatePath, "--all", "--device", simulator.HidPath()}, "--device"},
       {{"write", templatePath, "--port", "ps2", "--device", simulator.HidPath()}, "--port usb"},
-      {{"read", "--port", "ps2", "--device", simulator.HidPath(), "-o", folder.At("read.bin")}, "--port usb"},
+      {{"read", "--port", "ps2", "--device", simulator.HidPath(), "-o", folder / "read.bin"}, "--port usb"},
       {{"list", "--port", "usb"}, "--port"},
       // An unset shell variable must not quietly mean "no backup".
       {{"write", templatePath, "--all", "--backup", ""}, "--backup needs a folder"},
@@ -58,7 +58,7 @@ TEST_F(KeyboardBenchCommandsTest, UsageThatCannotWorkExitsWithTwoBeforeAnyKeyboa
   simulator.Stop();
   EXPECT_FALSE(Exists(simulator.SavedPath() + ".1"));
   EXPECT_FALSE(Exists(simulator.SavedPath() + ".2"));
-  EXPECT_FALSE(Exists(folder.At("read.bin")));
+  EXPECT_FALSE(Exists(folder / "read.bin"));
 }
 
 TEST_F(KeyboardBenchCommandsTest, ListShowsTheAttachedKeyboardsAsTextAndJson) {
@@ -114,7 +114,7 @@ TEST_F(KeyboardBenchCommandsTest, NoKeyboardIsAnEmptyListButNothingToWrite) {
   result = Cli({"list", "--json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "[]\n");
-  result = Cli({"write", folder.At("template.bin"), "--all", "--verify"});
+  result = Cli({"write", folder / "template.bin", "--all", "--verify"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
   EXPECT_EQ(result.out, "");
@@ -131,7 +131,7 @@ TEST_F(KeyboardBenchCommandsTest, AListThatCannotBeHadIsAnErrorOfItsOwn) {
     EXPECT_EQ(result.err, "zarvo-cli list: cannot get the list of USB devices: No such file or directory\n"
                           "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
   }
-  const RunResult result = Cli({"write", folder.At("template.bin"), "--all", "--verify"});
+  const RunResult result = Cli({"write", folder / "template.bin", "--all", "--verify"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "zarvo-cli write: cannot get the list of USB devices: No such file or directory\n"
                         "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
@@ -140,14 +140,14 @@ TEST_F(KeyboardBenchCommandsTest, AListThatCannotBeHadIsAnErrorOfItsOwn) {
 
 TEST_F(KeyboardBenchCommandsTest, DeviceThatIsNotThereIsNoKeyboard) {
   ASSERT_TRUE(simulator.Start({"--usb-devices", "2"}));
-  const std::string output = folder.At("read.bin");
-  for (const std::string& device : {simulator.HidPath() + "#3", folder.At("nothing")}) {
+  const std::string output = folder / "read.bin";
+  for (const std::string& device : {simulator.HidPath() + "#3", folder / "nothing"}) {
     SCOPED_TRACE(device);
     RunResult result = Cli({"read", "--port", "usb", "--device", device, "-o", output});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
     EXPECT_FALSE(Exists(output));
-    result = Cli({"write", folder.At("template.bin"), "--device", device});
+    result = Cli({"write", folder / "template.bin", "--device", device});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "There is no TQ series keyboard connected!\n");
   }
@@ -155,8 +155,8 @@ TEST_F(KeyboardBenchCommandsTest, DeviceThatIsNotThereIsNoKeyboard) {
 
 TEST_F(KeyboardBenchCommandsTest, AnEarlierBackupIsNeverReplacedAndStopsThatKeyboard) {
   ASSERT_TRUE(simulator.Start({"--usb-devices", "1"}));
-  const std::string backups = folder.At("backups");
-  RunResult result = Cli({"write", folder.At("template.bin"), "--all", "--backup", backups + "/not/there"});
+  const std::string backups = folder / "backups";
+  RunResult result = Cli({"write", folder / "template.bin", "--all", "--backup", backups + "/not/there"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("cannot use the backup folder " + backups + "/not/there"), std::string::npos)
       << result.err;
@@ -165,13 +165,13 @@ TEST_F(KeyboardBenchCommandsTest, AnEarlierBackupIsNeverReplacedAndStopsThatKeyb
   // What the keyboard held before an earlier roll-out, kept by that run.
   clitest::RunProgram("/bin/mkdir", {backups});
   const std::string earlier = backups + "/SIM0001.tpl";
-  WriteFile(earlier, "the only copy");
-  result = Cli({"write", folder.At("template.bin"), "--all", "--backup", backups});
+  WriteBytes(earlier, "the only copy");
+  result = Cli({"write", folder / "template.bin", "--all", "--backup", backups});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "KEYBOARD" + std::string(simulator.HidPath().size() - 8, ' ') + "  RESULT    MESSAGE\n" +
                             simulator.HidPath() + "  failed    not written, no backup: backup " + earlier +
                             " exists already; not replaced\n");
-  EXPECT_EQ(ReadFile(earlier), "the only copy");
+  EXPECT_EQ(ReadBytes(earlier), "the only copy");
   simulator.Stop();
   EXPECT_FALSE(Exists(simulator.SavedPath()));  // nothing was written into the keyboard
 }

@@ -15,9 +15,9 @@ namespace {
 
 using clitest::Exists;
 using clitest::KeyAreaTemplate;
-using clitest::ReadFile;
+using clitest::ReadBytes;
 using clitest::RunResult;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 
 
 // The table's rows split into their columns (two or more spaces apart), after the heading.
@@ -52,57 +52,57 @@ TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboards
 
   // Bench A: backup, write, verify; keyboard 2 cannot even be read, so it keeps what it had.
   Bench a;
-  WriteFile(a.folder.At("previous.bin"), previous);
-  WriteFile(a.folder.At("next.bin"), next);
-  ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder.At("previous.bin"), "--fault-device", "2",
+  WriteBytes(a.folder / "previous.bin", previous);
+  WriteBytes(a.folder / "next.bin", next);
+  ASSERT_TRUE(a.simulator.Start({"--usb-devices", "3", "--image", a.folder / "previous.bin", "--fault-device", "2",
                                  "--fail-package", "3"}));
-  const std::string backups = a.folder.At("backups");
+  const std::string backups = a.folder / "backups";
   auto benchA = std::async(std::launch::async, [&] {
-    return clitest::RunCli({"write", a.folder.At("next.bin"), "--all", "--verify", "--backup", backups}, a.Options());
+    return clitest::RunCli({"write", a.folder / "next.bin", "--all", "--verify", "--backup", backups}, a.Options());
   });
 
   // Bench B: a plain write; keyboard 2 is pulled out after package 10.
   Bench b;
-  WriteFile(b.folder.At("next.bin"), next);
+  WriteBytes(b.folder / "next.bin", next);
   ASSERT_TRUE(b.simulator.Start({"--usb-devices", "3", "--fault-device", "2", "--unplug-after", "10"}));
   auto benchB = std::async(std::launch::async,
-                           [&] { return clitest::RunCli({"write", b.folder.At("next.bin"), "--all"}, b.Options()); });
+                           [&] { return clitest::RunCli({"write", b.folder / "next.bin", "--all"}, b.Options()); });
 
   // Bench C: one keyboard picked from the list is written while another one is read.
   Bench c;
-  WriteFile(c.folder.At("previous.bin"), previous);
-  WriteFile(c.folder.At("next.bin"), next);
-  ASSERT_TRUE(c.simulator.Start({"--usb-devices", "3", "--image", c.folder.At("previous.bin")}));
+  WriteBytes(c.folder / "previous.bin", previous);
+  WriteBytes(c.folder / "next.bin", next);
+  ASSERT_TRUE(c.simulator.Start({"--usb-devices", "3", "--image", c.folder / "previous.bin"}));
   const RunResult listed = clitest::RunCli({"list"}, c.Options());
   ASSERT_EQ(listed.exitCode, 0);
   ASSERT_NE(listed.out.find(c.Keyboard(2) + "\t"), std::string::npos) << listed.out;
   auto writeOne = std::async(std::launch::async, [&] {
-    return clitest::RunCli({"write", c.folder.At("next.bin"), "--port", "usb", "--device", c.Keyboard(2)},
+    return clitest::RunCli({"write", c.folder / "next.bin", "--port", "usb", "--device", c.Keyboard(2)},
                            c.Options());
   });
   auto readOne = std::async(std::launch::async, [&] {
-    return clitest::RunCli({"read", "--device", c.Keyboard(3), "-o", c.folder.At("read.bin")}, c.Options());
+    return clitest::RunCli({"read", "--device", c.Keyboard(3), "-o", c.folder / "read.bin"}, c.Options());
   });
 
   // Bench D: the hard cases of a real bench at once. Keyboard 1 is listed twice (hidraw lists a device once per usage
   // pair), keyboards 1 and 3 have serial numbers that make one file name, keyboard 2 answers only zeros, and every
   // read reply comes twice.
   Bench d;
-  WriteFile(d.folder.At("previous.bin"), previous);
-  WriteFile(d.folder.At("next.bin"), next);
-  ASSERT_TRUE(d.simulator.Start({"--usb-devices", "3", "--image", d.folder.At("previous.bin"), "--list-twice", "1",
+  WriteBytes(d.folder / "previous.bin", previous);
+  WriteBytes(d.folder / "next.bin", next);
+  ASSERT_TRUE(d.simulator.Start({"--usb-devices", "3", "--image", d.folder / "previous.bin", "--list-twice", "1",
                                  "--zero-device", "2", "--serial", "1=K/1", "--serial", "3=K_1", "--double-reply"}));
-  const std::string backupsD = d.folder.At("backups");
+  const std::string backupsD = d.folder / "backups";
   auto benchD = std::async(std::launch::async, [&] {
-    return clitest::RunCli({"write", d.folder.At("next.bin"), "--all", "--verify", "--backup", backupsD},
+    return clitest::RunCli({"write", d.folder / "next.bin", "--all", "--verify", "--backup", backupsD},
                            d.Options());
   });
   // Bench E: a PS/2 read from a port driver service that sends every read reply twice.
   Bench e;
-  WriteFile(e.folder.At("previous.bin"), previous);
-  ASSERT_TRUE(e.simulator.Start({"--image", e.folder.At("previous.bin"), "--double-reply"}));
+  WriteBytes(e.folder / "previous.bin", previous);
+  ASSERT_TRUE(e.simulator.Start({"--image", e.folder / "previous.bin", "--double-reply"}));
   auto readPs2 = std::async(std::launch::async, [&] {
-    return clitest::RunCli({"read", "--port", "ps2", "-o", e.folder.At("read.bin")}, e.Options());
+    return clitest::RunCli({"read", "--port", "ps2", "-o", e.folder / "read.bin"}, e.Options());
   });
 
   const RunResult resultA = benchA.get();
@@ -112,12 +112,12 @@ TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboards
                               {a.Keyboard(2), "failed", "not written, no backup: Data Read Error, Count=3"},
                               {a.Keyboard(3), "verified", "backup in " + backups + "/SIM0003.tpl"}}))
       << resultA.out;
-  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), previous);
-  EXPECT_EQ(ReadFile(backups + "/SIM0003.tpl"), previous);
+  EXPECT_EQ(ReadBytes(backups + "/SIM0001.tpl"), previous);
+  EXPECT_EQ(ReadBytes(backups + "/SIM0003.tpl"), previous);
   EXPECT_FALSE(Exists(backups + "/SIM0002.tpl"));
-  EXPECT_EQ(ReadFile(a.Memory(1)), next);
+  EXPECT_EQ(ReadBytes(a.Memory(1)), next);
   EXPECT_FALSE(Exists(a.Memory(2)));
-  EXPECT_EQ(ReadFile(a.Memory(3)), next);
+  EXPECT_EQ(ReadBytes(a.Memory(3)), next);
 
   const RunResult resultB = benchB.get();
   EXPECT_EQ(resultB.exitCode, 1) << resultB.err;
@@ -125,9 +125,9 @@ TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboards
                                                       {b.Keyboard(2), "failed", "Data Written Error, Count=11"},
                                                       {b.Keyboard(3), "written"}}))
       << resultB.out;
-  EXPECT_EQ(ReadFile(b.Memory(1)), next);
+  EXPECT_EQ(ReadBytes(b.Memory(1)), next);
   EXPECT_FALSE(Exists(b.Memory(2)));
-  EXPECT_EQ(ReadFile(b.Memory(3)), next);
+  EXPECT_EQ(ReadBytes(b.Memory(3)), next);
 
   const RunResult resultD = benchD.get();
   EXPECT_EQ(resultD.exitCode, 1) << resultD.err;
@@ -144,8 +144,8 @@ TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboards
     ASSERT_GE(row[2].size(), namedAfterPath.size());
     EXPECT_EQ(row[2].substr(row[2].size() - namedAfterPath.size()), namedAfterPath);
     const std::string file = row[2].substr(10, row[2].size() - 10 - namedAfterPath.size());
-    EXPECT_EQ(ReadFile(file), previous);
-    EXPECT_EQ(ReadFile(d.Memory(keyboard)), next);
+    EXPECT_EQ(ReadBytes(file), previous);
+    EXPECT_EQ(ReadBytes(d.Memory(keyboard)), next);
   }
   EXPECT_NE(rowsD[0][2], rowsD[2][2]);
   EXPECT_EQ(rowsD[1], (Row{d.Keyboard(2), "failed",
@@ -158,15 +158,15 @@ TEST(KeyboardBenchE2e, BenchesAreWrittenVerifiedAndBackedUpWhileFailingKeyboards
 
   const RunResult readThroughDoubles = readPs2.get();
   EXPECT_EQ(readThroughDoubles.exitCode, 0) << readThroughDoubles.err;
-  EXPECT_EQ(ReadFile(e.folder.At("read.bin")), previous);
+  EXPECT_EQ(ReadBytes(e.folder / "read.bin"), previous);
 
   const RunResult wrote = writeOne.get();
   const RunResult read = readOne.get();
   EXPECT_EQ(wrote.exitCode, 0) << wrote.err;
   EXPECT_EQ(read.exitCode, 0) << read.err;
-  EXPECT_EQ(ReadFile(c.folder.At("read.bin")), previous);
+  EXPECT_EQ(ReadBytes(c.folder / "read.bin"), previous);
   EXPECT_FALSE(Exists(c.Memory(1)));
-  EXPECT_EQ(ReadFile(c.Memory(2)), next);
+  EXPECT_EQ(ReadBytes(c.Memory(2)), next);
   EXPECT_FALSE(Exists(c.Memory(3)));
 }
 

@@ -44,23 +44,23 @@ class OtherUsersTest : public ::testing::Test {
   }
   // A folder like /tmp: everyone may write, only a file's owner may remove it.
   std::string SharedFolder() {
-    const std::string shared = folder.At("pub");
+    const std::string shared = folder / "pub";
     EXPECT_EQ(::mkdir(shared.c_str(), 0700), 0);
     EXPECT_EQ(::chmod(shared.c_str(), 01777), 0);
     return shared;
   }
   // A folder the other user owns: the kernel's link protection never applies to their links there.
   std::string TheirFolder() {
-    const std::string theirs = folder.At("theirs");
+    const std::string theirs = folder / "theirs";
     EXPECT_EQ(::mkdir(theirs.c_str(), 0755), 0);
     EXPECT_EQ(::chown(theirs.c_str(), kNobody, kNogroup), 0);
     return theirs;
   }
   // A simulated keyboard that every user may reach, counting what it is asked for.
   void StartKeyboard(const std::vector<std::string>& options = {}) {
-    WriteFile(folder.At("original.tpl"), KeyAreaTemplate(7));
-    WriteFile(folder.At("t.tpl"), KeyAreaTemplate(13));
-    std::vector<std::string> all{"--image", folder.At("original.tpl"), "--counts", folder.At("counts")};
+    WriteBytes(folder / "original.tpl", KeyAreaTemplate(7));
+    WriteBytes(folder / "t.tpl", KeyAreaTemplate(13));
+    std::vector<std::string> all{"--image", folder / "original.tpl", "--counts", folder / "counts"};
     all.insert(all.end(), options.begin(), options.end());
     ASSERT_TRUE(simulator.Start(all));
     ASSERT_EQ(::chmod(simulator.HidPath().c_str(), 0666), 0);
@@ -71,9 +71,9 @@ class OtherUsersTest : public ::testing::Test {
     options.environment = simulator.Environment();
     return options;
   }
-  std::string Counts() const { return ReadFile(folder.At("counts")); }
+  std::string Counts() const { return ReadBytes(folder / "counts"); }
 
-  TestFolder folder;
+  TempFolder folder;
   Simulator simulator{folder};
 };
 
@@ -84,19 +84,19 @@ constexpr const char* kNothingAsked =
 // the name that temporary file once had (FILE.new), and root's file behind the link was overwritten.
 TEST_F(OtherUsersTest, TheSimulatorsCountsNeverFollowALinkPlantedBesideThem) {
   SKIP_UNLESS_ROOT_WITH_SETPRIV();
-  const std::string secret = folder.At("roots-file");
-  WriteFile(secret, "root's bytes\n");
+  const std::string secret = folder / "roots-file";
+  WriteBytes(secret, "root's bytes\n");
   const std::string counts = TheirFolder() + "/counts";
   const RunResult planted = RunAsNobody({"/bin/ln", "-s", secret, counts + ".new"});
   ASSERT_EQ(planted.exitCode, 0) << planted.err;
 
   Simulator simulator(folder);
   ASSERT_TRUE(simulator.Start({"--counts", counts}));
-  for (int i = 0; i < 500 && ReadFile(counts).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && ReadBytes(counts).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   simulator.Stop();
 
-  EXPECT_EQ(ReadFile(secret), "root's bytes\n");
-  EXPECT_NE(ReadFile(counts).find("package read attempts"), std::string::npos) << ReadFile(counts);
+  EXPECT_EQ(ReadBytes(secret), "root's bytes\n");
+  EXPECT_NE(ReadBytes(counts).find("package read attempts"), std::string::npos) << ReadBytes(counts);
   struct stat status {};
   ASSERT_EQ(::lstat(counts.c_str(), &status), 0);
   EXPECT_TRUE(S_ISREG(status.st_mode)) << "the counts file is a link";
@@ -108,8 +108,8 @@ TEST_F(OtherUsersTest, TheSimulatorsCountsNeverFollowALinkPlantedBesideThem) {
 TEST_F(OtherUsersTest, SavingOverAFileNeverCarriesSpecialBitsNorAnotherUsersPermissions) {
   SKIP_UNLESS_ROOT_WITH_SETPRIV();
   const std::string shared = SharedFolder();
-  const std::string store = folder.At("store.tpl");
-  WriteFile(store, SoundTemplate());
+  const std::string store = folder / "store.tpl";
+  WriteBytes(store, SoundTemplate());
   struct Case {
     const char* what;
     bool theirs;
@@ -132,7 +132,7 @@ TEST_F(OtherUsersTest, SavingOverAFileNeverCarriesSpecialBitsNorAnotherUsersPerm
       const RunResult made = RunAsNobody({"/bin/sh", "-c", "echo theirs > \"$0\" && chmod " + mode + " \"$0\"", target});
       ASSERT_EQ(made.exitCode, 0) << made.err;
     } else {
-      WriteFile(target, "ours\n");
+      WriteBytes(target, "ours\n");
       ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
     }
     const mode_t previous = ::umask(022);
@@ -143,7 +143,7 @@ TEST_F(OtherUsersTest, SavingOverAFileNeverCarriesSpecialBitsNorAnotherUsersPerm
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, c.expected);
     EXPECT_EQ(status.st_uid, 0u);
-    EXPECT_NE(ReadFile(target), "theirs\n");
+    EXPECT_NE(ReadBytes(target), "theirs\n");
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(OtherUsersTest, ABackupFolderAnotherUserCouldChooseOrEmptyIsRefusedBefore
   const std::string theirs = TheirFolder();
   ASSERT_EQ(RunAsNobody({"/bin/ln", "-s", theirs, shared + "/zbk"}).exitCode, 0);
   ASSERT_EQ(RunAsNobody({"/bin/mkdir", shared + "/made"}).exitCode, 0);
-  const std::string open = folder.At("open");
+  const std::string open = folder / "open";
   ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
   ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
   StartKeyboard();
@@ -175,7 +175,7 @@ TEST_F(OtherUsersTest, ABackupFolderAnotherUserCouldChooseOrEmptyIsRefusedBefore
     SCOPED_TRACE(c.what);
     for (const char* command : {"write", "apply"}) {
       SCOPED_TRACE(command);
-      const RunResult run = RunCli({command, folder.At("t.tpl"), "--all", "--backup", c.backup}, KeyboardOptions());
+      const RunResult run = RunCli({command, folder / "t.tpl", "--all", "--backup", c.backup}, KeyboardOptions());
       EXPECT_EQ(run.exitCode, 1);
       EXPECT_NE(run.err.find("cannot use the backup folder " + c.backup + ": " + c.why), std::string::npos) << run.err;
     }
@@ -193,7 +193,7 @@ TEST_F(OtherUsersTest, ABackupFolderWhereNoFileCanBeMadeIsRefusedBeforeAnyKeyboa
   ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
   StartKeyboard();
   const RunResult run =
-      RunAsNobody({ZARVO_CLI_PATH, "write", folder.At("t.tpl"), "--all", "--backup", readOnly}, KeyboardOptions());
+      RunAsNobody({ZARVO_CLI_PATH, "write", folder / "t.tpl", "--all", "--backup", readOnly}, KeyboardOptions());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("cannot use the backup folder " + readOnly + ": no file can be created in it"),
             std::string::npos)
@@ -206,11 +206,11 @@ TEST_F(OtherUsersTest, ABackupFolderWhereNoFileCanBeMadeIsRefusedBeforeAnyKeyboa
 TEST_F(OtherUsersTest, FullReadBackupsLandInTheFolderOpenedAtTheStartWhateverItsPathLeadsToLater) {
   SKIP_UNLESS_ROOT_WITH_SETPRIV();
   const std::string theirs = TheirFolder();
-  const std::string backups = folder.At("bk");
+  const std::string backups = folder / "bk";
   ASSERT_EQ(::mkdir(backups.c_str(), 0700), 0);
   StartKeyboard();
   auto writing = std::async(std::launch::async, [&] {
-    return RunCli({"write", folder.At("t.tpl"), "--port", "usb", "--backup", backups}, KeyboardOptions());
+    return RunCli({"write", folder / "t.tpl", "--port", "usb", "--backup", backups}, KeyboardOptions());
   });
   bool reading = false;
   for (int i = 0; i < 1000 && !reading; ++i) {
@@ -222,7 +222,7 @@ TEST_F(OtherUsersTest, FullReadBackupsLandInTheFolderOpenedAtTheStartWhateverIts
   ASSERT_EQ(::symlink(theirs.c_str(), backups.c_str()), 0);
   const RunResult run = writing.get();
   EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_EQ(ReadFile(backups + ".old/SIM0001.tpl"), KeyAreaTemplate(7));
+  EXPECT_EQ(ReadBytes(backups + ".old/SIM0001.tpl"), KeyAreaTemplate(7));
   EXPECT_TRUE(std::filesystem::is_empty(theirs));
 }
 

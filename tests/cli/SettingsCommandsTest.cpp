@@ -13,9 +13,9 @@
 namespace zarvo {
 namespace {
 
-using clitest::ReadFile;
+using clitest::ReadBytes;
 using clitest::RunCli;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 
 std::string FreshTemplate(std::int32_t model) {
   KeyboardImage image{};
@@ -89,8 +89,8 @@ std::string GroupAJson(const std::string& model) {
 
 class SettingsCommandsTest : public ::testing::Test {
  protected:
-  std::string At(const std::string& name) const { return folder.At(name); }
-  clitest::TestFolder folder;
+  std::string At(const std::string& name) const { return folder / name; }
+  clitest::TempFolder folder;
 };
 
 TEST_F(SettingsCommandsTest, JsonOfANewTemplateForEveryModel) {
@@ -104,7 +104,7 @@ TEST_F(SettingsCommandsTest, JsonOfANewTemplateForEveryModel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     const std::string path = At(std::string(c.model) + ".tpl");
-    WriteFile(path, FreshTemplate(c.code));
+    WriteBytes(path, FreshTemplate(c.code));
     const clitest::RunResult run = RunCli({"settings", path, "--model", c.model, "--json"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -114,7 +114,7 @@ TEST_F(SettingsCommandsTest, JsonOfANewTemplateForEveryModel) {
 
 TEST_F(SettingsCommandsTest, LinesUseTheDialogsWords) {
   const std::string path = At("mv110.tpl");
-  WriteFile(path, FreshTemplate(kModelMV110));
+  WriteBytes(path, FreshTemplate(kModelMV110));
   const clitest::RunResult run = RunCli({"settings", path, "--model", "2017"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -137,7 +137,7 @@ TEST_F(SettingsCommandsTest, LinesUseTheDialogsWords) {
   std::string bytes = FreshTemplate(kModelTQ480);
   bytes[1976] = '\r';  // track 1 suffix: a carriage return
   bytes[2016] = ',';   // track 1 field terminator
-  WriteFile(tq, bytes);
+  WriteBytes(tq, bytes);
   const clitest::RunResult reader = RunCli({"settings", tq, "--model", "TQ480"});
   EXPECT_EQ(reader.exitCode, 0) << reader.err;
   EXPECT_THAT(reader.out, ::testing::HasSubstr("Skip output of track with error: on\n"
@@ -159,7 +159,7 @@ TEST_F(SettingsCommandsTest, SetWritesTheChangedSettingsAndKeepsTheKeys) {
   texts[56] = "[F1][Delay5]";
   BuildImage(texts, image, kModelTQ480);
   const std::string path = At("roll-out.tpl");
-  WriteFile(path, std::string(image.begin(), image.end()));
+  WriteBytes(path, std::string(image.begin(), image.end()));
 
   const clitest::RunResult run =
       RunCli({"settings", path, "--model", "TQ480", "--set", "keyboard.beep_on_key=false", "--set",
@@ -169,7 +169,7 @@ TEST_F(SettingsCommandsTest, SetWritesTheChangedSettingsAndKeepsTheKeys) {
   EXPECT_THAT(run.out, ::testing::HasSubstr("\"beep_on_key\": false"));
   EXPECT_THAT(run.out, ::testing::HasSubstr("\"prefix\": \"%B\""));
 
-  const std::string written = ReadFile(path);
+  const std::string written = ReadBytes(path);
   ASSERT_EQ(written.size(), kImageSize);
   KeyboardImage expected = image;
   const std::uint8_t F = 0xFF;
@@ -200,7 +200,7 @@ TEST_F(SettingsCommandsTest, SetWritesTheChangedSettingsAndKeepsTheKeys) {
 TEST_F(SettingsCommandsTest, RefusedValuesWriteNothing) {
   const std::string path = At("kept.tpl");
   const std::string original = FreshTemplate(kModelTQ210);
-  WriteFile(path, original);
+  WriteBytes(path, original);
   struct Case {
     std::vector<std::string> sets;
     int exitCode;
@@ -232,15 +232,15 @@ TEST_F(SettingsCommandsTest, RefusedValuesWriteNothing) {
     EXPECT_THAT(run.err, ::testing::HasSubstr("Nothing written."));
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(clitest::Exists(output));
-    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_EQ(ReadBytes(path), original);
   }
 }
 
 TEST_F(SettingsCommandsTest, UsageAndUnreadableTemplates) {
   const std::string path = At("t.tpl");
-  WriteFile(path, FreshTemplate(kModelMV150));
-  WriteFile(At("short.tpl"), std::string(100, 'x'));
-  WriteFile(At("empty.tpl"), "");
+  WriteBytes(path, FreshTemplate(kModelMV150));
+  WriteBytes(At("short.tpl"), std::string(100, 'x'));
+  WriteBytes(At("empty.tpl"), "");
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -263,7 +263,7 @@ TEST_F(SettingsCommandsTest, UsageAndUnreadableTemplates) {
     EXPECT_THAT(run.err, ::testing::HasSubstr(c.err));
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(ReadFile(path), FreshTemplate(kModelMV150));
+  EXPECT_EQ(ReadBytes(path), FreshTemplate(kModelMV150));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class SimulatorUseTest : public ::testing::Test {
     return clitest::RunCli(args, options);
   }
 
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
 };
 
 // Waits (at most ten seconds) for a process that is not our child to end.
@@ -47,7 +47,7 @@ bool Ended(pid_t pid) {
 }
 
 TEST_F(SimulatorUseTest, DaemonReturnsOnceTheSocketsServe) {
-  const std::string hid = folder.At("hid"), kbport = folder.At("kbport");
+  const std::string hid = folder / "hid", kbport = folder / "kbport";
   const RunResult started = Kbsim({"--daemon", "--hid", hid, "--kbport", kbport, "--usb-devices", "2"});
   ASSERT_EQ(started.exitCode, 0) << started.err;
   ASSERT_THAT(started.out, MatchesRegex("[0-9]+\n"));
@@ -75,7 +75,7 @@ TEST_F(SimulatorUseTest, DaemonReturnsOnceTheSocketsServe) {
 TEST_F(SimulatorUseTest, ASocketPathAnotherSimulatorServesIsRefused) {
   clitest::Simulator first(folder);
   ASSERT_TRUE(first.Start());
-  const std::string other = folder.At("other");
+  const std::string other = folder / "other";
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -121,7 +121,7 @@ TEST_F(SimulatorUseTest, ASocketLeftBehindByASimulatorThatEndedIsTakenOver) {
 }
 
 TEST_F(SimulatorUseTest, WithoutASimulatorZarvoCliSaysWhereItLookedForUsbKeyboards) {
-  const std::string absent = folder.At("no-such-socket");
+  const std::string absent = folder / "no-such-socket";
   const std::string hidraw =
       "USB keyboards are looked for through hidraw (for a simulated keyboard set ZARVO_HID_SIM to its socket, e.g. "
       "zarvo-kbsim --hid)\n";
@@ -138,11 +138,11 @@ TEST_F(SimulatorUseTest, WithoutASimulatorZarvoCliSaysWhereItLookedForUsbKeyboar
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"read", "--port", "usb", "-o", folder.At("read.tpl")},
-          std::vector<std::string>{"write", folder.At("t.tpl"), "--port", "usb", "--force"}}) {
+         {std::vector<std::string>{"read", "--port", "usb", "-o", folder / "read.tpl"},
+          std::vector<std::string>{"write", folder / "t.tpl", "--port", "usb", "--force"}}) {
       SCOPED_TRACE(args[0]);
-      clitest::WriteFile(folder.At("t.tpl"), clitest::SoundTemplate());
-      const RunResult run = Cli(args, {c.variable, "ZARVO_KBPORT=" + folder.At("no-kbport")});
+      clitest::WriteBytes(folder / "t.tpl", clitest::SoundTemplate());
+      const RunResult run = Cli(args, {c.variable, "ZARVO_KBPORT=" + folder / "no-kbport"});
       EXPECT_EQ(run.exitCode, 1);
       EXPECT_EQ(run.err, "There is no TQ series keyboard connected!\n" + c.hint);
     }

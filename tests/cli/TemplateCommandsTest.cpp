@@ -18,13 +18,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
-using clitest::ReadFile;
-using clitest::WriteFile;
+using clitest::ReadBytes;
+using clitest::WriteBytes;
 using CliRun = clitest::RunResult;
 
 class TemplateCommandsTest : public ::testing::Test {
  protected:
-  std::string At(const std::string& name) const { return folder.At(name); }
+  std::string At(const std::string& name) const { return folder / name; }
 
   // Arguments go to the program as they are, without a shell in between.
   CliRun Cli(const std::vector<std::string>& args) { return clitest::RunCli(args); }
@@ -41,7 +41,7 @@ class TemplateCommandsTest : public ::testing::Test {
     return {image.begin(), image.end()};
   }
 
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
 };
 
 TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {
@@ -70,7 +70,7 @@ TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    WriteFile(At("t.tpl"), c.bytes);
+    WriteBytes(At("t.tpl"), c.bytes);
     std::vector<std::string> args{"check", At("t.tpl")};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const CliRun run = Cli(args);
@@ -81,7 +81,7 @@ TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {
 
 TEST_F(TemplateCommandsTest, UsageErrorsExitWith2AndAMissingFileWith1) {
   EXPECT_EQ(Cli({"check"}).exitCode, 2);
-  WriteFile(At("t.tpl"), MakeTemplate({}));
+  WriteBytes(At("t.tpl"), MakeTemplate({}));
   const CliRun checkUnknownModel = Cli({"check", At("t.tpl"), "--model", "TQ999"});
   EXPECT_EQ(checkUnknownModel.exitCode, 2);
   EXPECT_EQ(checkUnknownModel.out, "");
@@ -99,7 +99,7 @@ TEST_F(TemplateCommandsTest, UsageErrorsExitWith2AndAMissingFileWith1) {
 
 TEST_F(TemplateCommandsTest, ExportWritesTheTextTemplateToStandardOutputOrAFile) {
   const KeyboardModel& mv110 = *FindModel(kModelMV110);
-  WriteFile(At("t.tpl"), MakeTemplate({{mv110.keys[0].keyNumber, "a,b\\c"}}, kModelMV110));
+  WriteBytes(At("t.tpl"), MakeTemplate({{mv110.keys[0].keyNumber, "a,b\\c"}}, kModelMV110));
   const CliRun toStdout = Cli({"export", At("t.tpl"), "--model", "MV110"});
   ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
   const std::string firstRow = std::string(mv110.keys[0].name) + ",a\\,b\\\\c\r\n";
@@ -108,7 +108,7 @@ TEST_F(TemplateCommandsTest, ExportWritesTheTextTemplateToStandardOutputOrAFile)
 
   const CliRun toFile = Cli({"export", At("t.tpl"), "--model", "2017", "-o", At("keys.txt")});
   ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
-  EXPECT_EQ(ReadFile(At("keys.txt")), toStdout.out);
+  EXPECT_EQ(ReadBytes(At("keys.txt")), toStdout.out);
   EXPECT_TRUE(toFile.out.empty());
 
   const CliRun unwritable = Cli({"export", At("t.tpl"), "--model", "MV110", "-o", At("no/such/folder.txt")});
@@ -117,8 +117,8 @@ TEST_F(TemplateCommandsTest, ExportWritesTheTextTemplateToStandardOutputOrAFile)
 }
 
 TEST_F(TemplateCommandsTest, ExportOfATemplateThatDoesNotLoadWritesNoTextTemplate) {
-  WriteFile(At("short.tpl"), std::string(100, 'x'));
-  WriteFile(At("empty.tpl"), "");
+  WriteBytes(At("short.tpl"), std::string(100, 'x'));
+  WriteBytes(At("empty.tpl"), "");
   const struct {
     const char* description;
     std::string templateName;
@@ -162,7 +162,7 @@ TEST_F(TemplateCommandsTest, ExportOfATemplateThatFailsTheChecksWritesWhatItCanA
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    WriteFile(At("t.tpl"), c.bytes);
+    WriteBytes(At("t.tpl"), c.bytes);
     const CliRun toStdout = Cli({"export", At("t.tpl"), "--model", "TQ480"});
     EXPECT_EQ(toStdout.exitCode, 3);
     // Every key has its row, the one that fails too.
@@ -171,7 +171,7 @@ TEST_F(TemplateCommandsTest, ExportOfATemplateThatFailsTheChecksWritesWhatItCanA
     const CliRun toFile = Cli({"export", At("t.tpl"), "--model", "TQ480", "-o", At("keys.txt")});
     EXPECT_EQ(toFile.exitCode, 3);
     EXPECT_EQ(toFile.err, toStdout.err);
-    EXPECT_EQ(ReadFile(At("keys.txt")), toStdout.out);
+    EXPECT_EQ(ReadBytes(At("keys.txt")), toStdout.out);
   }
 }
 
@@ -185,18 +185,18 @@ TEST_F(TemplateCommandsTest, ExportThenImportOntoTheBaseGivesBackTheSameTemplate
     texts.emplace_back(key, text);
   }
   const std::string original = MakeTemplate(texts, kModelMV130, 37);
-  WriteFile(At("original.tpl"), original);
+  WriteBytes(At("original.tpl"), original);
   ASSERT_EQ(Cli({"check", At("original.tpl")}).exitCode, 0);
   ASSERT_EQ(Cli({"export", At("original.tpl"), "--model", "MV130", "-o", At("keys.txt")}).exitCode, 0);
 
   const CliRun onBase =
       Cli({"import", At("keys.txt"), "--model", "MV130", "--base", At("original.tpl"), "-o", At("copy.tpl")});
   ASSERT_EQ(onBase.exitCode, 0) << onBase.err;
-  EXPECT_EQ(ReadFile(At("copy.tpl")), original);
+  EXPECT_EQ(ReadBytes(At("copy.tpl")), original);
 
   // Without a base the keys are the same, the settings bytes those of a fresh template.
   ASSERT_EQ(Cli({"import", At("keys.txt"), "--model", "MV130", "-o", At("fresh.tpl")}).exitCode, 0);
-  const std::string fresh = ReadFile(At("fresh.tpl"));
+  const std::string fresh = ReadBytes(At("fresh.tpl"));
   EXPECT_EQ(fresh.substr(0, kReaderSettingsBegin), original.substr(0, kReaderSettingsBegin));
   EXPECT_EQ(fresh[kInterCharacterDelay], 2);
   EXPECT_EQ(Cli({"check", At("fresh.tpl")}).exitCode, 0);
@@ -233,14 +233,14 @@ TEST_F(TemplateCommandsTest, ImportWritesNothingWhenTheTextTemplateIsNotRight) {
        "Unable to save the template file \"" + At("folder.txt") + "\": opening the existing file for writing failed "
        "(Is a directory). The file on the disk was not changed.", "in.txt", "folder.txt"},
   };
-  WriteFile(At("out.tpl"), "previous contents");
+  WriteBytes(At("out.tpl"), "previous contents");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    if (c.input != "folder.txt") WriteFile(At(c.input), c.file);
+    if (c.input != "folder.txt") WriteBytes(At(c.input), c.file);
     const CliRun run = Cli({"import", At(c.input), "--model", "MV110", "-o", At(c.output)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr(c.expectedError));
-    EXPECT_EQ(ReadFile(At("out.tpl")), "previous contents");
+    EXPECT_EQ(ReadBytes(At("out.tpl")), "previous contents");
     EXPECT_FALSE(clitest::Exists(At("no")));
     EXPECT_TRUE(std::filesystem::is_directory(At("folder.txt")));
     EXPECT_TRUE(std::filesystem::is_empty(At("folder.txt")));
@@ -256,25 +256,25 @@ TEST_F(TemplateCommandsTest, ImportOfTextsThatDoNotFitNeedsForce) {
   // 11 + 1800 = 1811 > 1792, so K01 is cut, and 1800 + 16 = 1816 bytes are 24 too many.
   std::string rows = "N0," + std::string(1800, 'x') + "\r\n";
   for (int position = 1; position < 17; ++position) rows += "N" + std::to_string(position) + ",x\r\n";
-  WriteFile(At("in.txt"), rows);
+  WriteBytes(At("in.txt"), rows);
   const std::string description =
       "The key texts do not fit into the keyboard: 24 bytes too many. Key \"N0\" (key number 106) will lose content, "
       "and every key stored after it will be empty.\n";
-  WriteFile(At("out.tpl"), "previous contents");
+  WriteBytes(At("out.tpl"), "previous contents");
 
   const CliRun refused = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl")});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err, description +
                              "zarvo-cli import: nothing written; give --force to write the template with those keys "
                              "cut\n");
-  EXPECT_EQ(ReadFile(At("out.tpl")), "previous contents");
+  EXPECT_EQ(ReadBytes(At("out.tpl")), "previous contents");
 
   const CliRun forced = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl"), "--force"});
   EXPECT_EQ(forced.exitCode, 0);
   EXPECT_EQ(forced.err, description);
   // Before K01: slot 0 empty (1 byte), slots 1 to 11 "x" (22 bytes), slots 12 to 16 empty (5): K01 starts at 28 and
   // its terminator may stand no later than 1792 + 17.
-  const std::string out = ReadFile(At("out.tpl"));
+  const std::string out = ReadBytes(At("out.tpl"));
   ASSERT_EQ(out.size(), 2048u);
   EXPECT_EQ(out.substr(28, 1781), std::string(1781, 'x'));
   EXPECT_EQ(out.substr(1809, 6), std::string(6, '\0'));  // K01's terminator, K02 to K06 empty
@@ -284,7 +284,7 @@ TEST_F(TemplateCommandsTest, ImportOfTextsThatDoNotFitNeedsForce) {
 TEST_F(TemplateCommandsTest, ImportRefusesADamagedBase) {
   std::string rows;
   for (int i = 0; i < 17; ++i) rows += "K,x\r\n";
-  WriteFile(At("in.txt"), rows);
+  WriteBytes(At("in.txt"), rows);
   const std::string damaged = "Nothing written: the base template";
   const struct {
     const char* description;
@@ -302,7 +302,7 @@ TEST_F(TemplateCommandsTest, ImportRefusesADamagedBase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
     std::filesystem::remove(At("base.tpl"));
-    if (c.base) WriteFile(At("base.tpl"), *c.base);
+    if (c.base) WriteBytes(At("base.tpl"), *c.base);
     const CliRun run = Cli({"import", At("in.txt"), "--model", "MV110", "--base", At("base.tpl"), "-o", At("out.tpl")});
     EXPECT_EQ(run.exitCode, 1);
     for (const std::string& warning : c.expectedWarnings) EXPECT_THAT(run.err, HasSubstr(warning));
@@ -313,7 +313,7 @@ TEST_F(TemplateCommandsTest, ImportRefusesADamagedBase) {
 TEST_F(TemplateCommandsTest, ImportNamesTheInvalidKeys) {
   std::string rows;
   for (int i = 0; i < 17; ++i) rows += i == 3 ? "K,[CR][F1]\r\n" : "K,x\r\n";
-  WriteFile(At("in.txt"), rows);
+  WriteBytes(At("in.txt"), rows);
   const CliRun run = Cli({"import", At("in.txt"), "--model", "MV110", "-o", At("out.tpl")});
   EXPECT_EQ(run.exitCode, 1);
   const int keyNumber = FindModel(kModelMV110)->keys[3].keyNumber;

@@ -15,14 +15,14 @@ namespace {
 
 using ::testing::HasSubstr;
 using clitest::Exists;
-using clitest::ReadFile;
+using clitest::ReadBytes;
 using clitest::RunResult;
 using clitest::SoundTemplate;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 
 class TemplateFileTest : public ::testing::Test {
  protected:
-  std::string At(const std::string& name) const { return folder.At(name); }
+  std::string At(const std::string& name) const { return folder / name; }
   RunResult Cli(const std::vector<std::string>& args) {
     clitest::RunOptions options;
     options.environment = simulator.Environment();
@@ -30,7 +30,7 @@ class TemplateFileTest : public ::testing::Test {
   }
   // The text template of a sound template: TQ480's key names, every key empty.
   std::string TextTemplate() {
-    WriteFile(At("sound.tpl"), SoundTemplate());
+    WriteBytes(At("sound.tpl"), SoundTemplate());
     const RunResult exported = Cli({"export", At("sound.tpl"), "--model", "TQ480"});
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
     return exported.out;
@@ -43,7 +43,7 @@ class TemplateFileTest : public ::testing::Test {
     return line == std::string::npos ? log : log.substr(line);
   }
 
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
   clitest::Simulator simulator{folder};
 };
 
@@ -66,8 +66,8 @@ std::vector<std::vector<std::string>> EveryReader(const std::string& path, const
 TEST_F(TemplateFileTest, AFifoOrADeviceIsRefusedAtOnceByEverySubcommand) {
   ASSERT_TRUE(simulator.Start());
   ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
-  WriteFile(At("sound.tpl"), SoundTemplate());
-  WriteFile(At("keys.txt"), TextTemplate());
+  WriteBytes(At("sound.tpl"), SoundTemplate());
+  WriteBytes(At("keys.txt"), TextTemplate());
   // Opening a FIFO waits for a writer, and /dev/zero never ends: either would hold the command until the test's
   // time bound of a minute kills it (exit code -1).
   for (const std::string& special : {At("fifo"), std::string("/dev/zero")}) {
@@ -108,7 +108,7 @@ TEST_F(TemplateFileTest, AFifoOrADeviceIsRefusedAtOnceByEverySubcommand) {
 TEST_F(TemplateFileTest, ATextTemplateIsReadUpTo1MiB) {
   // NUL bytes are skipped when a text template is read, so padding keeps the rows as they are.
   const std::string text = TextTemplate();
-  WriteFile(At("keys.txt"), text);
+  WriteBytes(At("keys.txt"), text);
   ASSERT_EQ(Cli({"import", At("keys.txt"), "--model", "TQ480", "-o", At("unpadded.tpl")}).exitCode, 0);
   const struct {
     const char* what;
@@ -117,12 +117,12 @@ TEST_F(TemplateFileTest, ATextTemplateIsReadUpTo1MiB) {
   } cases[] = {{"exactly 1 MiB", 1024 * 1024, 0}, {"one byte more", 1024 * 1024 + 1, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(At("keys.txt"), text + std::string(c.size - text.size(), '\0'));
+    WriteBytes(At("keys.txt"), text + std::string(c.size - text.size(), '\0'));
     const RunResult run = Cli({"import", At("keys.txt"), "--model", "TQ480", "-o", At(std::string(c.what) + ".tpl")});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     if (c.exitCode == 0) {
       EXPECT_EQ(run.err, "");
-      EXPECT_EQ(ReadFile(At(std::string(c.what) + ".tpl")), ReadFile(At("unpadded.tpl")));
+      EXPECT_EQ(ReadBytes(At(std::string(c.what) + ".tpl")), ReadBytes(At("unpadded.tpl")));
     } else {
       EXPECT_EQ(run.err, "The text file: <" + At("keys.txt") + "> is larger than 1 MiB: it is not a text template !!\n");
       EXPECT_FALSE(Exists(At(std::string(c.what) + ".tpl")));
@@ -140,7 +140,7 @@ TEST_F(TemplateFileTest, ATextTemplateIsReadUpTo1MiB) {
 
 TEST_F(TemplateFileTest, ATemplateFileOfAnotherLengthIsAProblemEverySubcommandNames) {
   ASSERT_TRUE(simulator.Start({"--unplug-after", "0"}));
-  WriteFile(At("keys.txt"), TextTemplate());
+  WriteBytes(At("keys.txt"), TextTemplate());
   const std::string path = At("t.tpl");
   const auto sizeLine = [&path](std::size_t size) {
     return path + " is " + std::to_string(size) + " bytes long; a template file is exactly 2048 bytes\n";
@@ -148,7 +148,7 @@ TEST_F(TemplateFileTest, ATemplateFileOfAnotherLengthIsAProblemEverySubcommandNa
   // One byte either side of 2048: the longer file still has a whole image in front, so --force may use it.
   for (const std::size_t size : {std::size_t{2047}, std::size_t{2049}, std::size_t{3000}}) {
     SCOPED_TRACE(size);
-    WriteFile(path, (SoundTemplate() + std::string(1000, 'x')).substr(0, size));
+    WriteBytes(path, (SoundTemplate() + std::string(1000, 'x')).substr(0, size));
     const bool longer = size > 2048;
     const std::string shortLines = "Unexpected file format.\n" + sizeLine(size);
 
@@ -185,7 +185,7 @@ TEST_F(TemplateFileTest, ATemplateFileOfAnotherLengthIsAProblemEverySubcommandNa
     ASSERT_TRUE(simulator.Start({"--unplug-after", "0"}));
     const RunResult exported = Cli({"export", path, "--model", "TQ480", "--force"});
     EXPECT_EQ(exported.exitCode, longer ? 3 : 1);
-    EXPECT_EQ(exported.out, longer ? ReadFile(At("keys.txt")) : "");
+    EXPECT_EQ(exported.out, longer ? ReadBytes(At("keys.txt")) : "");
     EXPECT_THAT(exported.err, HasSubstr(sizeLine(size)));
     const RunResult settings = Cli({"settings", path, "--model", "TQ480", "--force"});
     EXPECT_EQ(settings.exitCode, longer ? 0 : 1);
@@ -198,7 +198,7 @@ TEST_F(TemplateFileTest, ATemplateFileOfAnotherLengthIsAProblemEverySubcommandNa
     ASSERT_TRUE(simulator.Start({"--unplug-after", "0"}));
   }
   // Exactly 2048 bytes is a template file.
-  WriteFile(path, SoundTemplate());
+  WriteBytes(path, SoundTemplate());
   const RunResult sound = Cli({"check", path});
   EXPECT_EQ(sound.exitCode, 0);
   EXPECT_EQ(sound.out, path + ": no problems found\n");
@@ -213,7 +213,7 @@ TEST_F(TemplateFileTest, ATextTemplateGivenAsATemplateIsNamedWithItsLengthAndImp
   for (const std::string& bytes : {text, longText}) {
     SCOPED_TRACE(bytes.size());
     const std::string path = At("TQ480.txt");
-    WriteFile(path, bytes);
+    WriteBytes(path, bytes);
     const std::string lines = path + " is " + std::to_string(bytes.size()) +
                               " bytes long; a template file is exactly 2048 bytes\n" + path +
                               " looks like a text template: zarvo-cli import " + path +

@@ -17,9 +17,9 @@ namespace {
 
 using clitest::Exists;
 using clitest::SoundTemplate;
-using clitest::ReadFile;
+using clitest::ReadBytes;
 using clitest::RunResult;
-using clitest::WriteFile;
+using clitest::WriteBytes;
 
 
 class TransferCommandsTest : public ::testing::Test {
@@ -35,7 +35,7 @@ class TransferCommandsTest : public ::testing::Test {
   }
   RunResult Cli(const std::vector<std::string>& args) { return Run(ZARVO_CLI_PATH, args); }
 
-  clitest::TestFolder folder;
+  clitest::TempFolder folder;
   clitest::Simulator simulator{folder};
 };
 
@@ -57,7 +57,7 @@ TEST_F(TransferCommandsTest, BadUsageExitsWithTwo) {
 }
 
 TEST_F(TransferCommandsTest, MissingKeyboardOrDriverGivesTheMessageAndNoFile) {
-  const std::string output = folder.At("read.bin");
+  const std::string output = folder / "read.bin";
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -90,11 +90,11 @@ TEST_F(TransferCommandsTest, FileProblemsEndTheCommandWithTheReason) {
   };
   const Case cases[] = {
       {"write of a missing template",
-       {"write", folder.At("absent.bin"), "--port", "ps2"},
-       "zarvo-cli write: cannot open " + folder.At("absent.bin") + ": No such file or directory\n"},
+       {"write", folder / "absent.bin", "--port", "ps2"},
+       "zarvo-cli write: cannot open " + folder / "absent.bin" + ": No such file or directory\n"},
       {"read into a missing folder",
-       {"read", "--port", "ps2", "-o", folder.At("no/such/read.bin")},
-       "zarvo-cli read: Unable to save the template file \"" + folder.At("no/such/read.bin") +
+       {"read", "--port", "ps2", "-o", folder / "no/such/read.bin"},
+       "zarvo-cli read: Unable to save the template file \"" + folder / "no/such/read.bin" +
            "\": creating a temporary file in its folder failed (No such file or directory). The file on the disk "
            "was not changed.\n"},
   };
@@ -104,7 +104,7 @@ TEST_F(TransferCommandsTest, FileProblemsEndTheCommandWithTheReason) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.message);
-    EXPECT_FALSE(Exists(folder.At("no")));
+    EXPECT_FALSE(Exists(folder / "no"));
   }
   StopSimulator();
   // The write sent no package.
@@ -113,8 +113,8 @@ TEST_F(TransferCommandsTest, FileProblemsEndTheCommandWithTheReason) {
 }
 
 TEST_F(TransferCommandsTest, StatusAnswersStopAPs2TransferWithTheirMessages) {
-  const std::string templatePath = folder.At("template.bin");
-  WriteFile(templatePath, SoundTemplate());
+  const std::string templatePath = folder / "template.bin";
+  WriteBytes(templatePath, SoundTemplate());
   struct Case {
     const char* fault;
     std::string readMessage;
@@ -132,7 +132,7 @@ TEST_F(TransferCommandsTest, StatusAnswersStopAPs2TransferWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     StartSimulator({c.fault});
-    const RunResult read = Cli({"read", "--port", "ps2", "-o", folder.At("read.bin")});
+    const RunResult read = Cli({"read", "--port", "ps2", "-o", folder / "read.bin"});
     EXPECT_EQ(read.exitCode, 1);
     EXPECT_EQ(read.err, c.readMessage);
     const RunResult write = Cli({"write", templatePath, "--port", "ps2"});
@@ -143,18 +143,18 @@ TEST_F(TransferCommandsTest, StatusAnswersStopAPs2TransferWithTheirMessages) {
 }
 
 TEST_F(TransferCommandsTest, FailedReadLeavesAnExistingFileAlone) {
-  const std::string output = folder.At("read.bin");
-  WriteFile(output, "previous contents");
+  const std::string output = folder / "read.bin";
+  WriteBytes(output, "previous contents");
   StartSimulator({"--fail-package", "0"});
   const RunResult result = Cli({"read", "--port", "ps2", "-o", output});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "Data Read Error, Count=0\n");
-  EXPECT_EQ(ReadFile(output), "previous contents");
+  EXPECT_EQ(ReadBytes(output), "previous contents");
 }
 
 TEST_F(TransferCommandsTest, UsbWriteStopsWhenTheKeyboardIsPulledOut) {
-  const std::string templatePath = folder.At("template.bin");
-  WriteFile(templatePath, SoundTemplate());
+  const std::string templatePath = folder / "template.bin";
+  WriteBytes(templatePath, SoundTemplate());
   StartSimulator({"--unplug-after", "0"});
   const RunResult result = Cli({"write", templatePath, "--port", "usb"});
   EXPECT_EQ(result.exitCode, 1);
@@ -163,7 +163,7 @@ TEST_F(TransferCommandsTest, UsbWriteStopsWhenTheKeyboardIsPulledOut) {
 }
 
 TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
-  const std::string templatePath = folder.At("template.bin");
+  const std::string templatePath = folder / "template.bin";
   std::string damaged = SoundTemplate();
   damaged[2047] = 0;  // signature broken
   const std::string corrupted =
@@ -192,11 +192,11 @@ TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
   StartSimulator({});
   const std::vector<std::vector<std::string>> targets = {
       {"--port", "ps2"}, {"--port", "usb"}, {"--port", "usb", "--device", simulator.HidPath()}, {"--all"},
-      {"--all", "--verify", "--backup", folder.At("backups")}};
+      {"--all", "--verify", "--backup", folder / "backups"}};
   for (const auto& c : refused) {
     for (const std::vector<std::string>& target : targets) {
       SCOPED_TRACE(std::string(c.what) + " " + clitest::Joined(target));
-      WriteFile(templatePath, c.bytes);
+      WriteBytes(templatePath, c.bytes);
       std::vector<std::string> args = {"write", templatePath};
       args.insert(args.end(), target.begin(), target.end());
       const RunResult result = Cli(args);
@@ -204,7 +204,7 @@ TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
       EXPECT_EQ(result.err, c.message);
       EXPECT_EQ(result.out, "");
       EXPECT_FALSE(Exists(simulator.SavedPath()));
-      EXPECT_FALSE(Exists(folder.At("backups")));
+      EXPECT_FALSE(Exists(folder / "backups"));
     }
   }
   StopSimulator();
@@ -228,8 +228,8 @@ TEST_F(TransferCommandsTest, WriteRefusesAFaultyTemplateUnlessForced) {
 
 TEST_F(TransferCommandsTest, ReadChecksItsOutputBeforeTouchingTheKeyboard) {
   // Every read attempt fails here: a read that had started would end with "Data Read Error, Count=0".
-  const std::string templatePath = folder.At("template.bin");
-  WriteFile(templatePath, SoundTemplate());
+  const std::string templatePath = folder / "template.bin";
+  WriteBytes(templatePath, SoundTemplate());
   StartSimulator({"--fail-package", "0"});
   struct Case {
     const char* name;
@@ -237,12 +237,12 @@ TEST_F(TransferCommandsTest, ReadChecksItsOutputBeforeTouchingTheKeyboard) {
     std::string reason;
   };
   const Case cases[] = {
-      {"missing folder", folder.At("absent/read.bin"),
+      {"missing folder", folder / "absent/read.bin",
        "creating a temporary file in its folder failed (No such file or directory)"},
       {"a file for a folder", templatePath + "/read.bin",
        "opening the existing file for writing failed (Not a directory)"},
       {"a folder", folder.Path(), "opening the existing file for writing failed (Is a directory)"},
-      {"name too long", folder.At("") + std::string(256, 'n'),
+      {"name too long", folder / "" + std::string(256, 'n'),
        "opening the existing file for writing failed (File name too long)"},
   };
   for (const Case& c : cases) {
@@ -255,17 +255,17 @@ TEST_F(TransferCommandsTest, ReadChecksItsOutputBeforeTouchingTheKeyboard) {
                                 ". The file on the disk was not changed.\n");
     }
   }
-  EXPECT_EQ(ReadFile(templatePath), SoundTemplate());
+  EXPECT_EQ(ReadBytes(templatePath), SoundTemplate());
 }
 
 // A whole read with the keyboard's real pauses (about 6 s on the port driver): labelled e2e.
 TEST_F(TransferCommandsTest, FullReadOfAKeyboardHoldingGarbageSavesItAndExitsWithThree) {
   std::string garbage(2048, '\0');
   for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 151 + 7) % 251);
-  const std::string templatePath = folder.At("template.bin");
-  WriteFile(templatePath, garbage);
+  const std::string templatePath = folder / "template.bin";
+  WriteBytes(templatePath, garbage);
   StartSimulator({"--image", templatePath});
-  const std::string output = folder.At("read.bin");
+  const std::string output = folder / "read.bin";
   const RunResult result = Cli({"read", "--port", "ps2", "-o", output});
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.err.rfind("The template data file is corrupted !\n", 0), 0u) << result.err;
@@ -274,7 +274,7 @@ TEST_F(TransferCommandsTest, FullReadOfAKeyboardHoldingGarbageSavesItAndExitsWit
                            "backup\n";
   ASSERT_GE(result.err.size(), last.size());
   EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last) << result.err;
-  EXPECT_EQ(ReadFile(output), garbage);
+  EXPECT_EQ(ReadBytes(output), garbage);
 }
 
 // While one process reads the keyboard on the PS/2 port, another process's write is refused on either port (the
@@ -282,28 +282,28 @@ TEST_F(TransferCommandsTest, FullReadOfAKeyboardHoldingGarbageSavesItAndExitsWit
 // the keyboard held, not a mix.
 TEST_F(TransferCommandsTest, FullReadHoldsTheKeyboardAgainstOtherProcessesOnBothPorts) {
   const std::string original = clitest::KeyAreaTemplate(7);
-  WriteFile(folder.At("original.tpl"), original);
-  WriteFile(folder.At("other.tpl"), clitest::KeyAreaTemplate(13));
-  const std::string counts = folder.At("counts");
-  StartSimulator({"--image", folder.At("original.tpl"), "--counts", counts});
-  auto reading = std::async(std::launch::async, [&] { return Cli({"read", "--port", "ps2", "-o", folder.At("r.tpl")}); });
+  WriteBytes(folder / "original.tpl", original);
+  WriteBytes(folder / "other.tpl", clitest::KeyAreaTemplate(13));
+  const std::string counts = folder / "counts";
+  StartSimulator({"--image", folder / "original.tpl", "--counts", counts});
+  auto reading = std::async(std::launch::async, [&] { return Cli({"read", "--port", "ps2", "-o", folder / "r.tpl"}); });
   bool started = false;
   for (int i = 0; i < 1000 && !started; ++i) {
-    const std::string asked = ReadFile(counts);
+    const std::string asked = ReadBytes(counts);
     started = !asked.empty() && asked.find(" 0 package read attempts") == std::string::npos;
     if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(started);
   for (const char* port : {"usb", "ps2"}) {
     SCOPED_TRACE(port);
-    const RunResult refused = Cli({"write", folder.At("other.tpl"), "--port", port});
+    const RunResult refused = Cli({"write", folder / "other.tpl", "--port", port});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "another transfer is running on this keyboard\n");
   }
   const RunResult read = reading.get();
   EXPECT_EQ(read.exitCode, 0) << read.err;
-  EXPECT_EQ(ReadFile(folder.At("r.tpl")), original);
-  EXPECT_EQ(ReadFile(counts), "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
+  EXPECT_EQ(ReadBytes(folder / "r.tpl"), original);
+  EXPECT_EQ(ReadBytes(counts), "zarvo-kbsim: 64 package read attempts, 0 package write attempts, 0 completed writes\n");
 }
 
 // Ctrl-C during `write` ended it silently with the keyboard half written, and a later read passed the mix. The write
@@ -312,39 +312,39 @@ TEST_F(TransferCommandsTest, FullReadHoldsTheKeyboardAgainstOtherProcessesOnBoth
 TEST_F(TransferCommandsTest, FullReadAnInterruptedWriteSaysWhatTheKeyboardHoldsAndTheRerunKeepsItsBackup) {
   const std::string original = clitest::KeyAreaTemplate(7);
   const std::string next = clitest::KeyAreaTemplate(13);
-  WriteFile(folder.At("original.tpl"), original);
-  WriteFile(folder.At("t.tpl"), next);
-  const std::string counts = folder.At("counts");
-  StartSimulator({"--image", folder.At("original.tpl"), "--counts", counts});
-  const std::string backups = folder.At("bk");
+  WriteBytes(folder / "original.tpl", original);
+  WriteBytes(folder / "t.tpl", next);
+  const std::string counts = folder / "counts";
+  StartSimulator({"--image", folder / "original.tpl", "--counts", counts});
+  const std::string backups = folder / "bk";
   clitest::RunOptions options;
   options.environment = simulator.Environment();
-  clitest::Background writing(folder, ZARVO_CLI_PATH, {"write", folder.At("t.tpl"), "--port", "usb", "--backup", backups},
+  clitest::Background writing(folder, ZARVO_CLI_PATH, {"write", folder / "t.tpl", "--port", "usb", "--backup", backups},
                               options);
   ASSERT_TRUE(
-      clitest::WaitFor([&] { return clitest::CountOf(ReadFile(counts), "package write attempts") >= 20; }, 50))
-      << ReadFile(counts);
+      clitest::WaitFor([&] { return clitest::CountOf(ReadBytes(counts), "package write attempts") >= 20; }, 50))
+      << ReadBytes(counts);
   writing.Signal(SIGINT);
   const RunResult stopped = writing.Wait();
   EXPECT_EQ(stopped.exitCode, 130) << stopped.err;
-  const int written = clitest::CountOf(ReadFile(counts), "package write attempts");
+  const int written = clitest::CountOf(ReadBytes(counts), "package write attempts");
   EXPECT_NE(stopped.out.find("failed    interrupted after package " + std::to_string(written) +
                              " of 64: the keyboard holds part of the new template; write it again; backup in " +
                              backups + "/SIM0001.tpl\n"),
             std::string::npos)
       << stopped.out;
-  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_EQ(ReadBytes(backups + "/SIM0001.tpl"), original);
   EXPECT_TRUE(Exists(backups + "/SIM0001.tpl.writing"));
-  EXPECT_EQ(clitest::CountOf(ReadFile(counts), "completed writes"), 0);
+  EXPECT_EQ(clitest::CountOf(ReadBytes(counts), "completed writes"), 0);
 
-  const RunResult again = Cli({"write", folder.At("t.tpl"), "--port", "usb", "--backup", backups});
+  const RunResult again = Cli({"write", folder / "t.tpl", "--port", "usb", "--backup", backups});
   EXPECT_EQ(again.exitCode, 0) << again.err << again.out;
   EXPECT_NE(again.out.find("written   backup in " + backups + "/SIM0001.tpl\n"), std::string::npos) << again.out;
-  EXPECT_EQ(ReadFile(backups + "/SIM0001.tpl"), original);
+  EXPECT_EQ(ReadBytes(backups + "/SIM0001.tpl"), original);
   EXPECT_FALSE(Exists(backups + "/SIM0001.tpl.writing"));
-  EXPECT_EQ(ReadFile(simulator.SavedPath()), next);
+  EXPECT_EQ(ReadBytes(simulator.SavedPath()), next);
   // The rerun wrote without reading the half-written keyboard first.
-  EXPECT_EQ(clitest::CountOf(ReadFile(counts), "package read attempts"), 64);
+  EXPECT_EQ(clitest::CountOf(ReadBytes(counts), "package read attempts"), 64);
 }
 
 }  // namespace

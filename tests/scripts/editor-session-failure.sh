@@ -27,7 +27,6 @@ start=$SECONDS
 status=0
 bash -c '
   set -euo pipefail
-  . "$1/scripts/kbsim-session.sh"
   . "$1/tests/ui/app/editor-session.sh"
   start_xvfb
   start_editor "$2"

@@ -9,7 +9,6 @@ source=$1
 for program in Xvfb xdotool; do
   command -v "$program" >/dev/null || { echo "$program is not installed: skipped"; exit 77; }
 done
-. "$source/scripts/kbsim-session.sh"
 . "$source/tests/ui/app/editor-session.sh"
 start_xvfb
 # One client after the other, each the only one: with a reset after each, a few in a hundred are refused.

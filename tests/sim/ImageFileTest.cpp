@@ -1,46 +1,28 @@
 #include "ImageFile.h"
 
 #include <gtest/gtest.h>
-#include <dirent.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace zarvo {
 namespace {
 
 class ImageFileTest : public ::testing::Test {
  protected:
-  ImageFileTest() {
-    char pattern[] = "/tmp/zarvo-image-file.XXXXXX";
-    directory = ::mkdtemp(pattern);
-  }
-  ~ImageFileTest() override {
-    for (const std::string& name : Files()) ::unlink((directory + "/" + name).c_str());
-    ::rmdir(directory.c_str());
-  }
-
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(directory.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-      }
-      ::closedir(dir);
-    }
-    return names;
-  }
+  std::vector<std::string> Files() const { return folder.Names(); }
 
   void WriteBytes(const std::string& path, std::size_t count) {
     std::ofstream file(path, std::ios::binary);
     for (std::size_t i = 0; i < count; ++i) file.put(static_cast<char>(i * 3));
   }
 
-  std::string directory;
+  testing::TempFolder folder{"zarvo-image-file"};
+  const std::string directory = folder.Path();
 };
 
 TEST_F(ImageFileTest, LoadTakesTheFirst2048BytesAndRefusesLess) {

@@ -29,6 +29,7 @@
 #include "sockets/PortServiceWire.h"
 #include "sockets/SocketHidSystem.h"
 #include "sockets/UnixSocketPortDriver.h"
+#include "TempFolder.h"
 
 namespace zarvo {
 namespace {
@@ -43,17 +44,7 @@ bool Exists(const std::string& path) {
 
 class SimulatorServerTest : public ::testing::Test {
  protected:
-  SimulatorServerTest() {
-    char pattern[] = "/tmp/zarvo-sim-test.XXXXXX";
-    directory = ::mkdtemp(pattern);
-    hidPath = directory + "/hid";
-    kbportPath = directory + "/kbport";
-  }
-  ~SimulatorServerTest() override {
-    Stop();
-    ::unlink((directory + "/other").c_str());
-    ::rmdir(directory.c_str());
-  }
+  ~SimulatorServerTest() override { Stop(); }
 
   // Serves in its own thread; the test touches the simulator only after Stop().
   void Serve(bool doubleReplies = false) {
@@ -74,9 +65,11 @@ class SimulatorServerTest : public ::testing::Test {
   SteadyClock serverClock;
   SimulatorIdentity identity{kVendor, kProduct, 0x0200, u"Test maker", u"TQ480U-T"};
   KeyboardSimulator keyboard{serverClock, identity, SimulatorFaults{}, SimulatorTiming{0, 0}};
-  std::string directory;
-  std::string hidPath;
-  std::string kbportPath;
+  // Before the server: the folder goes only after its sockets closed.
+  testing::TempFolder folder{"zarvo-sim-test"};
+  const std::string directory = folder.Path();
+  const std::string hidPath = directory + "/hid";
+  const std::string kbportPath = directory + "/kbport";
   std::unique_ptr<SimulatorServer> server;
   std::atomic<bool> running{false};
   std::thread thread;
@@ -211,7 +204,7 @@ TEST_F(SimulatorServerTest, AReplySentTwiceIsNeverTakenForTheNextOne) {
   CKBIO kbio(driver, platform);
   ASSERT_EQ(kbio.OpenKBDriver(), KBDriverOpenResult::Opened);
   for (std::uint8_t n = 0; n < 4; ++n) {
-    SCOPED_TRACE(testing::Message() << "PS/2 package " << int(n));
+    SCOPED_TRACE(::testing::Message() << "PS/2 package " << int(n));
     ASSERT_TRUE(kbio.ReadKBBlock(n));
     EXPECT_EQ(kbio.PackageBuffer()[0], n + 1);
     EXPECT_EQ(kbio.GetKBStatus(), KBStatus::KeyboardPresent);
@@ -222,7 +215,7 @@ TEST_F(SimulatorServerTest, AReplySentTwiceIsNeverTakenForTheNextOne) {
   ASSERT_TRUE(usb.FindHIDDevice());
   ASSERT_TRUE(usb.OpenHIDDevice());
   for (std::uint8_t n = 10; n < 14; ++n) {
-    SCOPED_TRACE(testing::Message() << "USB package " << int(n));
+    SCOPED_TRACE(::testing::Message() << "USB package " << int(n));
     usb.PackageBuffer().fill(0);
     ASSERT_TRUE(usb.GetHIDBlockData(n));
     EXPECT_EQ(usb.PackageBuffer()[0], n + 1);
@@ -336,9 +329,8 @@ TEST_F(SimulatorServerTest, StaleSocketIsReplacedButOtherFilesAreLeftAlone) {
 
 // A bench of keyboards behind the one HID socket: each its own path, serial number and memory.
 TEST(SimulatorServerBenchTest, KeyboardsBehindOneSocketAreListedAndKeptApart) {
-  char pattern[] = "/tmp/zarvo-sim-test.XXXXXX";
-  const std::string directory = ::mkdtemp(pattern);
-  const std::string hidPath = directory + "/hid";
+  testing::TempFolder folder{"zarvo-sim-test"};
+  const std::string hidPath = folder / "hid";
   SteadyClock serverClock;
   std::vector<std::unique_ptr<KeyboardSimulator>> keyboards;
   std::vector<KeyboardSimulator*> served;
@@ -392,7 +384,6 @@ TEST(SimulatorServerBenchTest, KeyboardsBehindOneSocketAreListedAndKeptApart) {
   running = false;
   thread.join();
   server.Shutdown();
-  ::rmdir(directory.c_str());
   for (int n = 0; n < 3; ++n) {
     SCOPED_TRACE(n + 1);
     EXPECT_EQ(keyboards[static_cast<std::size_t>(n)]->WriteAttempts(7), n == 1 ? 1 : 0);

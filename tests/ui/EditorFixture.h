@@ -3,7 +3,6 @@
 // start directory.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "MemoryProfileSettings.h"
 #include "ScriptedEditorDialogs.h"
 #include "ScriptedUserInterface.h"
+#include "TempFolder.h"
 #include "app/CMainFrame.h"
 #include "app/CZarvoApp.h"
 
@@ -25,7 +25,7 @@ class EditorFixture : public ::testing::Test {
     return app->InitInstance(arguments, show);
   }
 
-  std::string Folder() const { return folder.path().toStdString(); }
+  std::string Folder() const { return folder.Path(); }
   std::string PathIn(const std::string& name) const { return Folder() + "/" + name; }
   CZarvoDoc& Doc() { return app->Document(); }
   CMainFrame& Frame() { return app->MainFrame(); }
@@ -36,7 +36,7 @@ class EditorFixture : public ::testing::Test {
     app.reset();
   }
 
-  QTemporaryDir folder;
+  TempFolder folder;
   MemoryProfileSettings profile;
   ScriptedUserInterface ui;
   ScriptedEditorDialogs dialogs;

@@ -22,10 +22,10 @@ export function freePort() {
   });
 }
 
-// http-server, sending the brotli or gzip copy where the browser takes it.
-export async function serveSite(port) {
+// http-server, sending the brotli or gzip copy where the browser takes it; the site, or another folder of pages.
+export async function serveSite(port, folder = site) {
   const bin = path.join(root, 'node_modules/.bin/http-server');
-  const child = spawn(bin, [site, '-p', String(port), '-a', '127.0.0.1', '-b', '-g', '-c-1', '--silent'],
+  const child = spawn(bin, [folder, '-p', String(port), '-a', '127.0.0.1', '-b', '-g', '-c-1', '--silent'],
                       { stdio: ['ignore', 'ignore', 'inherit'] });
   for (let i = 0; i < 200; i += 1) {
     if (await new Promise((resolve) => {
@@ -90,6 +90,19 @@ export async function withoutFilePickers(page, downloads) {
                                                     browserContextId: page.browserContext().id });
 }
 
+// An editor page as openEditor opens it, without the file pickers: what it saves lands in a new folder inside
+// `folder`, given back as `downloads`.
+export async function openEditorWithDownloads(browser, url, folder, { beforeLoad } = {}) {
+  const downloads = mkdtempSync(path.join(folder, 'downloads-'));
+  const { page, errors } = await openEditor(browser, url, {
+    beforeLoad: async (p) => {
+      await withoutFilePickers(p, downloads);
+      if (beforeLoad) await beforeLoad(p);
+    },
+  });
+  return { page, errors, downloads };
+}
+
 // Runs a menu command as a user does: the menu's title, then the item, both by their labels.
 export async function menuCommand(page, menu, item) {
   await page.locator(`::-p-aria([name="${menu}"][role="menuitem"])`).click();
@@ -104,6 +117,20 @@ export async function pressDialogButton(page, label) {
 export async function dialogText(page) {
   await page.waitForSelector('dialog[open]');
   return page.$eval('dialog[open]', (d) => d.innerText);
+}
+
+let saves = 0;
+// Template > Save As... into the downloads folder, under `name` (a new one each call when none is given), confirmed
+// with the dialog's Save button or, with { key: 'Enter' }, from the keyboard; gives the saved bytes.
+export async function saveAs(page, downloads, name = `saved-${(saves += 1)}.tpl`, { key } = {}) {
+  await menuCommand(page, 'Template', 'Save As...');
+  await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill(name);
+  if (key) {
+    await page.keyboard.press(key);
+  } else {
+    await pressDialogButton(page, 'Save');
+  }
+  return waitForFile(downloads, name);
 }
 
 // A file that appears in the folder, once it is whole.

@@ -4,11 +4,11 @@
 // Saved templates are compared byte for byte with what zarvo-cli import makes of the expected texts.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { dialogText, menuCommand, openEditor, root, waitForFile, withoutFilePickers } from './browser.mjs';
+import { dialogText, menuCommand, openEditorWithDownloads, root, saveAs, waitForFile } from './browser.mjs';
 import { cli, pageSuite } from './suite.mjs';
 
 const defaultText = readFileSync(path.join(root, 'data/templates/TQ480.txt'), 'latin1');
@@ -55,28 +55,21 @@ function imported(text) {
   return readFileSync(out);
 }
 
-async function editor({ permissions = [], beforeLoad } = {}) {
-  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
-  const { page, errors } = await openEditor(suite.browser, suite.url, {
+function editor({ permissions = [], beforeLoad } = {}) {
+  return openEditorWithDownloads(suite.browser, suite.url, suite.work, {
     beforeLoad: async (p) => {
-      await withoutFilePickers(p, downloads);
       if (permissions.length > 0) {
         await p.browserContext().overridePermissions(suite.url.replace(/\/$/, ''), permissions);
       }
       if (beforeLoad) await beforeLoad(p);
     },
   });
-  return { page, errors, downloads };
 }
 
-let savedCount = 0;
+// Saved from the keyboard: the name typed and Enter pressed, once the page is idle.
 async function saved(page, downloads) {
-  const name = `saved-${savedCount += 1}.tpl`;
   await idle(page);
-  await menuCommand(page, 'Template', 'Save As...');
-  await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill(name);
-  await page.keyboard.press('Enter');
-  return waitForFile(downloads, name);
+  return saveAs(page, downloads, undefined, { key: 'Enter' });
 }
 
 // Points inside the TQ480's keys on the view.

@@ -3,13 +3,12 @@
 // same texts.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  dialogText, menuCommand, openEditor, pressDialogButton, root, waitForFile,
-  withoutFilePickers,
+  dialogText, menuCommand, openEditor, openEditorWithDownloads, pressDialogButton, root, saveAs,
 } from './browser.mjs';
 import { cli, pageSuite } from './suite.mjs';
 
@@ -22,19 +21,7 @@ function imported(textFile, model) {
   return readFileSync(out);
 }
 
-async function editorWithDownloads() {
-  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
-  const { page, errors } = await openEditor(suite.browser, suite.url,
-                                            { beforeLoad: (p) => withoutFilePickers(p, downloads) });
-  return { page, errors, downloads };
-}
-
-async function saveAs(page, downloads, name) {
-  await menuCommand(page, 'Template', 'Save As...');
-  await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill(name);
-  await pressDialogButton(page, 'Save');
-  return waitForFile(downloads, name);
-}
+const editorWithDownloads = () => openEditorWithDownloads(suite.browser, suite.url, suite.work);
 
 // Where the TQ480's keys are on the view (the model's key rectangles): a point inside each.
 const kTq480Keys = { Q: [117, 179], F1: [95, 104] };

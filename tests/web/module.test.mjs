@@ -10,8 +10,8 @@ import { after, before, test } from 'node:test';
 
 import { root } from './browser.mjs';
 import { click, commandId, key, loadModule, recordingPage, run, start } from './module.mjs';
+import { cli } from './suite.mjs';
 
-const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
 const templates = path.join(root, 'data/templates');
 const kShift = 1;
 // A point inside the TQ480's Q key on the view.

@@ -3,11 +3,11 @@
 // same change, so the page's dialogs write the settings exactly as the desktop's do.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { menuCommand, openEditor, pressDialogButton, root, waitForFile, withoutFilePickers } from './browser.mjs';
+import { menuCommand, openEditor, openEditorWithDownloads, pressDialogButton, root, saveAs } from './browser.mjs';
 import { cli, pageSuite } from './suite.mjs';
 
 const templates = path.join(root, 'data/templates');
@@ -24,18 +24,9 @@ function defaultWith(name, sets) {
 }
 
 async function editorWithDefault() {
-  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
-  const { page, errors } = await openEditor(suite.browser, suite.url,
-                                            { beforeLoad: (p) => withoutFilePickers(p, downloads) });
-  await menuCommand(page, 'Template', 'Load Default');
-  return { page, errors, downloads };
-}
-
-async function saveAs(page, downloads, name) {
-  await menuCommand(page, 'Template', 'Save As...');
-  await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill(name);
-  await pressDialogButton(page, 'Save');
-  return waitForFile(downloads, name);
+  const editor = await openEditorWithDownloads(suite.browser, suite.url, suite.work);
+  await menuCommand(editor.page, 'Template', 'Load Default');
+  return editor;
 }
 
 // The accessible name and role of the focused control, as assistive technology reads it.
@@ -129,9 +120,7 @@ test('KB properties: a delay out of range keeps the last one; Escape and Cancel 
 });
 
 test('KB properties of a model with an RS232 port: its group shows on PS/2 and its lists are stored', async () => {
-  const downloads = mkdtempSync(path.join(suite.work, 'downloads-'));
-  const { page, errors } = await openEditor(suite.browser, suite.url,
-                                            { beforeLoad: (p) => withoutFilePickers(p, downloads) });
+  const { page, errors, downloads } = await openEditorWithDownloads(suite.browser, suite.url, suite.work);
   await menuCommand(page, 'Keyboard', 'MV110');
   await pressDialogButton(page, 'Yes');
   await page.waitForFunction(() => document.querySelector('#caption').textContent.startsWith('Template : MV110'));

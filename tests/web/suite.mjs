@@ -10,12 +10,13 @@ import { freePort, launchBrowser, root, serveSite } from './browser.mjs';
 
 export const cli = process.env.ZARVO_CLI ?? path.join(root, 'build/plain/src/cli/zarvo-cli');
 
-// Filled in before the file's first test: { url, browser, work } (work only with a name for its folder).
-export function pageSuite(workName) {
+// Filled in before the file's first test: { url, browser, work } (work only with a name for its folder). `pages`
+// serves another folder than the site (the link's harness page).
+export function pageSuite(workName, { pages } = {}) {
   const suite = { url: '', browser: null, work: '' };
   let server;
   before(async () => {
-    server = await serveSite(await freePort());
+    server = await serveSite(await freePort(), pages);
     suite.url = server.url;
     suite.browser = await launchBrowser();
     if (workName) suite.work = mkdtempSync(path.join(os.tmpdir(), `zarvo-web-${workName}-`));

@@ -5,12 +5,11 @@
 // side, each with a simulator, a bridge and a browser context of its own.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { menuCommand, openEditor, pressDialogButton, waitForFile, withoutFilePickers } from './browser.mjs';
+import { menuCommand, openEditorWithDownloads, pressDialogButton, saveAs } from './browser.mjs';
 import { pageSuite } from './suite.mjs';
-import { startBridge, startSimulator, testFolder } from './hid/browser.mjs';
+import { packageAttempts, startBridge, startSimulator, testFolder } from './hid/browser.mjs';
 
 const { installHidStandIn } = await import('./hid/hid-stand-in.cjs');
 
@@ -25,25 +24,12 @@ async function editorWithKeyboard(t, { simulator = [], standIn = {} } = {}) {
   const folder = testFolder(t);
   const sim = await startSimulator(t, folder, simulator);
   const bridgeUrl = await startBridge(t, sim.socket);
-  const downloads = path.join(folder, 'downloads');
-  fs.mkdirSync(downloads);
-  const { page, errors } = await openEditor(suite.browser, suite.url, {
-    beforeLoad: async (p) => {
-      await withoutFilePickers(p, downloads);
-      await p.evaluateOnNewDocument(installHidStandIn, { bridgeUrl, granted: [], chooser: 'first', ...standIn });
-    },
+  const { page, errors, downloads } = await openEditorWithDownloads(suite.browser, suite.url, folder, {
+    beforeLoad: (p) => p.evaluateOnNewDocument(installHidStandIn,
+                                               { bridgeUrl, granted: [], chooser: 'first', ...standIn }),
   });
   t.after(() => page.close());
   return { sim, page, errors, downloads };
-}
-
-let saves = 0;
-async function saveAs(page, downloads) {
-  const name = `saved-${(saves += 1)}.tpl`;
-  await menuCommand(page, 'Template', 'Save As...');
-  await page.locator('dialog[open] ::-p-aria([name="File name:"])').fill(name);
-  await pressDialogButton(page, 'Save');
-  return waitForFile(downloads, name);
 }
 
 // The open dialog's caption and lines.
@@ -75,14 +61,6 @@ async function commandEnded(page) {
   await page.waitForFunction(() => !document.getElementById('frame').inert, { timeout: 60000, polling: 100 });
   assert.equal(await page.$('dialog[open]'), null, 'a dialog is still open');
   assert.equal(await page.$('progress'), null, 'the progress bar outlived the transfer');
-}
-
-// The package attempts the simulator counted.
-function attempts(counts) {
-  const text = fs.readFileSync(counts, 'utf8');
-  const numbers = [...text.matchAll(/(\d+) package read attempts, (\d+) package write attempts/g)];
-  assert.ok(numbers.length > 0, text);
-  return numbers.reduce((sum, m) => sum + Number(m[1]) + Number(m[2]), 0);
 }
 
 const caption = (page) => page.$eval('#caption', (e) => e.textContent);
@@ -190,7 +168,7 @@ test('a command that finds no way to the keyboard says why and changes nothing',
     // The second command's chooser came from its own click, with no dialog before it.
     assert.equal(await page.evaluate(() => window.__hidStandIn.chooserShown), c.chooser);
     assert.ok((await saveAs(page, downloads)).equals(before), 'the template changed');
-    assert.equal(attempts(sim.counts), 0, 'the simulator was asked for packages');
+    assert.equal(packageAttempts(sim.counts), 0, 'the simulator was asked for packages');
     assert.deepEqual(errors, []);
   })));
 });

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/TempFolder.h"
+#include "TempFolder.h"
 #include "KeyboardViewFixture.h"
 #include "ScriptedEditorDialogs.h"
 #include "TextTemplate.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace zarvo {
 namespace {
 
@@ -22,14 +24,11 @@ namespace fs = std::filesystem;
 class HidrawNodesTest : public ::testing::Test {
  protected:
   HidrawNodesTest() {
-    char pattern[] = "/tmp/zarvo-hidraw-XXXXXX";
-    root_ = ::mkdtemp(pattern);
     fs::create_directories(Dev());
     AddNode("hidraw3", "usb1/1-1", "1-1:1.0", "0003:F055:4B42.0001");
     AddNode("hidraw4", "usb1/1-1", "1-1:1.1", "0003:F055:4B42.0002");
     AddNode("hidraw5", "usb1/1-2", "1-2:1.0", "0003:F055:4B42.0003");
   }
-  ~HidrawNodesTest() override { fs::remove_all(root_); }
 
   std::string Sys() const { return root_ + "/sys"; }
   std::string Dev() const { return root_ + "/dev"; }
@@ -48,7 +47,8 @@ class HidrawNodesTest : public ::testing::Test {
     std::ofstream(Node(name)) << "";
   }
 
-  std::string root_;
+  testing::TempFolder folder_{"zarvo-hidraw"};
+  const std::string root_ = folder_.Path();
 };
 
 TEST_F(HidrawNodesTest, TheNodesOfOneKeyboardAreOneDevice) {

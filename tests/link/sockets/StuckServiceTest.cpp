@@ -27,6 +27,7 @@
 #include "protocol/UsbIdentity.h"
 #include "sockets/SocketHidSystem.h"
 #include "sockets/UnixSocketPortDriver.h"
+#include "TempFolder.h"
 
 namespace zarvo {
 namespace {
@@ -113,16 +114,6 @@ KeyboardImage SoundImage() {
 
 class StuckServiceTest : public ::testing::Test {
  protected:
-  StuckServiceTest() {
-    char pattern[] = "/tmp/zarvo-stuck-service.XXXXXX";
-    directory = ::mkdtemp(pattern);
-    path = directory + "/service";
-  }
-  ~StuckServiceTest() override {
-    ::unlink(path.c_str());
-    ::rmdir(directory.c_str());
-  }
-
   // A link whose two backends both lead to `path`.
   struct Link {
     explicit Link(const std::string& path)
@@ -134,8 +125,8 @@ class StuckServiceTest : public ::testing::Test {
     KeyboardLink link;
   };
 
-  std::string directory;
-  std::string path;
+  testing::TempFolder folder{"zarvo-stuck-service"};
+  const std::string path = folder / "service";
 };
 
 TEST_F(StuckServiceTest, Ps2LinkGivesTheDriverMessagesWhetherOrNotTheQueueHasRoom) {

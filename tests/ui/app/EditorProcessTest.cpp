@@ -5,10 +5,11 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <iterator>
 #include <vector>
+
+#include "TempFolder.h"
 
 #ifdef ZARVO_EDITOR_PATH
 
@@ -27,10 +28,10 @@ class EditorProcessTest : public ::testing::Test {
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), In(QStringLiteral("config")));
     environment.insert(mode, value);
     editor.setProcessEnvironment(environment);
-    editor.setWorkingDirectory(folder.path());
+    editor.setWorkingDirectory(QString::fromStdString(folder.Path()));
     editor.start(QStringLiteral(ZARVO_EDITOR_PATH), arguments);
     Run run;
     if (!editor.waitForFinished(60000)) {
@@ -44,14 +45,16 @@ class EditorProcessTest : public ::testing::Test {
   }
 
   void StoreModelCode(int code) {
-    const QString dir = folder.filePath(QStringLiteral("config/Local AppWizard-Generated Applications"));
+    const QString dir = In(QStringLiteral("config/Local AppWizard-Generated Applications"));
     ASSERT_TRUE(QDir().mkpath(dir));
     QFile profile(dir + QStringLiteral("/Zarvo.conf"));
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
     profile.write(QStringLiteral("[OVCKeyboard]\nTavish=%1\n").arg(code).toUtf8());
   }
 
-  QTemporaryDir folder;
+  QString In(const QString& name) const { return QString::fromStdString(folder / name.toStdString()); }
+
+  testing::TempFolder folder;
 };
 
 TEST_F(EditorProcessTest, StartsWithTheStoredModelOrTheCommandLineFile) {
@@ -62,7 +65,7 @@ TEST_F(EditorProcessTest, StartsWithTheStoredModelOrTheCommandLineFile) {
     std::string caption;
   };
   // Named with Qt's window-title marker, which the caption must show as it is.
-  QFile empty(folder.filePath(QStringLiteral("empty[*].tpl")));
+  QFile empty(In(QStringLiteral("empty[*].tpl")));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.close();
   const Case cases[] = {
@@ -82,7 +85,7 @@ TEST_F(EditorProcessTest, StartsWithTheStoredModelOrTheCommandLineFile) {
 }
 
 TEST_F(EditorProcessTest, ScreenshotModeSavesThePaintedMainWindow) {
-  const QString path = folder.filePath(QStringLiteral("shot.png"));
+  const QString path = In(QStringLiteral("shot.png"));
   const Run run = RunEditor({}, QStringLiteral("ZARVO_SCREENSHOT"), path);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.output.find(path.toStdString()), std::string::npos) << run.output;

@@ -7,14 +7,8 @@ set -euo pipefail
 editor=$1
 kbsim=$2
 cli=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../../scripts/kbsim-session.sh"
-. "$here/editor-session.sh"
-start_xvfb
-
-start_kbsim "$kbsim"
-export ZARVO_PORT=ps2
-start_editor "$editor"
+. "$(dirname "$0")/editor-session.sh"
+start_ps2_session "$editor" "$kbsim"
 id=$(wait_for_window "$main_window_name")
 xdotool windowfocus --sync "$id"
 # All eleven presses and releases are in the X server's queue before the editor handles the first.

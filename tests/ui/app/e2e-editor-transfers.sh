@@ -8,9 +8,7 @@ kbsim=$2
 cli=$3
 templates=$4
 scenario=$5
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../../scripts/kbsim-session.sh"
-. "$here/editor-session.sh"
+. "$(dirname "$0")/editor-session.sh"
 start_xvfb
 
 port_dialog="Select Communication Port"

@@ -7,14 +7,8 @@ set -euo pipefail
 editor=$1
 kbsim=$2
 cli=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../../scripts/kbsim-session.sh"
-. "$here/editor-session.sh"
-start_xvfb
-
-start_kbsim "$kbsim"
-export ZARVO_PORT=ps2
-start_editor "$editor"
+. "$(dirname "$0")/editor-session.sh"
+start_ps2_session "$editor" "$kbsim"
 press "$main_window_name" shift+a b Return
 # The next key down: ESC then F1 puts in the F1 key's word.
 press "$main_window_name" Down Escape F1

@@ -7,14 +7,8 @@ set -euo pipefail
 editor=$1
 kbsim=$2
 cli=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../../scripts/kbsim-session.sh"
-. "$here/editor-session.sh"
-start_xvfb
-
-start_kbsim "$kbsim"
-export ZARVO_PORT=ps2
-start_editor "$editor"
+. "$(dirname "$0")/editor-session.sh"
+start_ps2_session "$editor" "$kbsim"
 # "ab" typed, undone and redone; copied and pasted into the key below.
 press "$main_window_name" a b ctrl+z ctrl+y ctrl+c Down ctrl+v
 # The key below that: "xy" typed, undone, redone with the other redo key; then "z" typed and undone.

@@ -1,7 +1,8 @@
 # Sourced by the tests that drive the real editor against zarvo-kbsim: a private X server (Xvfb, display number
 # from -displayfd), the editor started in the test's own folder with a private profile and its transcript on a
-# file, and helpers that wait for windows and transcript lines. Everything stops when the script exits.
-# Needs scripts/kbsim-session.sh sourced first ($work, start_kbsim, stop_kbsim).
+# file, and helpers that wait for windows and transcript lines. Everything stops when the script exits. It brings
+# scripts/kbsim-session.sh with it ($work, start_kbsim, stop_kbsim): one file to source, one folder per session.
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/kbsim-session.sh"
 xvfb=""
 editor_pid=""
 stop_editor_session() {
@@ -56,6 +57,16 @@ start_xvfb() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$work/display")
+}
+
+# start_ps2_session EDITOR KBSIM: the start the typing tests share: the private X server, a simulated keyboard, and
+# the editor on the PS/2 port with a new template.
+start_ps2_session() {
+  local editor=$1 kbsim=$2
+  start_xvfb
+  start_kbsim "$kbsim"
+  export ZARVO_PORT=ps2
+  start_editor "$editor"
 }
 
 # start_editor EDITOR [ARGUMENTS...]: the editor in $work, its transcript in $work/transcript.

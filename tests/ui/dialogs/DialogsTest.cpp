@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "dialogs/CSelectKeyboard.h"
 #include "dialogs/CTextFileNamePath.h"
 #include "dialogs/QtUserInterfaceServices.h"
+#include "TempFolder.h"
 #include "view/ToolbarIcons.h"
 
 namespace zarvo {
@@ -132,11 +131,11 @@ TEST(DialogsTest, AboutBoxShowsTheVersionAndClosesWithOk) {
 }
 
 TEST(DialogsTest, TextTemplateDialogIsAnOpenDialogWithImportOrExportButton) {
-  QTemporaryDir folder;
+  testing::TempFolder folder;
   for (TextTemplateDirection direction : {TextTemplateDirection::Import, TextTemplateDirection::Export}) {
     const bool exporting = direction == TextTemplateDirection::Export;
     SCOPED_TRACE(exporting ? "export" : "import");
-    CTextFileNamePath dialog(MakeTextTemplateDialogRequest(direction, folder.path().toStdString()));
+    CTextFileNamePath dialog(MakeTextTemplateDialogRequest(direction, folder.Path()));
     EXPECT_EQ(dialog.Flag(), exporting ? 1 : 0);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Text File Template Import/Export");
     EXPECT_EQ(dialog.labelText(QFileDialog::Accept).toStdString(), exporting ? "Export" : "Import");
@@ -154,7 +153,7 @@ TEST(DialogsTest, TextTemplateDialogIsAnOpenDialogWithImportOrExportButton) {
     ASSERT_NE(ok, nullptr);
     ok->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.ChosenPath(), folder.filePath(QStringLiteral("new.txt")).toStdString());
+    EXPECT_EQ(dialog.ChosenPath(), folder / "new.txt");
   }
 }
 
@@ -215,14 +214,12 @@ TEST(DialogsTest, TheQuestionBeforeLosingDataHasYesAndNoWithNoByDefault) {
 }
 
 TEST(DialogsTest, TemplateFileDialogsListFilesWithoutExtension) {
-  QTemporaryDir folder;
-  for (const char* name : {"plain", "keys.tpl"}) {
-    QFile file(folder.filePath(QString::fromLatin1(name)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
+  testing::TempFolder folder;
+  for (const char* name : {"plain", "keys.tpl"}) folder.MakeFile(name);
+  const QString folderPath = QString::fromStdString(folder.Path());
   FileDialogRequest request;
   request.title = "Open";
-  request.startFolder = folder.path().toStdString();
+  request.startFolder = folder.Path();
   auto dialog = QtUserInterfaceServices::BuildFileDialog(request, false, nullptr);
   EXPECT_EQ(dialog->windowTitle().toStdString(), "Open");
   EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("All Files (*.*)")});
@@ -234,10 +231,10 @@ TEST(DialogsTest, TemplateFileDialogsListFilesWithoutExtension) {
   // The model reads folders on a thread of its own and may report others (the parents) first.
   const auto folderLoaded = [&] {
     return std::any_of(loaded.begin(), loaded.end(),
-                       [&](const QList<QVariant>& arguments) { return arguments.value(0).toString() == folder.path(); });
+                       [&](const QList<QVariant>& arguments) { return arguments.value(0).toString() == folderPath; });
   };
   while (!folderLoaded()) ASSERT_TRUE(loaded.wait(10000));
-  const QModelIndex root = model->index(folder.path());
+  const QModelIndex root = model->index(folderPath);
   QStringList listed;
   for (int row = 0; row < model->rowCount(root); ++row) listed << model->index(row, 0, root).data().toString();
   listed.sort();

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-#include "../document/TempFolder.h"
+#include "TempFolder.h"
 #include "CZarvoDoc.h"
 #include "FakeLockKeys.h"
 #include "ImageAssembly.h"

@@ -1,19 +1,19 @@
-// The fixtures of the browser tests: the simulator, the bridge to it, a page server and headless Chromium with the
-// stand-in for navigator.hid. Everything a test writes lives in its own folder; every server listens on a free port
-// of its own, so CTest can run two browser tests at once.
+// The keyboard's side of the browser tests: the simulator and the WebSocket bridge to it, each test's own folder,
+// and pages with the stand-in for navigator.hid. The page server and headless Chromium are the page tests' shared
+// ones (../suite.mjs). Everything a test writes lives in its own folder; every server listens on a free port of its
+// own, so CTest can run two browser tests at once.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { installHidStandIn } = await import(path.join(here, 'hid-stand-in.cjs'));
 
-// What a test started is ended when it ends, last first: the browser before the folder it writes in, the bridge
-// before the simulator. A step that fails does not keep the others from running.
+// What a test started is ended when it ends, last first: the page before the bridge it talks to, the bridge before
+// the simulator, all of them before the folder they write in. A step that fails does not keep the others from running.
 const cleanups = new WeakMap();
 function atEnd(t, step) {
   if (!cleanups.has(t)) {
@@ -79,39 +79,20 @@ export async function startBridge(t, socket) {
   return `ws://127.0.0.1:${match[1]}`;
 }
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-// The harness page's files on http://localhost:PORT (localhost is a secure context, as WebHID wants).
-export function servePage(t, folder) {
-  const server = http.createServer((request, response) => {
-    const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
-    const file = path.join(folder, name || 'index.html');
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  atEnd(t, () => new Promise((resolve) => server.close(resolve)));
-  server.on('connection', (socket) => atEnd(t, () => socket.destroy()));
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://localhost:${server.address().port}/`)));
+// The package read and write attempts the simulator counted in its counts file, all its keyboards together.
+export function packageAttempts(counts) {
+  const text = fs.readFileSync(counts, 'utf8');
+  const numbers = [...text.matchAll(/(\d+) package read attempts, (\d+) package write attempts/g)];
+  assert.ok(numbers.length > 0, text);
+  return numbers.reduce((sum, m) => sum + Number(m[1]) + Number(m[2]), 0);
 }
 
-export async function startBrowser(t, folder) {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.ZARVO_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(folder, 'chromium')}`],
-  });
-  atEnd(t, () => browser.close());
-  return browser;
-}
-
-// A page of `browser` at `url` with the stand-in for navigator.hid in it from the start.
-export async function openPage(browser, url, standIn) {
-  const page = await browser.newPage();
+// A page of `browser` at `url` with the stand-in for navigator.hid in it from the start, in a browser context of
+// its own (a first visit: no keyboard granted before), closed when the test ends.
+export async function openPage(t, browser, url, standIn) {
+  const context = await browser.createBrowserContext();
+  atEnd(t, () => context.close());
+  const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.evaluateOnNewDocument(installHidStandIn, standIn);

@@ -4,9 +4,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { openPage, servePage, startBridge, startBrowser, startSimulator, testFolder } from './browser.mjs';
+import { pageSuite } from '../suite.mjs';
+import { openPage, packageAttempts, startBridge, startSimulator, testFolder } from './browser.mjs';
 
-const harnessDir = process.env.ZARVO_HARNESS_DIR;
+// The harness page, served and opened in one browser for the whole file.
+const suite = pageSuite(undefined, { pages: process.env.ZARVO_HARNESS_DIR });
 const kImageSize = 2048;
 // TransferStatus, and -1 for "no keyboard found" before any transfer.
 const Status = { NoKeyboard: -1, Completed: 0, PackageFailed: 6 };
@@ -21,9 +23,7 @@ async function bench(t, { simulator = [], standIn = {} } = {}) {
   const folder = testFolder(t);
   const sim = await startSimulator(t, folder, simulator);
   const bridgeUrl = await startBridge(t, sim.socket);
-  const url = await servePage(t, harnessDir);
-  const browser = await startBrowser(t, folder);
-  const page = await openPage(browser, url, { bridgeUrl, granted: [], chooser: 'first', ...standIn });
+  const page = await openPage(t, suite.browser, suite.url, { bridgeUrl, granted: [], chooser: 'first', ...standIn });
   await page.evaluate(() => window.harness.ready);
   return { folder, sim, page };
 }
@@ -37,13 +37,6 @@ async function run(page, button, image) {
 
 const messages = (events) => events.filter(([kind]) => kind === 'message').map(([, text]) => text);
 const packages = (events) => events.filter(([kind]) => kind === 'package').map(([, n]) => Number(n));
-// The package read and write attempts the simulator counted, all its keyboards together.
-function attempts(counts) {
-  const text = fs.readFileSync(counts, 'utf8');
-  const numbers = [...text.matchAll(/(\d+) package read attempts, (\d+) package write attempts/g)];
-  assert.ok(numbers.length > 0, text);
-  return numbers.reduce((sum, m) => sum + Number(m[1]) + Number(m[2]), 0);
-}
 const every = Array.from({ length: 64 }, (_, n) => n);
 
 test('a write and its read-back carry the image byte for byte; the keyboard chosen once is used again', async (t) => {
@@ -59,7 +52,7 @@ test('a write and its read-back carry the image byte for byte; the keyboard chos
   const read = await run(page, '#read');
   assert.equal(read.status, Status.Completed, JSON.stringify(read.events));
   assert.deepEqual(read.image, image);
-  assert.ok(attempts(sim.counts) >= 128, 'the simulator counted fewer packages than went through');
+  assert.ok(packageAttempts(sim.counts) >= 128, 'the simulator counted fewer packages than went through');
   // The chooser came up for the first command only: then the site had one attached keyboard it may use.
   const standIn = await page.evaluate(() => window.__hidStandIn);
   assert.equal(standIn.chooserShown, 1);
@@ -94,7 +87,7 @@ test('with no keyboard to use, nothing reaches the simulator', async (t) => {
         assert.deepEqual(result.events, [], button);
       }
       assert.equal(await page.evaluate(() => window.__hidStandIn.chooserShown), 2 * c.chooser);
-      assert.equal(attempts(sim.counts), 0, 'the simulator was asked for packages');
+      assert.equal(packageAttempts(sim.counts), 0, 'the simulator was asked for packages');
       assert.equal(fs.existsSync(sim.memory), false);
     });
   }
@@ -122,10 +115,7 @@ test('faults of the keyboard end the transfer with the desktop\'s messages', asy
 });
 
 test('a pause waits in real time and leaves the page running', async (t) => {
-  const folder = testFolder(t);
-  const url = await servePage(t, harnessDir);
-  const browser = await startBrowser(t, folder);
-  const page = await openPage(browser, url, { bridgeUrl: 'ws://127.0.0.1:9', granted: [] });
+  const page = await openPage(t, suite.browser, suite.url, { bridgeUrl: 'ws://127.0.0.1:9', granted: [] });
   await page.evaluate(() => window.harness.ready);
   await page.click('#sleep');
   const { slept, ticks } = await page.evaluate(() => window.harness.done);
