@@ -45,9 +45,6 @@ jobs=$(nproc)
 e2e_jobs=$((4 * jobs))
 # Builds give way to the e2e tests in the background, which wait for windows and sockets with timeouts.
 build() { nice -n 10 cmake --build "$@" -j "$jobs"; }
-# Leak reports from the windowing libraries are not ours; address and UB errors still fail the run.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export QT_QPA_PLATFORM=offscreen
 
 # The table: one row per stage, in the order they ended, with the seconds each took (a background stage overlaps the
 # ones after it; the total is the wall clock). A failing stage fails the run at once: the shell exits (set -e) and
@@ -121,7 +118,11 @@ trap report EXIT
 
 # ctest_tree DIR: the tree's tests; the e2e set beside the others at the higher parallelism and in the background.
 # Both ctest runs read the same test lists, so the lists GoogleTest programs give are made once, by ctest -N, first.
+# Leak reports from the windowing libraries are not ours; address and UB errors still fail the run (the fuzz targets
+# keep libFuzzer's own leak checks: these settings are for the trees' tests only).
 ctest_tree() {
+  local -x ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  local -x QT_QPA_PLATFORM=offscreen
   ctest --test-dir "$1" -N >/dev/null
   in_background "${1#build/} e2e tests (label e2e, -j$e2e_jobs)" \
     ctest --test-dir "$1" --output-on-failure -L e2e -j "$e2e_jobs"
