@@ -3,7 +3,14 @@
 # bundled with esbuild, the fonts subset to what the page draws, and a gzip and a brotli copy of every file for a
 # server that sends them compressed. Expects the packages of scripts/setup-deps.sh --web and runs npm ci when the
 # lockfile changed.
+#   scripts/build-web.sh [--tests]   --tests: the tree is configured with the libraries' tests in any case
+#                                    (./test.sh, which builds and runs them after)
 set -euo pipefail
+case "${1:-}" in
+  "") tests="" ;;
+  --tests) tests=ON ;;
+  *) echo "usage: scripts/build-web.sh [--tests]" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
 tree=build/web
@@ -15,13 +22,16 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --ignore-scripts --no-audit --no-fund >/dev/null
 fi
 
-# The module is a target of the WebAssembly tree that ./test.sh builds and tests (build/web), configured as it
-# configures it, so the libraries are compiled once for both. A fresh tree gets ccache when there is one, and the
+# The module is a target of the WebAssembly tree that ./test.sh builds and tests (build/web) after this script has
+# configured it (--tests), so the libraries are compiled once for both. A fresh tree gets ccache when there is one, and the
 # libraries' tests when GoogleTest's sources are there (./run.sh --web installs neither).
 flags=(-DCMAKE_BUILD_TYPE=Release -DZARVO_UNITY_BUILD=ON)
+if [ -n "$tests" ]; then flags+=(-DZARVO_BUILD_TESTS=ON); fi
 if [ ! -f "$tree/CMakeCache.txt" ]; then
   if command -v ccache >/dev/null; then flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-  if [ -f /usr/src/googletest/CMakeLists.txt ]; then flags+=(-DZARVO_BUILD_TESTS=ON); else flags+=(-DZARVO_BUILD_TESTS=OFF); fi
+  if [ -z "$tests" ]; then
+    if [ -f /usr/src/googletest/CMakeLists.txt ]; then flags+=(-DZARVO_BUILD_TESTS=ON); else flags+=(-DZARVO_BUILD_TESTS=OFF); fi
+  fi
 fi
 emcmake cmake -S . -B "$tree" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$tree" -j "$(nproc)" --target zarvo-web zarvo-contract-ts
