@@ -123,13 +123,19 @@ std::optional<Refusal> TakeListEntry(std::string_view name, std::string_view val
   return Refusal{message + "."};
 }
 
+// Out of line: GCC 12 at -O2 warns, wrongly, of a bounds overrun when this message's string is built inline in
+// the callers.
+[[gnu::noinline]] Refusal DelayRefusal(std::string_view name) {
+  return Refusal{std::string(name) + ": Please enter an integer between 1 and 250."};
+}
+
 std::optional<Refusal> TakeDelay(std::string_view name, std::string_view value, int& target) {
   int delay = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), delay);
   if (value.empty() || error != std::errc() || end != value.data() + value.size() || delay < kMinimumDelay ||
       delay > kMaximumDelay) {
     // The dialog's arrow control never goes outside its range; a number typed beyond it is not taken.
-    return Refusal{std::string(name) + ": Please enter an integer between 1 and 250."};
+    return DelayRefusal(name);
   }
   target = delay;
   return std::nullopt;

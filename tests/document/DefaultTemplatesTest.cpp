@@ -38,7 +38,8 @@ TEST(DefaultTemplatesTest, EveryShippedTemplateFitsItsModel) {
     EXPECT_GE(doc.SpaceLeft(), 0);
 
     // The files are exactly what the editor itself exports, so an export of a loaded default changes nothing.
-    const std::string path = std::string(ZARVO_SHIPPED_TEMPLATES_DIR) + "/" + std::string(model.defaultTextTemplate);
+    std::string path = ZARVO_SHIPPED_TEMPLATES_DIR;
+    path.append("/").append(model.defaultTextTemplate);
     EXPECT_EQ(FormatTextTemplate(doc.keyNames, doc.keyTexts, model, model.keyCount), ReadBytes(path));
   }
 }

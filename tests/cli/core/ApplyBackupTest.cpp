@@ -39,6 +39,7 @@ KeptImage KeptIn(const Folder& folder, const std::string& plannedName, const Key
 TEST(ApplyBackupTest, ABackupNeverReplacesAFileAndARerunFindsItsOwn) {
   const KeyboardImage held = Marked('1');
   const std::string other = Bytes(Marked('2'));
+  const std::string longer = Bytes(held).append("x");
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> before;  // files in the folder first: name, bytes
@@ -53,7 +54,7 @@ TEST(ApplyBackupTest, ABackupNeverReplacesAFileAndARerunFindsItsOwn) {
        {"K1+2.tpl", "K1+3.tpl", "K1.tpl"}},
       {"the same image under a later name", {{"K1.tpl", other}, {"K1+2.tpl", Bytes(held)}}, "K1+2.tpl",
        {"K1+2.tpl", "K1.tpl"}},
-      {"the image one byte longer", {{"K1.tpl", Bytes(held) + "x"}}, "K1+2.tpl", {"K1+2.tpl", "K1.tpl"}},
+      {"the image one byte longer", {{"K1.tpl", longer}}, "K1+2.tpl", {"K1+2.tpl", "K1.tpl"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
