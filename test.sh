@@ -194,9 +194,9 @@ if chosen web; then
   wait_background || exit
   stage "web build"
   # build-web.sh configures the tree, as a fresh build/web gets it, with the tests, and builds the module and the
-  # site; the tests and the harness page are the rest of the tree.
+  # site; the tests are the rest of the tree, and the harness page is left out of it (EXCLUDE_FROM_ALL) for ./run.sh.
   nice -n 10 ./scripts/build-web.sh --tests
-  build build/web
+  build build/web --target all link-harness
   stage "web tests (node)"
   ctest --test-dir build/web --output-on-failure -j "$jobs"
   ZARVO_KBSIM=$PWD/build/plain/src/sim/zarvo-kbsim ZARVO_HARNESS_DIR=$PWD/build/web/tests/web/hid \
