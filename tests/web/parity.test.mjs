@@ -509,3 +509,28 @@ test('the first click in a fresh session selects its key', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the chosen port is painted on the view before the waits that follow its choice', async () => {
+  const { page, errors } = await openEditor(suite.browser, suite.url, { beforeLoad: async (p) => {
+    await withWaitingPickers(p);
+    await p.evaluateOnNewDocument(() => {
+      // No keyboard offered: the page says so in a message box, over the view.
+      if (navigator.hid) navigator.hid.requestDevice = async () => [];
+      window.painted = [];
+      const fillText = CanvasRenderingContext2D.prototype.fillText;
+      CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+        if (String(text).startsWith('Port Name')) window.painted.push(String(text));
+        return fillText.call(this, text, ...rest);
+      };
+    });
+  } });
+  await menuCommand(page, 'Configuration', 'Read From KB');
+  await page.waitForSelector('#port-list');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.querySelector('dialog[open]') && !document.querySelector('#port-list'));
+  assert.equal(await page.evaluate(() => window.painted.at(-1)), 'Port Name: USB');
+  await page.keyboard.press('Enter');
+  await dialogClosed(page);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -130,6 +130,13 @@ async function main(): Promise<void> {
     },
     clipboardWrite: (text) => clipboard.write(text),
     ask: async (kind, details) => {
+      // The module asks while its call still runs (it waits only after this returns), so what it asked to repaint
+      // before is painted now, as the desktop paints while its dialogs are up: the port chosen shows during the
+      // waits that follow.
+      if (repaintPending) {
+        repaintPending = false;
+        paintNow();
+      }
       waits += 1;
       try {
         return await answers[kind](details);
