@@ -534,3 +534,18 @@ test('the chosen port is painted on the view before the waits that follow its ch
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('Y and N answer Select Keyboard\'s question', async () => {
+  const { page, errors } = await editor();
+  for (const [letter, model] of [['n', 'TQ480'], ['y', 'TQ210']]) {
+    await menuCommand(page, 'Keyboard', 'TQ210');
+    await page.waitForSelector('dialog[open] button u');
+    assert.equal(await focused(page), 'Yes');
+    await page.keyboard.press(letter);
+    await dialogClosed(page);
+    await idle(page);
+    assert.match(await caption(page), new RegExp(`^Template : ${model} `), `after ${letter}`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -139,8 +139,10 @@ export function confirmModelChange(): Promise<QuestionButton> {
   // The Select Keyboard dialog of the desktop: its two lines, Yes and No.
   const built = build(coreText('selectKeyboardCaption'));
   paragraph(built.body, coreText('selectKeyboardLines'));
-  return run<QuestionButton>(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true },
-                                     { text: 'No', value: () => 'No' }], 'No');
+  const answer = run<QuestionButton>(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true },
+                                             { text: 'No', value: () => 'No' }], 'No');
+  addMnemonics(built);
+  return answer;
 }
 
 // The program's picture for About (an image address); set at the start.
