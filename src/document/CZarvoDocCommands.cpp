@@ -104,7 +104,11 @@ void CZarvoDoc::OnImportTextData() {
 }
 
 void CZarvoDoc::OnExportTextData() {
-  const auto chosen = ui_.AskTextTemplatePath(MakeTextTemplateDialogRequest(TextTemplateDirection::Export, DialogFolder()));
+  TextTemplateDialogRequest request = MakeTextTemplateDialogRequest(TextTemplateDirection::Export, DialogFolder());
+  const std::string name = ProposedSaveName();
+  const std::size_t dot = name.rfind('.');
+  request.proposedName = (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".txt";
+  const auto chosen = ui_.AskTextTemplatePath(request);
   if (!chosen) return;
   WriteTextTemplate(*chosen);
   SetTitle(FileNameOf(*chosen) + " : " + modelName_);

@@ -47,6 +47,9 @@ struct TextTemplateDialogRequest {
   std::string filter{kTextTemplateFilter};
   std::string okButtonText{kImportButtonText};  // "Import" or "Export"
   std::string startFolder;                      // empty = the dialog's own choice
+  // Export only: the template's own name with the text extension, for a front end whose dialog takes a name and
+  // cannot show the pattern above.
+  std::string proposedName;
 };
 
 TextTemplateDialogRequest MakeTextTemplateDialogRequest(TextTemplateDirection direction, std::string startFolder = {});

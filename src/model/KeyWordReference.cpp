@@ -159,6 +159,10 @@ std::vector<std::vector<KeyWordReferenceEntry>> KeyWordReferenceGroups() {
           KeypadKeys(),          FromTable(kConsumerKeys), FromTable(kPrefixBytes)};
 }
 
+std::string_view KeyWordReferenceHeader() { return kHeader.substr(0, kHeader.size() - 1); }
+
+std::string_view KeyWordReferenceNote() { return kNote; }
+
 const std::string& KeyWordReferenceText() {
   static const std::string text = BuildText();
   return text;

@@ -18,6 +18,11 @@ struct KeyWordReferenceEntry {
 // lock keys, combined keys, the keypad, consumer keys, prefix bytes.
 std::vector<std::vector<KeyWordReferenceEntry>> KeyWordReferenceGroups();
 
+// The reference's first line (" Symbol:<tabs>Function Key's Name", no line end) and its closing note (lines that
+// end with '\n'), for a front end that shows the groups as a table between them.
+std::string_view KeyWordReferenceHeader();
+std::string_view KeyWordReferenceNote();
+
 // The whole text: header, rule line, the groups each followed by an empty line, the note; lines end with '\n'.
 const std::string& KeyWordReferenceText();
 

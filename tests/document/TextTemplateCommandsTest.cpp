@@ -91,6 +91,8 @@ TEST_F(TextTemplateCommandsTest, ImportAndExportSetTheTitleAndNothingElse) {
   EXPECT_EQ(exportDialog.filter, "Text file template(*.txt)");
   EXPECT_EQ(exportDialog.okButtonText, "Export");
   EXPECT_EQ(exportDialog.direction, TextTemplateDirection::Export);
+  // For a dialog that takes a name rather than a pattern: the template's own name with the text extension.
+  EXPECT_EQ(exportDialog.proposedName, "tied.txt");
 
   TextOf(1) = "changed";
   ui.ChooseFile(folder / "mykeys.txt");

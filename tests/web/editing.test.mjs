@@ -327,7 +327,8 @@ test('About and Key Word List open from the Help menu and close by the keyboard 
   const { page, errors } = await editor();
   const cases = [
     { item: 'About Zarvo...', caption: 'About Zarvo', text: /Keyboard Editor Version 1\.1\.2\.1/, close: 'Escape' },
-    { item: 'Key Word List', caption: 'Key Word List', text: /\[F1\]\tFunction key <F1>/, close: 'Enter' },
+    { item: 'Key Word List', caption: 'Special Function Key Word Table', text: /\[F1\]\tFunction key <F1>/,
+      close: 'Enter' },
   ];
   for (const { item, caption, text, close } of cases) {
     await page.$eval('::-p-aria([name="Help"][role="menuitem"])', (title) => title.focus());

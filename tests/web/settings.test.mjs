@@ -58,7 +58,10 @@ test('KB properties: the controls show the template, Tab walks them, the arrows 
   const features = await page.$('dialog[open] ::-p-aria([name="Keyboard features"][role="group"])');
   assert.ok(await features.$('::-p-aria([name="Enable typematic for scan code"])'), 'the box is not in its group');
 
-  // The first control has the focus; Tab goes on in the layout's order, Space checks.
+  // The dialog opens with OK focused, as the desktop's; from the first control Tab goes on in the layout's order,
+  // Space checks.
+  assert.equal(await focused(page), 'button OK');
+  await page.$eval(control('OPOS/JPOS', 'checkbox'), (e) => e.focus());
   assert.equal(await focused(page), 'checkbox OPOS/JPOS');
   await page.keyboard.press('Space');
   await page.keyboard.press('Tab');

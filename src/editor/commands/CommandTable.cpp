@@ -112,7 +112,7 @@ constexpr Prompt kPrompts[] = {
     {SelectScanCode, "Enter scan code from list\nEnter Scan code"},
     {ReadFromKeyboard, "Read data from keyboard\nRead data"},
     {WriteIntoKeyboard, "Write data into keyboard\nWrite data"},
-    {KeyboardProperties, "Config &KB Properties"},
+    {KeyboardProperties, "Config KB Properties"},
     {ReaderProperties, "Config MR properties\nConfig MR"},
     {Rs232Protocol, "Config RS232 protocol\nConfig RS232"},
     {KeyWordList, "Special Function Key Word Table\nKey Word"},
@@ -179,5 +179,22 @@ std::optional<std::string_view> Tooltip(CommandId id) {
 std::span<const CommandId> ToolbarLayout() { return kToolbar; }
 
 std::span<const Shortcut> ShortcutTable() { return kShortcuts; }
+
+bool IsLabelOnlyHint(unsigned modifiers, std::string_view key) {
+  constexpr std::string_view kCtrlPrefix = "Ctrl+";
+  if (modifiers != kCtrl || key.empty()) return false;
+  for (const Shortcut& shortcut : kShortcuts) {
+    if (shortcut.modifiers == modifiers && shortcut.key == key) return false;
+  }
+  for (const MenuDefinition& menu : kMenuBar) {
+    for (const MenuItem& item : menu.items) {
+      const std::size_t tab = item.label.find('\t');
+      if (tab == std::string_view::npos) continue;
+      const std::string_view hint = item.label.substr(tab + 1);
+      if (hint.substr(0, kCtrlPrefix.size()) == kCtrlPrefix && hint.substr(kCtrlPrefix.size()) == key) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace zarvo

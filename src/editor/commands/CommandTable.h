@@ -43,4 +43,9 @@ struct Shortcut {
 // lead to commands without a handler), so they never reach the keyboard view as typing.
 std::span<const Shortcut> ShortcutTable();
 
+// Whether a key with these modifiers (keymodifier bits) is one a menu label shows as its hint while no shortcut
+// stands behind it (Ctrl+L, Ctrl+D, Ctrl+I, Ctrl+E). Such a key does nothing at all: a user who tries the hint must
+// not find a letter typed into the key instead. `key` is named as in the shortcut table.
+bool IsLabelOnlyHint(unsigned modifiers, std::string_view key);
+
 }  // namespace zarvo

@@ -17,6 +17,9 @@ inline constexpr std::string_view kSelectKeyboardSecondLine = "This will clear t
 inline constexpr std::string_view kAboutCaption = "About Zarvo";
 inline constexpr std::string_view kAboutVersionLine = "Keyboard Editor Version 1.1.2.1";
 
+// Help > Key Word List.
+inline constexpr std::string_view kKeyWordTableCaption = "Special Function Key Word Table";
+
 // The value dialogs of Enter ASCII Code and Select Scan Code.
 inline constexpr std::string_view kAsciiCodeLabel = "ASCII code:";
 inline constexpr std::string_view kAsciiCodeRange = "(1--240)";

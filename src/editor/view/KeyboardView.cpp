@@ -6,6 +6,7 @@
 #include "CZarvoDoc.h"
 #include "KeyCodec.h"
 #include "UserInterfaceServices.h"
+#include "commands/CommandTable.h"
 #include "commands/UpdateRules.h"
 #include "input/LockKeys.h"
 #include "input/PcKeys.h"
@@ -15,6 +16,12 @@
 
 namespace zarvo {
 namespace {
+
+// A letter key's name as the shortcut table writes it; empty for every other key.
+std::string LetterOf(int virtualKey) {
+  if (virtualKey < vk::kLetterA || virtualKey > vk::kLetterZ) return {};
+  return std::string(1, static_cast<char>(virtualKey));
+}
 
 constexpr std::array<CommandId, 26> kViewCommands = {
     command::Undo,              command::Redo,                command::Cut,
@@ -211,6 +218,7 @@ bool KeyboardView::OnKeyEvent(const KeyEvent& event) {
   // System keys (F10, keys with Alt) belong to the menus, not to typing.
   if (!message || message->systemKey) return false;
   if (keyInterceptor_ && keyInterceptor_(*message, locks)) return true;
+  if (IsLabelOnlyHint(event.modifiers, LetterOf(message->virtualKey))) return true;
   if (message->IsRelease()) {
     OnKeyUp(message->virtualKey, 1, message->keyData);
   } else {

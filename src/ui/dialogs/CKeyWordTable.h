@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "dialogs/FrameTexts.h"
+
 class QTextEdit;
 
 namespace zarvo {
@@ -12,7 +14,7 @@ class CKeyWordTable : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Special Function Key Word Table";
+  static constexpr const char* kCaption = texts::kKeyWordTableCaption.data();
   static constexpr int kTextId = 111;
   // Tab stops every half inch of a 96 dots per inch screen, the rich text box's usual default; the descriptions
   // start at the third stop.

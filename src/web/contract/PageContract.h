@@ -367,19 +367,24 @@ ZARVO_CONTRACT_CALL(Caption, "", "caption", false, "", std::string());
 ZARVO_CONTRACT_CALL(IsModified, "", "isModified", false, "", bool());
 ZARVO_CONTRACT_CALL(PositionOfCode, "", "positionOfCode", false, "code", int(const std::string&));
 ZARVO_CONTRACT_CALL(SelectedKey, "", "selectedKey", false, "", int());
+// The selected key's name, a tab, and what its content line shows: the view's text for assistive technology.
+ZARVO_CONTRACT_CALL(SelectedKeyText, "", "selectedKeyText", false, "", std::string());
 ZARVO_CONTRACT_CALL(OutputTestClick, "", "outputTestClick", false, "x,y", void(int, int));
 ZARVO_CONTRACT_CALL(PaintOutputTest, "", "paintOutputTest", false, "width,height", void(int, int));
 ZARVO_CONTRACT_CALL(TakeClipboardText, "", "takeClipboardText", false, "text", void(const std::string&));
 ZARVO_CONTRACT_CALL(PaintToolbarPicture, "", "paintToolbarPicture", false, "id", void(int));
 ZARVO_CONTRACT_CALL(HasToolbarPicture, "", "hasToolbarPicture", false, "id", bool(int));
+// The program's picture, which About shows as the desktop's does, on the page's canvas as a toolbar picture is.
+ZARVO_CONTRACT_CALL(PaintProgramPicture, "", "paintProgramPicture", false, "", void());
 // The page's files (src/web/files): bytes in before the document reads, out after it wrote; versions below 2^53.
 ZARVO_CONTRACT_CALL(PutFile, "", "putFile", false, "path,bytes", double(const std::string&, Bytes));
 ZARVO_CONTRACT_CALL(TakeFile, "", "takeFile", false, "path", std::optional<Bytes>(const std::string&));
 ZARVO_CONTRACT_CALL(FileVersion, "", "fileVersion", false, "path", double(const std::string&));
 ZARVO_CONTRACT_CALL(MakeFolders, "", "makeFolders", false, "path", bool(const std::string&));
 
-using All = std::tuple<ContractVersion, Tables, CommandState, Paint, Caption, IsModified, PositionOfCode, SelectedKey,
+using All = std::tuple<ContractVersion, Tables, CommandState, Paint, Caption, IsModified, PositionOfCode, SelectedKey, SelectedKeyText,
                        OutputTestClick, PaintOutputTest, TakeClipboardText, PaintToolbarPicture, HasToolbarPicture,
+                       PaintProgramPicture,
                        PutFile, TakeFile, FileVersion, MakeFolders>;
 }  // namespace binding
 
@@ -442,13 +447,18 @@ struct DialogTexts {
   std::string asciiCodeLabel;
   std::string asciiCodeRange;
   std::string scanCodeLabel;
+  std::string keyWordsCaption;
+  std::string keyWordsHeader;  // the reference's first line: its column titles between tabs
+  std::string keyWordsNote;    // the note below the table, lines ending with '\n'
   static constexpr std::string_view kTypeName = "DialogTexts";
   static constexpr auto Fields() {
     using D = DialogTexts;
     return std::make_tuple(F("selectKeyboardCaption", &D::selectKeyboardCaption),
                            F("selectKeyboardLines", &D::selectKeyboardLines), F("aboutCaption", &D::aboutCaption),
                            F("aboutVersionLine", &D::aboutVersionLine), F("asciiCodeLabel", &D::asciiCodeLabel),
-                           F("asciiCodeRange", &D::asciiCodeRange), F("scanCodeLabel", &D::scanCodeLabel));
+                           F("asciiCodeRange", &D::asciiCodeRange), F("scanCodeLabel", &D::scanCodeLabel),
+                           F("keyWordsCaption", &D::keyWordsCaption), F("keyWordsHeader", &D::keyWordsHeader),
+                           F("keyWordsNote", &D::keyWordsNote));
   }
 };
 

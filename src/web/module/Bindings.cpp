@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "BrowserKeyCodes.h"
+#include "CZarvoDoc.h"
 #include "ContractJson.h"
 #include "EmbindContract.h"
 #include "JsCanvas.h"
@@ -16,9 +17,11 @@
 #include "PageOutputTest.h"
 #include "WebEditor.h"
 #include "commands/CommandTable.h"
+#include "KeyWordReference.h"
 #include "dialogs/FrameTexts.h"
 #include "view/KeyboardView.h"
 #include "view/ToolbarPictures.h"
+#include "view/ViewPainter.h"
 
 namespace zarvo {
 namespace {
@@ -38,7 +41,10 @@ contract::DialogTexts DialogTexts() {
           Utf8(texts::kAboutVersionLine),
           Utf8(texts::kAsciiCodeLabel),
           Utf8(texts::kAsciiCodeRange),
-          Utf8(texts::kScanCodeLabel)};
+          Utf8(texts::kScanCodeLabel),
+          Utf8(texts::kKeyWordTableCaption),
+          Utf8(KeyWordReferenceHeader()),
+          Utf8(KeyWordReferenceNote())};
 }
 
 // The menus, toolbar, prompts and shortcuts as the page builds its bars from them.
@@ -80,12 +86,26 @@ std::string Caption() { return Editor().Caption(); }
 bool IsModified() { return Editor().IsModified(); }
 int Position(const std::string& code) { return PositionOfBrowserCode(code); }
 int SelectedKey() { return Editor().Session().View().State().selectedKeyNumber; }
+std::string SelectedKeyText() {
+  KeyboardView& keyboardView = Editor().Session().View();
+  const ViewState& state = keyboardView.State();
+  const CZarvoDoc& document = keyboardView.Document();
+  const bool known = state.selectedPosition >= 0 && state.selectedPosition < kKeyNumberCount;
+  std::string content = view::ContentLineText(state, document);
+  content.erase(content.find_last_not_of(' ') + 1);
+  return Utf8((known ? document.keyNames[static_cast<std::size_t>(state.selectedPosition)] : std::string()) + "\t" +
+              content);
+}
 void OutputTestClick(int x, int y) { Editor().Session().OutputTestClick(x, y); }
 void PaintOutputTest(int width, int height) { PageOutputTest::PaintClient(width, height); }
 // The toolbar's picture of a command on the page's canvas (the page points its canvas at the button's meanwhile).
 void PaintToolbarPicture(int id) {
   JsCanvas canvas;
   DrawToolbarPicture(canvas, static_cast<CommandId>(id));
+}
+void PaintProgramPicture() {
+  JsCanvas canvas;
+  DrawProgramPicture(canvas);
 }
 bool ToolbarPictureExists(int id) { return HasToolbarPicture(static_cast<CommandId>(id)); }
 void TakeClipboardText(const std::string& utf8) { Editor().PageClipboard().TakeSystemText(utf8); }
@@ -136,10 +156,12 @@ EMSCRIPTEN_BINDINGS(zarvo_editor) {
   Bind<Caption>(&zarvo::Caption);
   Bind<IsModified>(&zarvo::IsModified);
   Bind<PositionOfCode>(&zarvo::Position);
+  Bind<SelectedKeyText>(&zarvo::SelectedKeyText);
   Bind<SelectedKey>(&zarvo::SelectedKey);
   Bind<OutputTestClick>(&zarvo::OutputTestClick);
   Bind<PaintOutputTest>(&zarvo::PaintOutputTest);
   Bind<TakeClipboardText>(&zarvo::TakeClipboardText);
   Bind<PaintToolbarPicture>(&zarvo::PaintToolbarPicture);
   Bind<HasToolbarPicture>(&zarvo::ToolbarPictureExists);
+  Bind<PaintProgramPicture>(&zarvo::PaintProgramPicture);
 }

@@ -12,6 +12,8 @@ std::optional<std::string> PathOf(const std::optional<contract::PickedFile>& ans
   return answer->path;
 }
 
+constexpr std::string_view kTemplateExtension = ".tpl";
+
 }  // namespace
 
 void PageUserInterfaceServices::ShowMessage(std::string_view text, MessageIcon icon, std::string_view caption) {
@@ -35,12 +37,16 @@ std::optional<std::string> PageUserInterfaceServices::AskOpenFileName(const File
 }
 
 std::optional<std::string> PageUserInterfaceServices::AskSaveFileName(const FileDialogRequest& request) {
+  // A browser's save picker and a download add no extension of their own, where the desktop's dialog shows the
+  // template's kind: a name without one is proposed with the template extension.
+  std::string proposed = request.proposedName;
+  if (!proposed.empty() && proposed.find('.') == std::string::npos) proposed += kTemplateExtension;
   return PathOf(page::Ask<contract::request::Save>(
-      {page::Latin1ToUtf8(request.title), page::Latin1ToUtf8(request.proposedName), {}, ""}));
+      {page::Latin1ToUtf8(request.title), page::Latin1ToUtf8(proposed), {}, ""}));
 }
 
 std::optional<std::string> PageUserInterfaceServices::AskTextTemplatePath(const TextTemplateDialogRequest& request) {
-  const contract::FileQuestion details{page::Latin1ToUtf8(request.title), "",
+  const contract::FileQuestion details{page::Latin1ToUtf8(request.title), page::Latin1ToUtf8(request.proposedName),
                                        page::Latin1ToUtf8(request.okButtonText), ".txt"};
   return PathOf(request.direction == TextTemplateDirection::Import ? page::Ask<contract::request::Open>(details)
                                                                    : page::Ask<contract::request::Save>(details));

@@ -13,7 +13,9 @@ function css(colour: number): string {
   return `#${colour.toString(16).padStart(6, '0')}`;
 }
 
-export function makeCanvas(context: CanvasRenderingContext2D): CanvasCallbacks {
+// `textRight`: where text backgrounds end at the latest (the view's right border, which the content line's text
+// would otherwise paint over where the canvas is exactly the view's width).
+export function makeCanvas(context: CanvasRenderingContext2D, textRight = Infinity): CanvasCallbacks {
   // Where the baseline lies in a 16-pixel cell: the face's ascent and descent centred, as on the desktop.
   context.font = kViewFont;
   const metrics = context.measureText('Hg');
@@ -103,7 +105,7 @@ export function makeCanvas(context: CanvasRenderingContext2D): CanvasCallbacks {
       }
       const characters = Array.from(glyphs);
       context.fillStyle = css(background);
-      context.fillRect(x, y, characters.length * kCharacterAdvance, kLineHeight);
+      context.fillRect(x, y, Math.min(characters.length * kCharacterAdvance, textRight - x), kLineHeight);
       context.font = kViewFont;
       context.fillStyle = css(colour);
       if (spaced) {

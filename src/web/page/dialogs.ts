@@ -71,7 +71,6 @@ export function run<T>(built: Built, labels: { text: string; value: () => T | un
     });
     built.dialog.addEventListener('keydown', (event) => {
       if (event.key !== 'Enter' || event.target instanceof HTMLButtonElement) return;
-      if (event.target instanceof HTMLSelectElement) return;
       const preferred = built.buttons.querySelector<HTMLButtonElement>('button.default');
       if (preferred) {
         event.preventDefault();
@@ -79,8 +78,11 @@ export function run<T>(built: Built, labels: { text: string; value: () => T | un
       }
     });
     built.dialog.showModal();
-    (focus ?? built.buttons.querySelector<HTMLButtonElement>('button.default') ??
-      built.buttons.querySelector<HTMLButtonElement>('button'))?.focus();
+    const first = focus ?? built.buttons.querySelector<HTMLButtonElement>('button.default') ??
+      built.buttons.querySelector<HTMLButtonElement>('button');
+    first?.focus();
+    // A value the dialog suggests is selected, as in the desktop's edits: what the user types replaces it.
+    if (first instanceof HTMLInputElement) first.select();
   });
 }
 
@@ -106,27 +108,79 @@ export function askQuestion(text: string, caption: string, buttons: QuestionButt
   built.dialog.dataset['icon'] = 'question';
   paragraph(built.body, text);
   const cancel = buttons.includes('Cancel') ? 'Cancel' : 'No';
-  return run(built, buttons.map((b, i) => ({ text: b, value: () => b, isDefault: i === 0 })), cancel);
+  const answer = run(built, buttons.map((b, i) => ({ text: b, value: () => b, isDefault: i === 0 })), cancel);
+  addMnemonics(built);
+  return answer;
+}
+
+// Y, N and C answer a question box as its buttons' underlined letters do on the desktop.
+function addMnemonics(built: Built): void {
+  const byLetter = new Map<string, HTMLButtonElement>();
+  for (const button of built.buttons.querySelectorAll('button')) {
+    const text = button.textContent ?? '';
+    const letter = text.charAt(0).toLowerCase();
+    if (!letter || byLetter.has(letter)) continue;
+    byLetter.set(letter, button);
+    const underlined = document.createElement('u');
+    underlined.textContent = text.charAt(0);
+    button.replaceChildren(underlined, text.slice(1));
+    button.setAttribute('aria-keyshortcuts', letter.toUpperCase());
+  }
+  built.dialog.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey) return;
+    const button = byLetter.get(event.key.toLowerCase());
+    if (!button) return;
+    event.preventDefault();
+    button.click();
+  });
 }
 
 export function confirmModelChange(): Promise<QuestionButton> {
   // The Select Keyboard dialog of the desktop: its two lines, Yes and No.
   const built = build(coreText('selectKeyboardCaption'));
   paragraph(built.body, coreText('selectKeyboardLines'));
-  return run<QuestionButton>(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true },
-                                     { text: 'No', value: () => 'No' }], 'No');
+  const answer = run<QuestionButton>(built, [{ text: 'Yes', value: () => 'Yes', isDefault: true },
+                                             { text: 'No', value: () => 'No' }], 'No');
+  addMnemonics(built);
+  return answer;
+}
+
+// The program's picture for About (an image address); set at the start.
+let programPicture = '';
+export function setProgramPicture(url: string): void {
+  programPicture = url;
 }
 
 export function showAbout(): Promise<null> {
   const built = build(coreText('aboutCaption'));
+  built.body.classList.add('about');
+  if (programPicture) {
+    const icon = document.createElement('img');
+    icon.src = programPicture;
+    icon.width = 32;
+    icon.height = 32;
+    icon.alt = '';
+    icon.className = 'program-icon';
+    built.body.append(icon);
+  }
   paragraph(built.body, coreText('aboutVersionLine'));
   return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
 }
 
 export function showKeyWords(groups: KeyWordRow[][]): Promise<null> {
-  const built = build('Key Word List');
+  const built = build(coreText('keyWordsCaption'));
   const table = document.createElement('table');
   table.className = 'keywords';
+  const head = document.createElement('thead');
+  const titles = document.createElement('tr');
+  for (const title of coreText('keyWordsHeader').split(/\t+/).map((t) => t.trim())) {
+    const cell = document.createElement('th');
+    cell.scope = 'col';
+    cell.textContent = title;
+    titles.append(cell);
+  }
+  head.append(titles);
+  table.append(head);
   for (const group of groups) {
     const section = document.createElement('tbody');
     for (const row of group) {
@@ -141,7 +195,10 @@ export function showKeyWords(groups: KeyWordRow[][]): Promise<null> {
     }
     table.append(section);
   }
-  built.body.append(table);
+  const note = document.createElement('div');
+  note.className = 'keywords-note';
+  paragraph(note, coreText('keyWordsNote').replace(/\n$/, ''));
+  built.body.append(table, note);
   return run(built, [{ text: 'OK', value: () => null, isDefault: true }], null);
 }
 

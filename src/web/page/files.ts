@@ -83,8 +83,10 @@ export class PageFiles {
         return null;
       }
     }
-    const name = await askFileName(title, proposedName, okText);
-    if (name === null) return null;
+    const typed = await askFileName(title, proposedName, okText);
+    if (typed === null) return null;
+    // A text export named without an extension gets the text one, as the desktop's dialog adds it.
+    const name = accept && !typed.includes('.') ? `${typed}${accept}` : typed;
     const path = this.newPath(name);
     this.destinations.set(path, { name });
     return { path };

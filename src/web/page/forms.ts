@@ -97,6 +97,12 @@ class OpenForm {
 
   show(): void {
     this.dialog.showModal();
+    // As on the desktop, the dialog opens with its default button focused; Tab goes on from there.
+    const preferred = this.description.controls.find((c) => c.kind === 'default' && c.shown && c.enabled);
+    if (preferred) {
+      this.elements.get(preferred.index)?.focus();
+      return;
+    }
     const first = this.description.controls.find((c) => c.shown && c.enabled && this.focusable(c.kind));
     (first ? this.inputs.get(first.id) ?? this.elements.get(first.index) : undefined)?.focus();
   }

@@ -8,14 +8,14 @@ import {
 import { makeCanvas } from './canvas';
 import { PageClipboard } from './clipboard';
 import {
-  askAsciiCode, askNumber, askQuestion, askScanCode, confirmModelChange, setDialogTexts, showAbout, showKeyWords,
-  showMessage,
+  askAsciiCode, askNumber, askQuestion, askScanCode, confirmModelChange, setDialogTexts, setProgramPicture, showAbout,
+  showKeyWords, showMessage,
 } from './dialogs';
 import { PageFiles } from './files';
 import { closeForm, nextFormEvent, openForm } from './forms';
 import { makeOutputTest, type OutputTestWindow } from './outputtest';
 import { showBrowserSupport } from './support';
-import { toolbarPicture } from './toolbar-pictures';
+import { programPictureUrl, toolbarPicture } from './toolbar-pictures';
 import { ModuleQueue, type ModuleFactory, type PageCallbacks, type Tables, type ZarvoModule } from './module';
 import { askPort, PageTransfer } from './transfer';
 
@@ -31,9 +31,24 @@ declare global {
   }
 }
 
-function label(menuLabel: string): { text: string; hint: string } {
+function label(menuLabel: string): { text: string; hint: string; mnemonic: string } {
   const [text = '', hint = ''] = menuLabel.split('\t');
-  return { text: text.replace(/&(.)/g, '$1'), hint };
+  const mnemonic = /&([^&])/.exec(text)?.[1]?.toLowerCase() ?? '';
+  return { text: text.replace(/&(.)/g, '$1'), hint, mnemonic };
+}
+
+// A label's text into `element` with its mnemonic letter underlined, as the desktop's menus show it.
+function showLabel(element: HTMLElement, menuLabel: string): void {
+  const [text = ''] = menuLabel.split('\t');
+  const at = text.search(/&[^&]/);
+  const plain = (part: string): string => part.replace(/&(.)/g, '$1');
+  if (at < 0) {
+    element.textContent = plain(text);
+    return;
+  }
+  const underlined = document.createElement('u');
+  underlined.textContent = text.charAt(at + 1);
+  element.replaceChildren(plain(text.slice(0, at)), underlined, plain(text.slice(at + 2)));
 }
 
 async function main(): Promise<void> {
@@ -63,10 +78,17 @@ async function main(): Promise<void> {
   const queue = new ModuleQueue(() => {
     if (!queue.busy) afterCommand();
   });
+  // While the module waits for the page (a file or save picker, a dialog, a device chooser, a transfer's pauses)
+  // its call is suspended, and a direct call into it then would be taken for the waiting one's return: the page
+  // would hang for good. Everything that calls the module directly asks this first.
+  let waits = 0;
+  const moduleWaiting = (): boolean => waits > 0 || transfer.running;
+  // What the last finished call left, for the questions asked while a call waits.
+  let modified = false;
 
   const paintNow = (): void => {
     if (!module) return;
-    module.paint(canvasElement.width, canvasElement.height);
+    module.paint(view.width, view.height);
   };
   const requestRepaint = (): void => {
     if (repaintPending) return;
@@ -97,7 +119,7 @@ async function main(): Promise<void> {
   };
 
   const callbacks: PageCallbacks = {
-    canvas: makeCanvas(context),
+    canvas: makeCanvas(context, view.width - 1),
     repaint: () => requestRepaint(),
     pickedFile: (path) => files?.takePicked(path) ?? null,
     pickedFileStored: (path, version) => files?.stored(path, version),
@@ -107,7 +129,21 @@ async function main(): Promise<void> {
       statusMessage.textContent = text;
     },
     clipboardWrite: (text) => clipboard.write(text),
-    ask: async (kind, details) => answers[kind](details),
+    ask: async (kind, details) => {
+      // The module asks while its call still runs (it waits only after this returns), so what it asked to repaint
+      // before is painted now, as the desktop paints while its dialogs are up: the port chosen shows during the
+      // waits that follow.
+      if (repaintPending) {
+        repaintPending = false;
+        paintNow();
+      }
+      waits += 1;
+      try {
+        return await answers[kind](details);
+      } finally {
+        waits -= 1;
+      }
+    },
   };
 
   const factory = (await import(/* webpackIgnore: true */ './zarvo-web.js' as string)).default as ModuleFactory;
@@ -133,8 +169,26 @@ async function main(): Promise<void> {
   outputTest = makeOutputTest(document.getElementById('client') as HTMLElement, canvasElement, callbacks,
                               () => module, (call) => queue.run(call));
 
-  canvasElement.width = view.width;
-  canvasElement.height = view.height;
+  // The view is laid out in CSS pixels and drawn in the screen's own: its backing store is the CSS size times the
+  // device pixel ratio (which a browser zoom changes too), so its letters are as sharp as the page's text.
+  const fitCanvas = (): boolean => {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(view.width * ratio);
+    const height = Math.round(view.height * ratio);
+    canvasElement.style.width = `${view.width}px`;
+    canvasElement.style.height = `${view.height}px`;
+    const changed = canvasElement.width !== width || canvasElement.height !== height;
+    if (changed) {
+      canvasElement.width = width;
+      canvasElement.height = height;
+    }
+    context.setTransform(width / view.width, 0, 0, height / view.height, 0, 0);
+    return changed;
+  };
+  fitCanvas();
+  window.addEventListener('resize', () => {
+    if (fitCanvas()) requestRepaint();
+  });
 
   // ---- the bars
   const menuBar = document.getElementById('menubar') as HTMLElement;
@@ -158,14 +212,24 @@ async function main(): Promise<void> {
       await zarvoCommand(m, id);
     });
 
-  const closeMenu = (): void => {
+  const closeMenu = (keepFocus = false): void => {
     if (!openMenu) return;
     openMenu.hidden = true;
     openMenu.previousElementSibling?.setAttribute('aria-expanded', 'false');
     openMenu = null;
     setMessage(t.idlePrompt);
     // As on the desktop, the keyboard view has the keys again once the menu is closed.
-    canvasElement.focus();
+    if (!keepFocus) canvasElement.focus();
+  };
+
+  // The menus in order, for the keyboard: Alt+letter, F10 and the arrows.
+  interface MenuEntry { title: HTMLButtonElement; list: HTMLElement; mnemonic: string; open(): boolean }
+  const menuEntries: MenuEntry[] = [];
+  const itemsOf = (list: HTMLElement): HTMLButtonElement[] =>
+    Array.from(list.querySelectorAll<HTMLButtonElement>('button[data-command]')).filter((b) => !b.disabled);
+  const openWithKeys = (entry: MenuEntry): void => {
+    if (!entry.open()) return;
+    (itemsOf(entry.list)[0] ?? entry.title).focus();
   };
 
   t.menus.forEach((definition) => {
@@ -173,7 +237,9 @@ async function main(): Promise<void> {
     holder.className = 'menu';
     const title = document.createElement('button');
     title.type = 'button';
-    title.textContent = label(definition.title).text;
+    showLabel(title, definition.title);
+    title.tabIndex = menuEntries.length === 0 ? 0 : -1;
+    if (label(definition.title).mnemonic) title.setAttribute('aria-keyshortcuts', `Alt+${label(definition.title).mnemonic.toUpperCase()}`);
     title.setAttribute('role', 'menuitem');
     title.setAttribute('aria-haspopup', 'menu');
     title.setAttribute('aria-expanded', 'false');
@@ -195,7 +261,8 @@ async function main(): Promise<void> {
       entry.setAttribute('role', 'menuitem');
       entry.setAttribute('aria-label', text);
       const name = document.createElement('span');
-      name.textContent = text;
+      showLabel(name, item.label);
+      entry.dataset['mnemonic'] = label(item.label).mnemonic;
       const keys = document.createElement('span');
       keys.className = 'hint';
       keys.textContent = hint;
@@ -208,9 +275,9 @@ async function main(): Promise<void> {
       });
       list.append(entry);
     }
-    const open = (): void => {
-      if (queue.busy) return;
-      closeMenu();
+    const open = (): boolean => {
+      if (queue.busy || moduleWaiting()) return false;
+      closeMenu(true);
       for (const entry of list.querySelectorAll<HTMLButtonElement>('button[data-command]')) {
         const s = state(Number(entry.dataset['command']));
         entry.disabled = !s.enabled;
@@ -220,14 +287,109 @@ async function main(): Promise<void> {
       list.hidden = false;
       title.setAttribute('aria-expanded', 'true');
       openMenu = list;
+      return true;
     };
-    title.addEventListener('click', () => (openMenu === list ? closeMenu() : open()));
+    title.addEventListener('click', () => {
+      if (openMenu === list) closeMenu(); else open();
+    });
     title.addEventListener('mouseenter', () => {
       if (openMenu && openMenu !== list) open();
     });
     holder.append(title, list);
     menuBar.append(holder);
+    menuEntries.push({ title, list, mnemonic: label(definition.title).mnemonic, open });
   });
+
+  // The menus by keyboard, as the desktop's: in the bar Left and Right move, Down opens; in a menu
+  // Up and Down move, Left and Right go to the next menu, a letter runs the item it underlines (or moves between
+  // the items that share it), Escape closes the menu back to its title, and Escape again back to the view.
+  const menuIndexOf = (element: Element | null): number =>
+    menuEntries.findIndex((e) => element !== null && (e.title === element || e.list.contains(element)));
+  const focusTitle = (index: number): void => {
+    const count = menuEntries.length;
+    const entry = menuEntries[((index % count) + count) % count];
+    if (!entry) return;
+    for (const e of menuEntries) e.title.tabIndex = e === entry ? 0 : -1;
+    entry.title.focus();
+  };
+  menuBar.addEventListener('keydown', (event) => {
+    const index = menuIndexOf(event.target as Element);
+    const entry = menuEntries[index];
+    if (!entry || event.ctrlKey || event.metaKey) return;
+    const inList = event.target !== entry.title;
+    const step = (by: number): void => {
+      const next = menuEntries[(index + by + menuEntries.length) % menuEntries.length];
+      if (!next) return;
+      if (openMenu) {
+        openWithKeys(next);
+      } else {
+        focusTitle(index + by);
+      }
+    };
+    let handled = true;
+    if (event.key === 'ArrowLeft') {
+      step(-1);
+    } else if (event.key === 'ArrowRight') {
+      step(1);
+    } else if (event.key === 'Escape') {
+      if (openMenu) {
+        closeMenu(true);
+        focusTitle(index);
+      } else {
+        canvasElement.focus();
+      }
+    } else if (!inList && event.key === 'ArrowDown') {
+      // Enter and Space press the title as a click does: the menu opens and Tab walks into its items.
+      openWithKeys(entry);
+    } else if (inList && (event.key === 'ArrowDown' || event.key === 'ArrowUp' || event.key === 'Home' ||
+                          event.key === 'End')) {
+      const items = itemsOf(entry.list);
+      const at = items.indexOf(event.target as HTMLButtonElement);
+      const to = event.key === 'Home' ? 0 : event.key === 'End' ? items.length - 1
+        : (at + (event.key === 'ArrowDown' ? 1 : -1) + items.length) % items.length;
+      items[to]?.focus();
+    } else if (inList && event.key.length === 1 && !event.altKey) {
+      const letter = event.key.toLowerCase();
+      const items = itemsOf(entry.list).filter((b) => b.dataset['mnemonic'] === letter);
+      if (items.length === 1) items[0]?.click();
+      else if (items.length > 1) items[(items.indexOf(event.target as HTMLButtonElement) + 1) % items.length]?.focus();
+    } else {
+      handled = false;
+    }
+    if (handled) {
+      event.preventDefault();
+      event.stopPropagation();
+    }
+  });
+  // A menu stays open while Tab walks its items, and closes once the focus has left the bar.
+  menuBar.addEventListener('focusout', (event) => {
+    const to = event.relatedTarget;
+    if (openMenu && to instanceof Node && !menuBar.contains(to)) closeMenu(true);
+  });
+  // Alt+letter opens the menu it underlines (where two menus share it, each press goes on to the next), F10 the
+  // bar; both wherever the focus is outside a dialog.
+  document.addEventListener('keydown', (event) => {
+    if (moduleWaiting() || document.querySelector('dialog[open]')) return;
+    if (event.key === 'F10' && !event.altKey && !event.ctrlKey && !event.shiftKey) {
+      event.preventDefault();
+      if (openMenu) {
+        closeMenu();
+      } else if (menuIndexOf(document.activeElement) >= 0) {
+        canvasElement.focus();
+      } else {
+        focusTitle(0);
+      }
+      return;
+    }
+    if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
+    const letter = event.code.startsWith('Key') ? event.code.slice(3).toLowerCase() : event.key.toLowerCase();
+    const matching = menuEntries.filter((e) => e.mnemonic === letter);
+    if (matching.length === 0) return;
+    event.preventDefault();
+    const current = menuEntries.findIndex((e) => e.list === openMenu);
+    const after = matching.find((e) => menuEntries.indexOf(e) > current) ?? matching[0];
+    if (after) openWithKeys(after);
+  }, true);
   document.addEventListener('mousedown', (event) => {
     if (openMenu && !(event.target instanceof Node && menuBar.contains(event.target))) closeMenu();
   });
@@ -261,6 +423,12 @@ async function main(): Promise<void> {
     toolbarButtons.set(id, button);
   }
 
+  const programPicture = programPictureUrl(m, callbacks);
+  setProgramPicture(programPicture);
+  // The tab shows the program's picture too.
+  const tabIcon = document.querySelector<HTMLLinkElement>('link[rel="icon"]');
+  if (tabIcon && programPicture) tabIcon.href = programPicture;
+
   const lockIndicators = Array.from(statusBar.querySelectorAll<HTMLElement>('.indicator'));
   const updateLocks = (event: KeyboardEvent | MouseEvent): void => {
     const on = [event.getModifierState('CapsLock'), event.getModifierState('NumLock'),
@@ -271,7 +439,17 @@ async function main(): Promise<void> {
     });
   };
 
+  // The view is a picture: its selected key's name and content are told as text too.
+  const viewKey = document.getElementById('view-key') as HTMLElement;
+  function describeView(): void {
+    const [name = '', content = ''] = m.selectedKeyText().split('\t');
+    const text = `Key Name: ${name}, Key content: ${content}`;
+    if (viewKey.textContent !== text) viewKey.textContent = text;
+  }
+
   function afterCommand(): void {
+    modified = m.isModified();
+    describeView();
     document.title = m.caption();
     (document.getElementById('caption') as HTMLElement).textContent = m.caption();
     for (const [id, button] of toolbarButtons) button.disabled = !state(id).enabled;
@@ -290,6 +468,9 @@ async function main(): Promise<void> {
     // leave the keys typed next going into the key that was selected before. Transfers and dialogs make the view
     // inert, so no click reaches it then.
     if (event.button !== 0) return;
+    // The view takes the focus itself; the browser's own focus change at the end of the press would take it from
+    // a message box the click raised.
+    event.preventDefault();
     canvasElement.focus();
     updateLocks(event);
     const box = canvasElement.getBoundingClientRect();
@@ -304,8 +485,9 @@ async function main(): Promise<void> {
   const shortcutKey = (event: KeyboardEvent): string => (event.key.length === 1 ? event.key.toUpperCase() : event.key);
 
   const onKey = (event: KeyboardEvent, release: boolean): void => {
-    // A transfer swallows the keys, as the desktop's window does; the module is not even asked which key it is.
-    if (transfer.running) return;
+    // A transfer swallows the keys, as the desktop's window does, and so does any wait of the module (a picker or
+    // a dialog is modal there): the module is not even asked which key it is.
+    if (moduleWaiting()) return;
     if (event.target instanceof Element && event.target.closest('dialog, #menubar')) return;
     if (document.querySelector('dialog[open]')) return;
     updateLocks(event);
@@ -318,6 +500,10 @@ async function main(): Promise<void> {
         return;
       }
     }
+    // A focused toolbar button keeps its own keys (Enter and Space press it).
+    if (event.target instanceof Element && event.target.closest('#toolbar')) return;
+    // Tab moves the focus between the bars, the view and the status line unless the view itself has it.
+    if (event.key === 'Tab' && event.target !== canvasElement && event.target !== outputTest?.textBox) return;
     if (m.positionOfCode(event.code) === 0) return;
     // Keys with Alt and F10 belong to the menus and the browser; everything else the view may take.
     if (event.altKey || event.key === 'F10') return;
@@ -336,7 +522,7 @@ async function main(): Promise<void> {
 
   // The browser's own warning before a page with unsaved work is left.
   window.addEventListener('beforeunload', (event) => {
-    if (transfer.running || m.isModified()) {
+    if (transfer.running || (moduleWaiting() ? modified : m.isModified())) {
       event.preventDefault();
       event.returnValue = '';
     }

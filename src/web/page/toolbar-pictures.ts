@@ -7,9 +7,18 @@ import type { PageCallbacks, ZarvoModule } from './module';
 
 export function toolbarPicture(module: ZarvoModule, callbacks: PageCallbacks, id: number): HTMLCanvasElement | null {
   if (!module.hasToolbarPicture(id)) return null;
+  return picture(callbacks, () => module.paintToolbarPicture(id), Math.max(1, Math.round(window.devicePixelRatio || 1)));
+}
+
+// The program's picture, which About shows, as an image address: painted once at the start, for About is shown
+// while the module waits for it and must not be called then. Its pixels doubled, as the desktop's larger size.
+export function programPictureUrl(module: ZarvoModule, callbacks: PageCallbacks): string {
+  return picture(callbacks, () => module.paintProgramPicture(), 2)?.toDataURL('image/png') ?? '';
+}
+
+function picture(callbacks: PageCallbacks, paint: () => void, scale: number): HTMLCanvasElement | null {
   const picture = document.createElement('canvas');
   // Whole device pixels per picture pixel keep the drawing's edges sharp on dense screens.
-  const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
   picture.width = kPictureSize * scale;
   picture.height = kPictureSize * scale;
   picture.style.width = `${kPictureSize}px`;
@@ -21,7 +30,7 @@ export function toolbarPicture(module: ZarvoModule, callbacks: PageCallbacks, id
   const viewCanvas = callbacks.canvas;
   callbacks.canvas = makeCanvas(context);
   try {
-    module.paintToolbarPicture(id);
+    paint();
   } finally {
     callbacks.canvas = viewCanvas;
   }

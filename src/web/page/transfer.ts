@@ -47,8 +47,8 @@ export class PageTransfer {
       if (this.bar) this.bar.value = Math.min(position, this.bar.max);
     },
     closeBar: () => this.removeBar(),
-    // The canvas's width | height << 16.
-    viewSize: () => this.canvas.width | (this.canvas.height << 16),
+    // The view's width | height << 16, in the CSS pixels it is drawn in.
+    viewSize: () => this.canvas.offsetWidth | (this.canvas.offsetHeight << 16),
   };
 
   private removeBar(): void {

@@ -6,6 +6,7 @@
 
 #include "FakeLockKeys.h"
 #include "KeyboardViewFixture.h"
+#include "commands/CommandTable.h"
 #include "input/KeyEvent.h"
 
 namespace zarvo {
@@ -41,6 +42,43 @@ TEST_F(KeyEventDispatchTest, MenuKeysAndKeysWithoutAPcKeyAreLeftToTheFrontEnd) {
   EXPECT_FALSE(View().OnKeyEvent(KeyAt(0)));
   EXPECT_EQ(SelectedText(), "");
   EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(KeyEventDispatchTest, MenuHintsWithoutAShortcutDoNothing) {
+  struct Case {
+    const char* key;
+    int position;
+  };
+  const Case cases[] = {{"Ctrl+L", 38}, {"Ctrl+D", 32}, {"Ctrl+I", 23}, {"Ctrl+E", 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(View().OnKeyEvent(KeyAt(c.position, false, keymodifier::kControl)));
+    EXPECT_TRUE(View().OnKeyEvent(KeyAt(c.position, true, keymodifier::kControl)));
+  }
+  EXPECT_EQ(SelectedText(), "");
+  EXPECT_FALSE(Doc().IsModified());
+  // The same letters without Ctrl still type.
+  EXPECT_TRUE(View().OnKeyEvent(KeyAt(38)));
+  EXPECT_EQ(SelectedText(), "l");
+}
+
+TEST(LabelOnlyHints, AreTheMenuHintsNoShortcutTakes) {
+  struct Case {
+    unsigned modifiers;
+    const char* key;
+    bool labelOnly;
+  };
+  constexpr unsigned kCtrl = keymodifier::kControl;
+  const Case cases[] = {
+      {kCtrl, "L", true},   {kCtrl, "D", true},  {kCtrl, "I", true},
+      {kCtrl, "E", true},   {kCtrl, "N", false}, {kCtrl, "S", false},  // hints a shortcut stands behind
+      {kCtrl, "Z", false},  {kCtrl, "A", false},                      // a shortcut without a hint; no hint at all
+      {0, "L", false},      {kCtrl | keymodifier::kShift, "L", false}, {kCtrl, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(IsLabelOnlyHint(c.modifiers, c.key), c.labelOnly);
+  }
 }
 
 TEST_F(KeyEventDispatchTest, TheInterceptorTakesKeysBeforeTyping) {
