@@ -323,11 +323,12 @@ test('the key word table has the desktop\'s caption, column titles and note', as
   await page.close();
 });
 
-test('the status bar shows Config KB Properties\' prompt without its mnemonic mark', async () => {
+// This one prompt is the menu item's whole text, its mnemonic mark included, in both editors.
+test('the status bar shows Config KB Properties\' prompt as the desktop does', async () => {
   const { page, errors } = await editor();
   await page.locator('::-p-aria([name="Configuration"][role="menuitem"])').click();
   await page.hover('[role="menu"] [aria-label="Config KB Properties"]');
-  assert.equal(await page.$eval('#status-message', (e) => e.textContent), 'Config KB Properties');
+  assert.equal(await page.$eval('#status-message', (e) => e.textContent), 'Config &KB Properties');
   assert.deepEqual(errors, []);
   await page.close();
 });

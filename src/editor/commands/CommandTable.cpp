@@ -112,7 +112,7 @@ constexpr Prompt kPrompts[] = {
     {SelectScanCode, "Enter scan code from list\nEnter Scan code"},
     {ReadFromKeyboard, "Read data from keyboard\nRead data"},
     {WriteIntoKeyboard, "Write data into keyboard\nWrite data"},
-    {KeyboardProperties, "Config KB Properties"},
+    {KeyboardProperties, "Config &KB Properties"},
     {ReaderProperties, "Config MR properties\nConfig MR"},
     {Rs232Protocol, "Config RS232 protocol\nConfig RS232"},
     {KeyWordList, "Special Function Key Word Table\nKey Word"},

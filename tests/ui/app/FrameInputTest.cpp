@@ -124,7 +124,7 @@ TEST_F(FrameInputTest, StatusBarShowsPromptsWhileMenuItemsAndButtonsAreHighlight
   const Case cases[] = {
       {0, Load, "Load from template file"},
       {0, Exit, "Quit the application; prompts to save documents"},
-      {3, KeyboardProperties, "Config KB Properties"},
+      {3, KeyboardProperties, "Config &KB Properties"},
       {4, KeyboardOutput, ""},
       {6, About, "Display program information, version number and copyright"},
   };
