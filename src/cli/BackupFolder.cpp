@@ -103,6 +103,11 @@ std::unique_ptr<BackupFolder> BackupFolder::Use(const std::string& path, std::st
     error = Refusal(path, "other users may write in it (and it has no sticky bit)");
     return nullptr;
   }
+  if (trust.othersMayWrite) {
+    error = Refusal(path, "other users may write in it (a shared folder, sticky bit or not, where they could plant "
+                          "files the run takes for backups); use a folder only you may write in");
+    return nullptr;
+  }
   if (!make) {
     if (const int why = files::CanCreateIn(*resolved); why != 0) {
       error = Refusal(path, std::string("no file can be created in it (") + std::strerror(why) + ")");
@@ -133,7 +138,7 @@ bool BackupFolder::Holds(const std::string& name, std::span<const std::uint8_t> 
   if (fd < 0) return false;
   const std::optional<long long> size = files::RegularFileSize(fd);
   std::vector<std::uint8_t> held(bytes.size());
-  const bool same = size && *size == static_cast<long long>(bytes.size()) &&
+  const bool same = files::OwnedByThisUser(fd) && size && *size == static_cast<long long>(bytes.size()) &&
                     files::Read(fd, held.data(), held.size()) == static_cast<long long>(held.size()) &&
                     std::equal(held.begin(), held.end(), bytes.begin());
   files::Close(fd);
@@ -142,17 +147,38 @@ bool BackupFolder::Holds(const std::string& name, std::span<const std::uint8_t> 
 
 std::optional<std::string> BackupFolder::ReadSmall(const std::string& name) const {
   constexpr long long kLargest = 4096;
-  const int fd = files::OpenAt(fd_, name, O_RDONLY | files::kNoFollow | files::kCloseOnExec, 0);
-  if (fd < 0) return std::nullopt;
+  return ReadOwn(name, kLargest).bytes;
+}
+
+BackupFolder::OwnFile BackupFolder::ReadOwn(const std::string& name, long long largest) const {
+  // O_NONBLOCK: a FIFO planted under the name must not hold the run up.
+  const int fd = files::OpenAt(fd_, name, O_RDONLY | files::kNoFollow | files::kNoBlock | files::kCloseOnExec, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    if (errno == ELOOP || errno == EMLINK) return {std::nullopt, "it is a symbolic link"};
+    return {std::nullopt, std::string("it cannot be read (") + std::strerror(errno) + ")"};
+  }
+  OwnFile file;
   const std::optional<long long> size = files::RegularFileSize(fd);
-  std::optional<std::string> text;
-  if (size && *size <= kLargest) {
+  if (!files::OwnedByThisUser(fd)) {
+    file.refused = "it belongs to another user";
+  } else if (!size) {
+    file.refused = "it is not a regular file";
+  } else if (*size > largest) {
+    file.refused = "it is larger than " + std::to_string(largest) + " bytes";
+  } else {
     std::string bytes(static_cast<std::size_t>(*size), '\0');
-    if (files::Read(fd, bytes.data(), bytes.size()) == *size) text = std::move(bytes);
+    if (files::Read(fd, bytes.data(), bytes.size()) == *size) {
+      file.bytes = std::move(bytes);
+    } else {
+      file.refused = "it cannot be read";
+    }
   }
   files::Close(fd);
-  return text;
+  return file;
 }
+
+std::vector<std::string> BackupFolder::Names() const { return files::NamesAt(fd_); }
 
 bool BackupFolder::Remove(const std::string& name) const {
   if (files::UnlinkAt(fd_, name) != 0) return false;

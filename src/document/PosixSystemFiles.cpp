@@ -1,4 +1,5 @@
 #ifndef _WIN32
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,8 +138,32 @@ FolderTrust TrustOfFolder(int folder) {
   struct stat info {};
   if (::fstat(folder, &info) != 0) return {false, true};
   const bool trusted = info.st_uid == ::geteuid() || info.st_uid == 0;
-  const bool othersMayReplace = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
-  return {trusted, othersMayReplace};
+  const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  const bool othersMayReplace = othersMayWrite && (info.st_mode & S_ISVTX) == 0;
+  return {trusted, othersMayReplace, othersMayWrite};
+}
+
+bool OwnedByThisUser(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid();
+}
+
+std::vector<std::string> NamesAt(int folder) {
+  std::vector<std::string> names;
+  // fdopendir takes the descriptor over: a copy keeps the folder's own open.
+  const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return names;
+  DIR* listing = ::fdopendir(copy);
+  if (listing == nullptr) {
+    ::close(copy);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(listing);
+  return names;
 }
 
 std::string FolderOf(const std::string& path) { return slash_paths::FolderOf(path); }

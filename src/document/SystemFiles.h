@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace zarvo::files {
 
@@ -79,8 +80,15 @@ void SyncOpenFolder(int folder);
 struct FolderTrust {
   bool ownerTrusted = true;
   bool othersMayReplace = false;
+  // Other users may put names into it at all (group or world writable), sticky bit or not: a file found there may
+  // be theirs.
+  bool othersMayWrite = false;
 };
 FolderTrust TrustOfFolder(int folder);
+// The open file belongs to this process's user (always where files have no owner that gives them permission bits).
+bool OwnedByThisUser(int fd);
+// The names in the open folder, without "." and ".."; empty when it cannot be read.
+std::vector<std::string> NamesAt(int folder);
 
 // The folder part of a path ("." for a bare name) and the name in a folder, with the system's separators.
 std::string FolderOf(const std::string& path);

@@ -185,6 +185,37 @@ TEST_F(OtherUsersTest, ABackupFolderAnotherUserCouldChooseOrEmptyIsRefusedBefore
   EXPECT_TRUE(std::filesystem::is_empty(shared + "/made"));
 }
 
+// A shared sticky folder passed the folder checks: another user planted SIM0001.tpl.writing naming a decoy of theirs,
+// and write and apply skipped the backup and reported the decoy as the keyboard's backup, exit 0. A folder that
+// others may write in at all is refused now, sticky bit or not, before any keyboard is read.
+TEST_F(OtherUsersTest, ASharedStickyBackupFolderIsRefusedSoAStrangersMarkerIsNeverTaken) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const std::string shared = SharedFolder();
+  const RunResult planted = RunAsNobody(
+      {"/bin/sh", "-c", "printf 'decoy.tpl\\n' > \"$0/SIM0001.tpl.writing\" && printf attacker > \"$0/decoy.tpl\"",
+       shared});
+  ASSERT_EQ(planted.exitCode, 0) << planted.err;
+  StartKeyboard();
+  const std::vector<std::vector<std::string>> commands = {
+      {"write", folder / "t.tpl", "--port", "usb", "--backup", shared},
+      {"write", folder / "t.tpl", "--all", "--backup", shared},
+      {"apply", folder / "t.tpl", "--all", "--json", "--backup", shared},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[2]);
+    const RunResult run = RunCli(command, KeyboardOptions());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("cannot use the backup folder " + shared +
+                           ": other users may write in it (a shared folder, sticky bit or not, where they could "
+                           "plant files the run takes for backups); use a folder only you may write in"),
+              std::string::npos)
+        << run.err << run.out;
+    EXPECT_EQ(run.out.find("decoy.tpl"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Counts(), kNothingAsked);
+  EXPECT_EQ(ReadBytes(shared + "/decoy.tpl"), "attacker");
+}
+
 // A folder where no file can be made was found out only when the first keyboard's backup was saved, after its
 // 12.8 s read; now before any keyboard is read.
 TEST_F(OtherUsersTest, ABackupFolderWhereNoFileCanBeMadeIsRefusedBeforeAnyKeyboardIsRead) {

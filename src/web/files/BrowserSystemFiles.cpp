@@ -145,6 +145,9 @@ bool ExistsAt(int folder, const std::string& name) {
 void SyncOpenFolder(int) {}
 // Only this page puts files there.
 FolderTrust TrustOfFolder(int) { return {}; }
+bool OwnedByThisUser(int) { return true; }
+// No program of the page lists a folder.
+std::vector<std::string> NamesAt(int) { return {}; }
 
 std::string FolderOf(const std::string& path) { return slash_paths::FolderOf(path); }
 std::string FileNameOf(const std::string& path) { return slash_paths::FileNameOf(path); }
