@@ -216,6 +216,26 @@ TEST_F(OtherUsersTest, ASharedStickyBackupFolderIsRefusedSoAStrangersMarkerIsNev
   EXPECT_EQ(ReadBytes(shared + "/decoy.tpl"), "attacker");
 }
 
+// The simulator's lock files were made 0644: any user could open one and flock it, blocking every transfer of the
+// keyboard, and a lock file a user could not open was passed over, the transfer going on unguarded. They are 0600
+// and the simulator's user's now, and a lock that cannot be taken refuses the transfer.
+TEST_F(OtherUsersTest, TheSimulatorsLockFilesAreItsUsersAloneAndALockThatCannotBeTakenRefusesTheTransfer) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  StartKeyboard();
+  const std::string lock = simulator.HidPath() + ".transfer-lock";
+  struct stat status {};
+  ASSERT_EQ(::lstat(lock.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(status.st_uid, ::geteuid());
+  const RunResult blocked = RunAsNobody({"/bin/sh", "-c", "exec 3< \"$0\"", lock});
+  EXPECT_NE(blocked.exitCode, 0) << "another user may open the lock file (and so flock it)";
+
+  const RunResult write = RunAsNobody({ZARVO_CLI_PATH, "write", folder / "t.tpl", "--port", "usb"}, KeyboardOptions());
+  EXPECT_EQ(write.exitCode, 1) << write.out;
+  EXPECT_NE(write.err.find("another transfer is running on this keyboard"), std::string::npos) << write.err;
+  EXPECT_EQ(Counts(), kNothingAsked);
+}
+
 // A folder where no file can be made was found out only when the first keyboard's backup was saved, after its
 // 12.8 s read; now before any keyboard is read.
 TEST_F(OtherUsersTest, ABackupFolderWhereNoFileCanBeMadeIsRefusedBeforeAnyKeyboardIsRead) {
