@@ -67,30 +67,39 @@ std::unique_ptr<BackupFolder> BackupFolder::Use(const std::string& path, std::st
     error = Refusal(path, std::string("a symbolic link that may not be followed (") + std::strerror(errno) + ")");
     return nullptr;
   }
-  int fd = files::OpenFolder(*resolved);
+  std::string folderPath = *resolved;
+  while (folderPath.size() > 1 && folderPath.back() == '/') folderPath.pop_back();
+  // The folders above are walked one name at a time: a link or a folder of another user on the way would let them
+  // swap what lies below for a place of their choosing.
+  std::string refusal;
+  const int above = files::OpenParentFolderWalked(folderPath, refusal);
+  if (above < 0) {
+    error = Refusal(path, refusal.empty() ? std::string(std::strerror(errno)) : refusal);
+    return nullptr;
+  }
+  const std::string name = files::FileNameOf(folderPath);
+  int fd = files::OpenFolderAt(above, name);
   if (fd < 0 && errno == ENOENT && !make) {
-    // What making it would meet: the folder above must be there and take a new entry. Made by us, the folder
-    // itself would then pass every check below.
-    std::string folder = *resolved;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const std::string parent = files::FolderOf(folder);
-    const files::Status above = files::StatusOf(parent);
-    const int why = above.kind == files::Kind::Directory ? files::CanCreateIn(parent)
-                    : above.kind == files::Kind::Missing  ? above.error
-                                                          : ENOTDIR;
+    // What making it would meet: the folder above must take a new entry. Made by us, the folder itself would then
+    // pass every check below.
+    const int why = files::CanCreateIn(files::FolderOf(folderPath));
+    files::CloseFolder(above);
     if (why != 0) error = Refusal(path, std::strerror(why));
     return nullptr;
   }
   if (fd < 0 && errno == ENOENT) {
-    if (files::MakeFolder(*resolved, 0700) != 0 && errno != EEXIST) {
+    if (files::MakeFolderAt(above, name, 0700) != 0 && errno != EEXIST) {
       error = Refusal(path, std::strerror(errno));
+      files::CloseFolder(above);
       return nullptr;
     }
-    fd = files::OpenFolder(*resolved);
+    fd = files::OpenFolderAt(above, name);
   }
+  const int openError = errno;
+  files::CloseFolder(above);
   if (fd < 0) {
     // ELOOP: the path was swapped for a link after it was resolved.
-    error = Refusal(path, std::strerror(errno));
+    error = Refusal(path, std::strerror(openError));
     return nullptr;
   }
   std::unique_ptr<BackupFolder> folder(new BackupFolder(path, fd));

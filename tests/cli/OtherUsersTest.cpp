@@ -236,6 +236,44 @@ TEST_F(OtherUsersTest, TheSimulatorsLockFilesAreItsUsersAloneAndALockThatCannotB
   EXPECT_EQ(Counts(), kNothingAsked);
 }
 
+// Only the backup path's last name was guarded: a link another user planted in a folder above redirected the
+// backups, and a folder above that belongs to another user (who may rename what is in it) was not looked at. The
+// path is walked one name at a time now.
+TEST_F(OtherUsersTest, ALinkOrAFolderOfAnotherUserAboveTheBackupFolderIsRefusedBeforeAnyKeyboardIsRead) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const std::string shared = SharedFolder();
+  const std::string theirs = TheirFolder();
+  ASSERT_EQ(RunAsNobody({"/bin/ln", "-s", theirs, shared + "/planted"}).exitCode, 0);
+  const std::string ours = theirs + "/ours";
+  ASSERT_EQ(::mkdir(ours.c_str(), 0700), 0);  // root's own folder, in a folder nobody owns
+  StartKeyboard();
+  struct Case {
+    const char* what;
+    std::string backup;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"another user's link above", shared + "/planted/bk",
+       "a symbolic link of another user on the way (" + shared + "/planted)"},
+      {"another user's folder above", ours, "a folder on the way belongs to another user (" + theirs + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"write", folder / "t.tpl", "--all", "--backup", c.backup},
+          std::vector<std::string>{"apply", folder / "t.tpl", "--all", "--check", "--backup", c.backup}}) {
+      SCOPED_TRACE(command[0]);
+      const RunResult run = RunCli(command, KeyboardOptions());
+      EXPECT_EQ(run.exitCode, 1) << run.out;
+      EXPECT_NE(run.err.find("cannot use the backup folder " + c.backup + ": " + c.why), std::string::npos)
+          << run.err;
+    }
+  }
+  EXPECT_EQ(Counts(), kNothingAsked);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(theirs), std::filesystem::directory_iterator()), 1)
+      << "something was made in the other user's folder";
+}
+
 // A folder where no file can be made was found out only when the first keyboard's backup was saved, after its
 // 12.8 s read; now before any keyboard is read.
 TEST_F(OtherUsersTest, ABackupFolderWhereNoFileCanBeMadeIsRefusedBeforeAnyKeyboardIsRead) {
