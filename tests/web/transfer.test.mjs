@@ -231,12 +231,16 @@ test('a second tab is refused the keyboard while the first one writes it', async
   await pressDialogButton(reader, 'OK');
   await commandEnded(reader);
 
+  // The write went on in the background meanwhile, where the browser runs its timers late: more time than a write.
   await writer.bringToFront();
+  await writer.waitForFunction(() => !document.getElementById('frame').inert, { timeout: 150000, polling: 100 });
   await commandEnded(writer);
   assert.deepEqual([...fs.readFileSync(sim.memory)], [...template], 'the keyboard holds another image');
   // The keyboard is free again once the write is over.
   await reader.bringToFront();
   await menuCommand(reader, 'Configuration', 'Read From KB');
-  await reader.waitForFunction(() => document.querySelector('progress') !== null, { timeout: 20000 });
-  await commandEnded(reader);
+  await reader.waitForFunction(() => document.querySelector('progress') || document.querySelector('dialog[open]'),
+                               { timeout: 20000 });
+  assert.equal(await reader.$eval('dialog[open] .body', (b) => b.textContent).catch(() => null), null,
+               'the keyboard is still held after the write');
 });
