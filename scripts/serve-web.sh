@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./run.sh --web: builds the browser editor (scripts/build-web.sh) and serves build/web/site on
-# http://localhost:8480 ($ZARVO_WEB_PORT) with http-server, compressed, until Ctrl-C. localhost is a secure context,
+# http://localhost:8480 ($ZARVO_WEB_PORT) with http-server (scripts/serve-site.mjs: compressed, no folder listings,
+# the page's Content-Security-Policy as a header), until Ctrl-C. localhost is a secure context,
 # which the browser's file and device APIs need. Without a display it also saves a screenshot of the page taken
 # with headless Chromium (build/web/zarvo-web-screenshot.png) and keeps serving.
 set -euo pipefail
@@ -8,7 +9,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh --web
 ./scripts/build-web.sh
 port=${ZARVO_WEB_PORT:-8480}
-node_modules/.bin/http-server build/web/site -p "$port" -a 127.0.0.1 -b -g -c-1 --silent &
+node scripts/serve-site.mjs build/web/site "$port" &
 server=$!
 trap 'kill -TERM "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 trap 'exit 130' INT TERM

@@ -104,11 +104,22 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
   plan.checkOnly = options.check;
   const std::string& planned = keyboard.backup.fileName;
   // A write of this keyboard that never ended left it holding a mix: its backup is the one that write made.
-  std::optional<std::string> earlier;
+  const bool knownBySerial = !keyboard.serialNumber.empty();
+  UnfinishedWrite unfinished;
+  std::optional<std::string>& earlier = unfinished.backup;
   bool marked = false;
-  if (options.backups) earlier = UnfinishedWriteBackup(*options.backups, planned);
+  if (options.backups) unfinished = UnfinishedWriteBackup(*options.backups, planned, keyboard.serialNumber);
   if (options.backups) {
     plan.keepPrevious = [&](const KeyboardImage& previous) -> std::optional<std::string> {
+      if (!earlier && !knownBySerial) {
+        // Known by what it holds: it may have come back at another path since its write was cut short.
+        UnfinishedWrite claimed = ClaimUnfinishedWriteByImage(*options.backups, planned, previous, image);
+        if (!claimed.notTaken.empty()) {
+          unfinished.notTaken += (unfinished.notTaken.empty() ? "" : "; ") + claimed.notTaken;
+        }
+        if (!claimed.refused.empty()) return claimed.refused;
+        earlier = claimed.backup;
+      }
       if (earlier) {
         keptAt = options.backups->PathOf(*earlier);
         return std::nullopt;
@@ -117,7 +128,8 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
       if (!kept.error.empty()) return kept.error;
       keptAt = kept.path;
       marked = true;
-      return MarkWriteStarting(*options.backups, planned, kept.path.substr(options.backups->PathOf("").size()));
+      return MarkWriteStarting(*options.backups, planned, kept.path.substr(options.backups->PathOf("").size()),
+                               keyboard.serialNumber, image);
     };
   }
   ApplyStage current = ApplyStage::Read;
@@ -131,12 +143,16 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
   const ApplyResult result = ApplyTemplate(link, image, plan, callbacks);
   // The marker goes once the keyboard holds the whole template, or when this run marked it and wrote nothing.
   const bool holdsTemplate = result.outcome == ApplyOutcome::Written || result.outcome == ApplyOutcome::Unchanged;
-  if (options.backups && !options.check && (holdsTemplate || (marked && !result.writeStarted))) {
+  // A marker under the planned name of a keyboard without a serial number may be another keyboard's until this one
+  // was known by its image.
+  const bool markerOurs = knownBySerial || marked || earlier;
+  if (options.backups && !options.check && markerOurs && (holdsTemplate || (marked && !result.writeStarted))) {
     MarkWriteFinished(*options.backups, planned);
   }
   // Said from the image the first read got: nothing more is transferred for it.
   if (result.held) differences = TemplateDiff(*result.held, image, *options.model);
   ApplyReport report = Describe(result, keptAt, differences.value_or(TemplateDifferences{}));
+  if (!unfinished.notTaken.empty()) report.message += (report.message.empty() ? "" : "; ") + unfinished.notTaken;
   report.changed = result.writeStarted;
   return report;
 }

@@ -67,30 +67,39 @@ std::unique_ptr<BackupFolder> BackupFolder::Use(const std::string& path, std::st
     error = Refusal(path, std::string("a symbolic link that may not be followed (") + std::strerror(errno) + ")");
     return nullptr;
   }
-  int fd = files::OpenFolder(*resolved);
+  std::string folderPath = *resolved;
+  while (folderPath.size() > 1 && folderPath.back() == '/') folderPath.pop_back();
+  // The folders above are walked one name at a time: a link or a folder of another user on the way would let them
+  // swap what lies below for a place of their choosing.
+  std::string refusal;
+  const int above = files::OpenParentFolderWalked(folderPath, refusal);
+  if (above < 0) {
+    error = Refusal(path, refusal.empty() ? std::string(std::strerror(errno)) : refusal);
+    return nullptr;
+  }
+  const std::string name = files::FileNameOf(folderPath);
+  int fd = files::OpenFolderAt(above, name);
   if (fd < 0 && errno == ENOENT && !make) {
-    // What making it would meet: the folder above must be there and take a new entry. Made by us, the folder
-    // itself would then pass every check below.
-    std::string folder = *resolved;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const std::string parent = files::FolderOf(folder);
-    const files::Status above = files::StatusOf(parent);
-    const int why = above.kind == files::Kind::Directory ? files::CanCreateIn(parent)
-                    : above.kind == files::Kind::Missing  ? above.error
-                                                          : ENOTDIR;
+    // What making it would meet: the folder above must take a new entry. Made by us, the folder itself would then
+    // pass every check below.
+    const int why = files::CanCreateIn(files::FolderOf(folderPath));
+    files::CloseFolder(above);
     if (why != 0) error = Refusal(path, std::strerror(why));
     return nullptr;
   }
   if (fd < 0 && errno == ENOENT) {
-    if (files::MakeFolder(*resolved, 0700) != 0 && errno != EEXIST) {
+    if (files::MakeFolderAt(above, name, 0700) != 0 && errno != EEXIST) {
       error = Refusal(path, std::strerror(errno));
+      files::CloseFolder(above);
       return nullptr;
     }
-    fd = files::OpenFolder(*resolved);
+    fd = files::OpenFolderAt(above, name);
   }
+  const int openError = errno;
+  files::CloseFolder(above);
   if (fd < 0) {
     // ELOOP: the path was swapped for a link after it was resolved.
-    error = Refusal(path, std::strerror(errno));
+    error = Refusal(path, std::strerror(openError));
     return nullptr;
   }
   std::unique_ptr<BackupFolder> folder(new BackupFolder(path, fd));
@@ -101,6 +110,11 @@ std::unique_ptr<BackupFolder> BackupFolder::Use(const std::string& path, std::st
   }
   if (trust.othersMayReplace) {
     error = Refusal(path, "other users may write in it (and it has no sticky bit)");
+    return nullptr;
+  }
+  if (trust.othersMayWrite) {
+    error = Refusal(path, "other users may write in it (a shared folder, sticky bit or not, where they could plant "
+                          "files the run takes for backups); use a folder only you may write in");
     return nullptr;
   }
   if (!make) {
@@ -133,7 +147,7 @@ bool BackupFolder::Holds(const std::string& name, std::span<const std::uint8_t> 
   if (fd < 0) return false;
   const std::optional<long long> size = files::RegularFileSize(fd);
   std::vector<std::uint8_t> held(bytes.size());
-  const bool same = size && *size == static_cast<long long>(bytes.size()) &&
+  const bool same = files::OwnedByThisUser(fd) && size && *size == static_cast<long long>(bytes.size()) &&
                     files::Read(fd, held.data(), held.size()) == static_cast<long long>(held.size()) &&
                     std::equal(held.begin(), held.end(), bytes.begin());
   files::Close(fd);
@@ -142,17 +156,38 @@ bool BackupFolder::Holds(const std::string& name, std::span<const std::uint8_t> 
 
 std::optional<std::string> BackupFolder::ReadSmall(const std::string& name) const {
   constexpr long long kLargest = 4096;
-  const int fd = files::OpenAt(fd_, name, O_RDONLY | files::kNoFollow | files::kCloseOnExec, 0);
-  if (fd < 0) return std::nullopt;
+  return ReadOwn(name, kLargest).bytes;
+}
+
+BackupFolder::OwnFile BackupFolder::ReadOwn(const std::string& name, long long largest) const {
+  // O_NONBLOCK: a FIFO planted under the name must not hold the run up.
+  const int fd = files::OpenAt(fd_, name, O_RDONLY | files::kNoFollow | files::kNoBlock | files::kCloseOnExec, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    if (errno == ELOOP || errno == EMLINK) return {std::nullopt, "it is a symbolic link"};
+    return {std::nullopt, std::string("it cannot be read (") + std::strerror(errno) + ")"};
+  }
+  OwnFile file;
   const std::optional<long long> size = files::RegularFileSize(fd);
-  std::optional<std::string> text;
-  if (size && *size <= kLargest) {
+  if (!files::OwnedByThisUser(fd)) {
+    file.refused = "it belongs to another user";
+  } else if (!size) {
+    file.refused = "it is not a regular file";
+  } else if (*size > largest) {
+    file.refused = "it is larger than " + std::to_string(largest) + " bytes";
+  } else {
     std::string bytes(static_cast<std::size_t>(*size), '\0');
-    if (files::Read(fd, bytes.data(), bytes.size()) == *size) text = std::move(bytes);
+    if (files::Read(fd, bytes.data(), bytes.size()) == *size) {
+      file.bytes = std::move(bytes);
+    } else {
+      file.refused = "it cannot be read";
+    }
   }
   files::Close(fd);
-  return text;
+  return file;
 }
+
+std::vector<std::string> BackupFolder::Names() const { return files::NamesAt(fd_); }
 
 bool BackupFolder::Remove(const std::string& name) const {
   if (files::UnlinkAt(fd_, name) != 0) return false;

@@ -75,16 +75,27 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   const std::string busy = "not written: " + std::string(kKeyboardBusyMessage);
   if (!claim) return {"failed", busy, false};
   const std::string& planned = keyboard.backup.fileName;
+  const bool knownBySerial = !keyboard.serialNumber.empty();
   // A write of this keyboard that never ended left it holding a mix: its backup is the one that write made.
-  std::optional<std::string> earlier;
+  UnfinishedWrite unfinished;
   if (options.backups) {
-    earlier = UnfinishedWriteBackup(*options.backups, planned);
-    if (!earlier) {
+    unfinished = UnfinishedWriteBackup(*options.backups, planned, keyboard.serialNumber);
+    // A keyboard without a serial number is known by what it holds, so only once it has been read: a marker under
+    // its planned name may be another keyboard's.
+    const bool markedHere = !knownBySerial && options.backups->Has(WriteMarkerName(planned));
+    if (!unfinished.backup && !markedHere) {
       if (std::optional<std::string> inTheWay = BackupInTheWay(*options.backups, planned)) {
         return Describe({RolloutOutcome::BackupFailed, *inTheWay}, options, keyboard, {});
       }
     }
   }
+  std::optional<std::string>& earlier = unfinished.backup;
+  const auto withNotes = [&unfinished](KeyboardReport report) {
+    if (!unfinished.notTaken.empty()) {
+      report.message += (report.message.empty() ? "" : "; ") + unfinished.notTaken;
+    }
+    return report;
+  };
   KeyboardLink link(services);
   std::string message;
   if (!keyboard.choose(link, message)) return {"failed", message, false};
@@ -95,9 +106,20 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   plan.backup = options.backups != nullptr && !earlier;
   bool marked = false;
   plan.saveBackup = [&](const KeyboardImage& previous) -> std::optional<std::string> {
+    if (!knownBySerial) {
+      UnfinishedWrite claimed = ClaimUnfinishedWriteByImage(*options.backups, planned, previous, image);
+      if (!claimed.notTaken.empty()) {
+        unfinished.notTaken += (unfinished.notTaken.empty() ? "" : "; ") + claimed.notTaken;
+      }
+      if (!claimed.refused.empty()) return claimed.refused;
+      if (claimed.backup) {
+        earlier = claimed.backup;
+        return std::nullopt;
+      }
+    }
     if (std::optional<std::string> error = SaveCheckedBackup(*options.backups, planned, previous)) return error;
     marked = true;
-    return MarkWriteStarting(*options.backups, planned, planned);
+    return MarkWriteStarting(*options.backups, planned, planned, keyboard.serialNumber, image);
   };
   RolloutStage current = RolloutStage::Write;
   RolloutProgress callbacks;
@@ -112,7 +134,7 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   if (options.backups && (result.Succeeded() || (marked && !earlier && !result.writeStarted))) {
     MarkWriteFinished(*options.backups, planned);
   }
-  return Describe(result, options, keyboard, earlier ? *earlier : planned);
+  return withNotes(Describe(result, options, keyboard, earlier ? *earlier : planned));
 }
 
 void PrintTable(const std::vector<BatchKeyboard>& keyboards, const std::vector<KeyboardReport>& reports) {

@@ -30,6 +30,8 @@ void CatchStopRequests() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  // A closed terminal or a dropped SSH session: the run is stopped as Ctrl-C stops it, not killed mid-package.
+  sigaddset(&signals, SIGHUP);
   if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
   std::thread([signals] {
     for (;;) {

@@ -46,16 +46,37 @@ std::optional<std::string> SaveCheckedBackup(const BackupFolder& folder, const s
                                              const KeyboardImage& image);
 
 // While a keyboard is written, a marker beside its backup (PLANNED.writing, e.g. SIM0001.tpl.writing) names the
-// backup that holds what the keyboard held before. It goes only when the keyboard holds the whole template (or
-// when nothing was written after all): a write that was killed, interrupted or failed part-way leaves a keyboard
-// holding a mix of two images, and the next run must keep and report the backup the marker names, never save
-// that mix as the keyboard's backup.
+// backup that holds what the keyboard held before, with the keyboard's serial number and the template being
+// written. It goes only when the keyboard holds the whole template (or when nothing was written after all): a write
+// that was killed, interrupted or failed part-way leaves a keyboard holding a mix of two images, and the next run
+// must keep and report the backup the marker names, never save that mix as the keyboard's backup.
+//
+// The marker belongs to the keyboard, not to the path it was on: a keyboard with a serial number finds it under
+// the name its serial number gives, and only a marker of that serial number counts; a keyboard without one can come
+// back at any path, so it is known by what it holds (see ClaimUnfinishedWriteByImage).
+//
+// Nothing found in the folder is taken on trust: a marker or a backup that is a link or not ours, or a backup that
+// fails the template checks, is passed over and said on the keyboard's row, and a fresh backup is read instead.
 std::string WriteMarkerName(const std::string& plannedName);
-// The name of the backup an unfinished write of this keyboard left; nullopt when there is none (or it is gone).
-std::optional<std::string> UnfinishedWriteBackup(const BackupFolder& folder, const std::string& plannedName);
+struct UnfinishedWrite {
+  std::optional<std::string> backup;  // the checked backup an unfinished write of this keyboard left
+  std::string notTaken;               // a marker or backup that was found and passed over, and why (for the row)
+  std::string refused;                // the keyboard must not be written: why
+};
+// For a keyboard with a serial number (one without gets nothing here: it is known only once it has been read).
+UnfinishedWrite UnfinishedWriteBackup(const BackupFolder& folder, const std::string& plannedName,
+                                      const std::string& serialNumber);
+// For a keyboard without a serial number, from what it holds: a strict package-by-package mix of a marker's backup
+// and the template that marker's write was writing is that write's keyboard, wherever it is now; its marker is
+// moved to `plannedName` (marking the write of `writing`). What fits the markers of keyboards with different
+// backups cannot be told apart and is refused. An image that equals a marker's backup or template is no proof
+// (identical keyboards hold identical images): nothing is taken then, and a fresh backup is right.
+UnfinishedWrite ClaimUnfinishedWriteByImage(const BackupFolder& folder, const std::string& plannedName,
+                                            const KeyboardImage& held, const KeyboardImage& writing);
 // Before the first package is written; the error text when the marker cannot be made (then nothing is written).
 std::optional<std::string> MarkWriteStarting(const BackupFolder& folder, const std::string& plannedName,
-                                             const std::string& backupName);
+                                             const std::string& backupName, const std::string& serialNumber,
+                                             const KeyboardImage& writing);
 void MarkWriteFinished(const BackupFolder& folder, const std::string& plannedName);
 
 // What a keyboard holds after a run that was stopped when asked, for its row: "interrupted after package 24 of

@@ -24,7 +24,8 @@ std::string DiffText(std::string_view text) {
   std::string shown;
   for (const char c : EscapeTextTemplateField(text)) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
+    // 0x80-0x9F would reach a UTF-8 terminal as the C1 controls U+0080-U+009F (0x9B: a CSI).
+    if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
       shown += "\\x";
       shown += kDigits[byte >> 4];
       shown += kDigits[byte & 0x0F];

@@ -1,8 +1,10 @@
 #ifndef _WIN32
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -110,6 +112,112 @@ int OpenFolder(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 int CloseFolder(int folder) { return ::close(folder); }
+
+int OpenFolderAt(int folder, const std::string& name) {
+  return ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int MakeFolderAt(int folder, const std::string& name, unsigned int mode) {
+  return ::mkdirat(folder, name.c_str(), static_cast<mode_t>(mode));
+}
+
+namespace {
+
+std::vector<std::string> NamesOfPath(const std::string& path) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) names.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+bool TrustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+}  // namespace
+
+int OpenParentFolderWalked(const std::string& path, std::string& refusal) {
+  refusal.clear();
+  std::string whole = path;
+  if (whole.empty() || whole.front() != '/') {
+    const std::string here = CurrentDirectory();
+    if (here.empty()) return -1;
+    whole = here + "/" + whole;
+  }
+  std::vector<std::string> pending = NamesOfPath(whole);
+  if (pending.empty()) {
+    errno = EINVAL;  // "/" has no folder above it
+    return -1;
+  }
+  pending.pop_back();  // the last name is the caller's to open
+  std::reverse(pending.begin(), pending.end());
+  // The folders walked so far, the root first: ".." goes back one of them, never above the root.
+  std::vector<int> walked{::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  std::vector<std::string> shown{""};
+  const auto fail = [&walked](int error) {
+    for (const int fd : walked) {
+      if (fd >= 0) ::close(fd);
+    }
+    errno = error;
+    return -1;
+  };
+  if (walked.front() < 0) return fail(errno);
+  int hops = 0;
+  while (!pending.empty()) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      if (walked.size() > 1) {
+        ::close(walked.back());
+        walked.pop_back();
+        shown.pop_back();
+      }
+      continue;
+    }
+    const std::string here = shown.back() + "/" + name;
+    struct stat entry {};
+    if (::fstatat(walked.back(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
+    if (S_ISLNK(entry.st_mode)) {
+      if (!TrustedOwner(entry.st_uid)) {
+        refusal = "a symbolic link of another user on the way (" + here + ")";
+        return fail(EACCES);
+      }
+      if (++hops > 40) return fail(ELOOP);
+      std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+      const ssize_t length = ::readlinkat(walked.back(), name.c_str(), target.data(), target.size());
+      if (length < 0) return fail(errno);
+      target.resize(static_cast<std::size_t>(length));
+      std::vector<std::string> names = NamesOfPath(target);
+      for (auto it = names.rbegin(); it != names.rend(); ++it) pending.push_back(*it);
+      if (!target.empty() && target.front() == '/') {
+        while (walked.size() > 1) {
+          ::close(walked.back());
+          walked.pop_back();
+          shown.pop_back();
+        }
+      }
+      continue;
+    }
+    const int fd = OpenFolderAt(walked.back(), name);
+    if (fd < 0) return fail(errno);
+    walked.push_back(fd);
+    shown.push_back(here);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return fail(errno);
+    if (!TrustedOwner(opened.st_uid)) {
+      refusal = "a folder on the way belongs to another user (" + here + ")";
+      return fail(EACCES);
+    }
+  }
+  const int parent = walked.back();
+  walked.pop_back();
+  for (const int fd : walked) ::close(fd);
+  return parent;
+}
 int OpenAt(int folder, const std::string& name, int flags, int mode) {
   return ::openat(folder, name.c_str(), flags, static_cast<mode_t>(mode));
 }
@@ -137,8 +245,32 @@ FolderTrust TrustOfFolder(int folder) {
   struct stat info {};
   if (::fstat(folder, &info) != 0) return {false, true};
   const bool trusted = info.st_uid == ::geteuid() || info.st_uid == 0;
-  const bool othersMayReplace = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
-  return {trusted, othersMayReplace};
+  const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  const bool othersMayReplace = othersMayWrite && (info.st_mode & S_ISVTX) == 0;
+  return {trusted, othersMayReplace, othersMayWrite};
+}
+
+bool OwnedByThisUser(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid();
+}
+
+std::vector<std::string> NamesAt(int folder) {
+  std::vector<std::string> names;
+  // fdopendir takes the descriptor over: a copy keeps the folder's own open.
+  const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return names;
+  DIR* listing = ::fdopendir(copy);
+  if (listing == nullptr) {
+    ::close(copy);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(listing);
+  return names;
 }
 
 std::string FolderOf(const std::string& path) { return slash_paths::FolderOf(path); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace zarvo::files {
 
@@ -66,6 +67,15 @@ void SyncFolder(const std::string& folder);
 // afterwards. Refused (-1, errno ELOOP) when the path's last name is a symbolic link; CloseFolder gives it up.
 int OpenFolder(const std::string& path);
 int CloseFolder(int folder);
+// The open folder that holds the last name of `path`, reached one name at a time from the root ("/"; a relative
+// path from the current folder's full path): a symbolic link on the way is followed only when it belongs to us or to
+// root, and every folder on the way must belong to us or to root, so nobody else can redirect what lies below.
+// -1 with `refusal` saying what was met (and naming it), or with errno set and `refusal` empty. Where files have no
+// owners (Windows, the page) the folder is opened by its path.
+int OpenParentFolderWalked(const std::string& path, std::string& refusal);
+// A folder in the open folder, its name no symbolic link (ELOOP).
+int OpenFolderAt(int folder, const std::string& name);
+int MakeFolderAt(int folder, const std::string& name, unsigned int mode);
 // `name` is a plain name in the open folder; the calls are those above, made relative to it.
 int OpenAt(int folder, const std::string& name, int flags, int mode);
 int LinkNoReplaceAt(int folder, const std::string& from, const std::string& to);
@@ -79,8 +89,15 @@ void SyncOpenFolder(int folder);
 struct FolderTrust {
   bool ownerTrusted = true;
   bool othersMayReplace = false;
+  // Other users may put names into it at all (group or world writable), sticky bit or not: a file found there may
+  // be theirs.
+  bool othersMayWrite = false;
 };
 FolderTrust TrustOfFolder(int folder);
+// The open file belongs to this process's user (always where files have no owner that gives them permission bits).
+bool OwnedByThisUser(int fd);
+// The names in the open folder, without "." and ".."; empty when it cannot be read.
+std::vector<std::string> NamesAt(int folder);
 
 // The folder part of a path ("." for a bare name) and the name in a folder, with the system's separators.
 std::string FolderOf(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -252,6 +253,24 @@ int UnlinkAt(int folder, const std::string& name) { return Unlink(InFolder(OpenF
 bool ExistsAt(int folder, const std::string& name) { return Exists(InFolder(OpenFolderPath(folder), name)); }
 void SyncOpenFolder(int) {}
 FolderTrust TrustOfFolder(int) { return {}; }
+int OpenParentFolderWalked(const std::string& path, std::string& refusal) {
+  refusal.clear();
+  return OpenFolder(FolderOf(path));
+}
+int OpenFolderAt(int folder, const std::string& name) { return OpenFolder(InFolder(OpenFolderPath(folder), name)); }
+int MakeFolderAt(int folder, const std::string& name, unsigned int mode) {
+  return MakeFolder(InFolder(OpenFolderPath(folder), name), mode);
+}
+bool OwnedByThisUser(int) { return true; }
+std::vector<std::string> NamesAt(int folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Widen(OpenFolderPath(folder)), error)) {
+    const std::wstring name = entry.path().filename().wstring();
+    names.push_back(Narrow(name.data(), name.size()));
+  }
+  return names;
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t drive = DrivePrefixLength(path);

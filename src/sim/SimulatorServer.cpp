@@ -53,9 +53,21 @@ bool SimulatorServer::ListenHid(const std::string& path) {
   if (!Listen(path, hidListener_, hidPath_, hidFile_)) return false;
   for (std::size_t keyboard = 1; keyboard <= keyboards_.size(); ++keyboard) {
     const std::string lockPath = HidSocketLockPath(HidSocketDevicePath(path, static_cast<int>(keyboard)));
-    // Readable by every user who may use the socket: a lock needs only a descriptor. Never through a link.
-    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) continue;
+    // Ours alone: anyone who may open a lock file may flock it and so block every transfer of the keyboard. A
+    // file another user left at the name is not taken (they would keep that power over it); never through a link.
+    int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat status{};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid() || !S_ISREG(status.st_mode))) {
+      ::close(fd);
+      ::unlink(lockPath.c_str());
+      fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      errno = error;
+      return false;
+    }
     ::close(fd);
     lockPaths_.push_back(lockPath);
   }

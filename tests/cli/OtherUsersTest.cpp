@@ -185,6 +185,95 @@ TEST_F(OtherUsersTest, ABackupFolderAnotherUserCouldChooseOrEmptyIsRefusedBefore
   EXPECT_TRUE(std::filesystem::is_empty(shared + "/made"));
 }
 
+// A shared sticky folder passed the folder checks: another user planted SIM0001.tpl.writing naming a decoy of theirs,
+// and write and apply skipped the backup and reported the decoy as the keyboard's backup, exit 0. A folder that
+// others may write in at all is refused now, sticky bit or not, before any keyboard is read.
+TEST_F(OtherUsersTest, ASharedStickyBackupFolderIsRefusedSoAStrangersMarkerIsNeverTaken) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const std::string shared = SharedFolder();
+  const RunResult planted = RunAsNobody(
+      {"/bin/sh", "-c", "printf 'decoy.tpl\\n' > \"$0/SIM0001.tpl.writing\" && printf attacker > \"$0/decoy.tpl\"",
+       shared});
+  ASSERT_EQ(planted.exitCode, 0) << planted.err;
+  StartKeyboard();
+  const std::vector<std::vector<std::string>> commands = {
+      {"write", folder / "t.tpl", "--port", "usb", "--backup", shared},
+      {"write", folder / "t.tpl", "--all", "--backup", shared},
+      {"apply", folder / "t.tpl", "--all", "--json", "--backup", shared},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[2]);
+    const RunResult run = RunCli(command, KeyboardOptions());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("cannot use the backup folder " + shared +
+                           ": other users may write in it (a shared folder, sticky bit or not, where they could "
+                           "plant files the run takes for backups); use a folder only you may write in"),
+              std::string::npos)
+        << run.err << run.out;
+    EXPECT_EQ(run.out.find("decoy.tpl"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Counts(), kNothingAsked);
+  EXPECT_EQ(ReadBytes(shared + "/decoy.tpl"), "attacker");
+}
+
+// The simulator's lock files were made 0644: any user could open one and flock it, blocking every transfer of the
+// keyboard, and a lock file a user could not open was passed over, the transfer going on unguarded. They are 0600
+// and the simulator's user's now, and a lock that cannot be taken refuses the transfer.
+TEST_F(OtherUsersTest, TheSimulatorsLockFilesAreItsUsersAloneAndALockThatCannotBeTakenRefusesTheTransfer) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  StartKeyboard();
+  const std::string lock = simulator.HidPath() + ".transfer-lock";
+  struct stat status {};
+  ASSERT_EQ(::lstat(lock.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(status.st_uid, ::geteuid());
+  const RunResult blocked = RunAsNobody({"/bin/sh", "-c", "exec 3< \"$0\"", lock});
+  EXPECT_NE(blocked.exitCode, 0) << "another user may open the lock file (and so flock it)";
+
+  const RunResult write = RunAsNobody({ZARVO_CLI_PATH, "write", folder / "t.tpl", "--port", "usb"}, KeyboardOptions());
+  EXPECT_EQ(write.exitCode, 1) << write.out;
+  EXPECT_NE(write.err.find("another transfer is running on this keyboard"), std::string::npos) << write.err;
+  EXPECT_EQ(Counts(), kNothingAsked);
+}
+
+// Only the backup path's last name was guarded: a link another user planted in a folder above redirected the
+// backups, and a folder above that belongs to another user (who may rename what is in it) was not looked at. The
+// path is walked one name at a time now.
+TEST_F(OtherUsersTest, ALinkOrAFolderOfAnotherUserAboveTheBackupFolderIsRefusedBeforeAnyKeyboardIsRead) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const std::string shared = SharedFolder();
+  const std::string theirs = TheirFolder();
+  ASSERT_EQ(RunAsNobody({"/bin/ln", "-s", theirs, shared + "/planted"}).exitCode, 0);
+  const std::string ours = theirs + "/ours";
+  ASSERT_EQ(::mkdir(ours.c_str(), 0700), 0);  // root's own folder, in a folder nobody owns
+  StartKeyboard();
+  struct Case {
+    const char* what;
+    std::string backup;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"another user's link above", shared + "/planted/bk",
+       "a symbolic link of another user on the way (" + shared + "/planted)"},
+      {"another user's folder above", ours, "a folder on the way belongs to another user (" + theirs + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"write", folder / "t.tpl", "--all", "--backup", c.backup},
+          std::vector<std::string>{"apply", folder / "t.tpl", "--all", "--check", "--backup", c.backup}}) {
+      SCOPED_TRACE(command[0]);
+      const RunResult run = RunCli(command, KeyboardOptions());
+      EXPECT_EQ(run.exitCode, 1) << run.out;
+      EXPECT_NE(run.err.find("cannot use the backup folder " + c.backup + ": " + c.why), std::string::npos)
+          << run.err;
+    }
+  }
+  EXPECT_EQ(Counts(), kNothingAsked);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(theirs), std::filesystem::directory_iterator()), 1)
+      << "something was made in the other user's folder";
+}
+
 // A folder where no file can be made was found out only when the first keyboard's backup was saved, after its
 // 12.8 s read; now before any keyboard is read.
 TEST_F(OtherUsersTest, ABackupFolderWhereNoFileCanBeMadeIsRefusedBeforeAnyKeyboardIsRead) {

@@ -79,6 +79,37 @@ TEST_F(TemplateCommandsTest, CheckReportsEveryProblemOfATemplate) {
   }
 }
 
+// A hostile template's invalid key text reached the terminal raw: ESC, BEL, an OSC title change and 0x9B (a C1 CSI
+// on an 8-bit terminal; diff turned it into U+009B, the same CSI on a UTF-8 one). Such bytes are shown as \xNN.
+TEST_F(TemplateCommandsTest, ControlBytesOfATemplateReachTheTerminalShownAsHexNotRaw) {
+  std::string hostile = MakeTemplate({});
+  const std::string key121 = "\xfd\xfb\x1b]0;pwned\x07\x9b";  // a delay of 251, then the escape sequence
+  hostile.replace(0, key121.size() + 1, key121 + '\0');
+  WriteBytes(At("hostile.tpl"), hostile);
+  WriteBytes(At("plain.tpl"), MakeTemplate({{1, "A"}}));
+  WriteBytes(At("c1.tpl"), MakeTemplate({{1, "A\x9b"}}));
+  const std::string shownKey = "Key number 121 holds an invalid key text: [Delay251]\\x1B]]0;pwned\\x07\\x9B\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string shown;  // a line the command prints, on either stream
+  } cases[] = {
+      {"check", {"check", At("hostile.tpl")}, shownKey},
+      {"export's complaint", {"export", At("hostile.tpl"), "--model", "TQ480", "-o", At("out.txt")}, shownKey},
+      {"diff", {"diff", At("plain.tpl"), At("c1.tpl"), "--model", "TQ480"}, "A -> A\\x9B\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CliRun run = Cli(c.args);
+    const std::string printed = run.out + run.err;
+    EXPECT_THAT(printed, HasSubstr(c.shown));
+    for (const char raw : {'\x1b', '\x07', '\x9b'}) {
+      EXPECT_EQ(printed.find(raw), std::string::npos) << "raw byte " << int(static_cast<unsigned char>(raw)) << " in\n"
+                                                      << printed;
+    }
+  }
+}
+
 TEST_F(TemplateCommandsTest, UsageErrorsExitWith2AndAMissingFileWith1) {
   EXPECT_EQ(Cli({"check"}).exitCode, 2);
   WriteBytes(At("t.tpl"), MakeTemplate({}));

@@ -347,5 +347,29 @@ TEST_F(TransferCommandsTest, FullReadAnInterruptedWriteSaysWhatTheKeyboardHoldsA
   EXPECT_EQ(clitest::CountOf(ReadBytes(counts), "package read attempts"), 64);
 }
 
+// A closed terminal or a dropped SSH session (SIGHUP) killed a write mid-package, exit 129, with nothing said about
+// what the keyboard holds. It stops the write before its next package, as Ctrl-C and SIGTERM do.
+TEST_F(TransferCommandsTest, FullReadAHangUpStopsTheWriteBeforeItsNextPackageAndSaysWhatTheKeyboardHolds) {
+  WriteBytes(folder / "original.tpl", clitest::KeyAreaTemplate(7));
+  WriteBytes(folder / "t.tpl", clitest::KeyAreaTemplate(13));
+  const std::string counts = folder / "counts";
+  StartSimulator({"--image", folder / "original.tpl", "--counts", counts});
+  clitest::RunOptions options;
+  options.environment = simulator.Environment();
+  clitest::Background writing(folder, ZARVO_CLI_PATH, {"write", folder / "t.tpl", "--all"}, options);
+  ASSERT_TRUE(
+      clitest::WaitFor([&] { return clitest::CountOf(ReadBytes(counts), "package write attempts") >= 5; }, 50))
+      << ReadBytes(counts);
+  writing.Signal(SIGHUP);
+  const RunResult stopped = writing.Wait();
+  EXPECT_EQ(stopped.exitCode, 130) << stopped.err;
+  const int written = clitest::CountOf(ReadBytes(counts), "package write attempts");
+  EXPECT_NE(stopped.out.find("interrupted after package " + std::to_string(written) +
+                             " of 64: the keyboard holds part of the new template; write it again"),
+            std::string::npos)
+      << stopped.out << stopped.err;
+  EXPECT_EQ(clitest::CountOf(ReadBytes(counts), "completed writes"), 0);
+}
+
 }  // namespace
 }  // namespace zarvo

@@ -58,9 +58,17 @@ def main():
     reader_new[2024] = 0x0D
     port_new = bytearray(old)
     port_new[2044] = 0x08  # MV110: parity from NONE to ODD
-    cases = [("TQ480", old, new), ("MV110", old, new), ("TQ480", reader_old, reader_new), ("MV110", old, port_new)]
+    c1_new = bytearray(old)
+    c1_new[0:3] = b"\x9b\x1b\x00"  # key 121: a C1 CSI and an ESC, which would drive the terminal Ansible shows
+    cases = [("TQ480", old, new), ("MV110", old, new), ("TQ480", reader_old, reader_new), ("MV110", old, port_new),
+             ("TQ480", old, c1_new)]
 
     failures = 0
+    # A keyboard's serial number goes into the diff's headers: its control characters are shown, not sent.
+    hostile = {"path": "/dev/hidraw0", "serial_number": "K\x1b]0;owned\x07\x9b"}
+    if module.keyboard_name(hostile) != "/dev/hidraw0 (K\\x1B]0;owned\\x07\\x9B)":
+        failures += 1
+        print("a serial number's control characters reach the diff header: %r" % module.keyboard_name(hostile))
     with tempfile.TemporaryDirectory() as folder:
         for number, (model, before_image, after_image) in enumerate(cases):
             paths = []

@@ -22,10 +22,10 @@ export function freePort() {
   });
 }
 
-// http-server, sending the brotli or gzip copy where the browser takes it; the site, or another folder of pages.
+// The site as ./run.sh --web serves it (scripts/serve-site.mjs: the brotli or gzip copy where the browser takes it,
+// its Content-Security-Policy header); the site, or another folder of pages.
 export async function serveSite(port, folder = site) {
-  const bin = path.join(root, 'node_modules/.bin/http-server');
-  const child = spawn(bin, [folder, '-p', String(port), '-a', '127.0.0.1', '-b', '-g', '-c-1', '--silent'],
+  const child = spawn(process.execPath, [path.join(root, 'scripts/serve-site.mjs'), folder, String(port)],
                       { stdio: ['ignore', 'ignore', 'inherit'] });
   for (let i = 0; i < 200; i += 1) {
     if (await new Promise((resolve) => {

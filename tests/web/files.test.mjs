@@ -7,7 +7,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { menuCommand, openEditor, root } from './browser.mjs';
+import { menuCommand, openEditor, pressDialogButton, root } from './browser.mjs';
 import { cli, pageSuite } from './suite.mjs';
 
 const templates = path.join(root, 'data/templates');
@@ -23,7 +23,11 @@ async function withPickerStandIn(page) {
     const handle = (name, bytes) => ({
       kind: 'file',
       name,
-      getFile: async () => new File([new Uint8Array(bytes)], name),
+      // { hugeSize }: a file too large to read; its bytes are never made, and any read of them is counted.
+      getFile: async () => (bytes.hugeSize ? {
+        name, size: bytes.hugeSize,
+        arrayBuffer: async () => { pickers.hugeReads = (pickers.hugeReads ?? 0) + 1; throw new RangeError('Array buffer allocation failed'); },
+      } : new File([new Uint8Array(bytes)], name)),
       requestPermission: async () => 'granted',
       createWritable: async () => {
         const parts = [];
@@ -120,6 +124,50 @@ test('Import Text Data then Save As is zarvo-cli import; Export Text Data is zar
   // The text pickers offer text files.
   const calls = await page.evaluate(() => window.pickers.calls);
   assert.deepEqual(calls[0].options.types?.[0]?.accept, { 'text/plain': ['.txt'] });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Load of a 1.1 GB file read it whole into the page and copied it into the module, which died of it: the unsaved
+// template could not be saved any more. A file above zarvo-cli's cap (1 MiB) is refused before it is read.
+test('Load of a file above 1 MiB is refused before it is read, and the unsaved template is kept', async () => {
+  const { page, errors } = await openEditor(suite.browser, suite.url, { beforeLoad: withPickerStandIn });
+  const store = cliImport(path.join(templates, 'TQ480.txt'), 'store-large.tpl');
+  await offer(page, [{ name: 'store.tpl', bytes: [...store] }]);
+  await menuCommand(page, 'Template', 'Load...');
+  await page.waitForFunction(() => document.querySelector('#caption').textContent.startsWith('store.tpl'));
+  const view = await (await page.$('#view')).boundingBox();
+  await page.mouse.click(view.x + 117, view.y + 179);
+  await menuCommand(page, 'Key Edit', 'Clear Current Key');
+  const unsavedCaption = await caption(page);
+  const cases = [
+    { what: 'one byte above 1 MiB', name: 'big.tpl', bytes: [...new Uint8Array(1024 * 1024 + 1)] },
+    { what: '1.1 GB', name: 'huge.tpl', bytes: { hugeSize: 1.1e9 } },
+  ];
+  for (const c of cases) {
+    await offer(page, [{ name: c.name, bytes: c.bytes }]);
+    await menuCommand(page, 'Template', 'Load...');
+    await page.waitForSelector('dialog[open]');
+    const shown = await page.$eval('dialog[open]', (d) => ({
+      caption: d.querySelector('.caption').textContent,
+      text: [...d.querySelectorAll('.body p')].map((p) => p.textContent).join('\n'),
+    }));
+    assert.deepEqual(shown, { caption: 'Zarvo',
+                              text: `The file <${c.name}> is larger than 1 MiB: it is no template and no text template !!` },
+                     c.what);
+    await pressDialogButton(page, 'OK');
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+    assert.equal(await caption(page), unsavedCaption, c.what);
+  }
+  assert.equal(await page.evaluate(() => window.pickers.hugeReads ?? 0), 0, 'the huge file was read');
+  await names(page, ['kept.tpl']);
+  await menuCommand(page, 'Template', 'Save As...');
+  const written = await writtenAfter(page, 1);
+  assert.equal(written[0].name, 'kept.tpl');
+  const text = readFileSync(path.join(templates, 'TQ480.txt'), 'latin1').replace('\nQ,[Q]', '\nQ,');
+  writeFileSync(path.join(suite.work, 'cleared-large.txt'), text, 'latin1');
+  assert.ok(Buffer.from(written[0].bytes).equals(cliImport(path.join(suite.work, 'cleared-large.txt'), 'kept.tpl')),
+            'the unsaved template was not saved as it stood');
   assert.deepEqual(errors, []);
   await page.close();
 });

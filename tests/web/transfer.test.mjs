@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { menuCommand, openEditorWithDownloads, pressDialogButton, saveAs } from './browser.mjs';
+import { menuCommand, openEditorWithDownloads, pressDialogButton, saveAs, withoutFilePickers } from './browser.mjs';
 import { pageSuite } from './suite.mjs';
 import { packageAttempts, startBridge, startSimulator, testFolder } from './hid/browser.mjs';
 
@@ -25,8 +25,12 @@ async function editorWithKeyboard(t, { simulator = [], standIn = {} } = {}) {
   const sim = await startSimulator(t, folder, simulator);
   const bridgeUrl = await startBridge(t, sim.socket);
   const { page, errors, downloads } = await openEditorWithDownloads(suite.browser, suite.url, folder, {
-    beforeLoad: (p) => p.evaluateOnNewDocument(installHidStandIn,
-                                               { bridgeUrl, granted: [], chooser: 'first', ...standIn }),
+    // The stand-in reaches its bridge on another port, which the page's policy (connect-src 'self') refuses: the
+    // policy is left out for these pages only (policy.test.mjs holds the page to it).
+    beforeLoad: async (p) => {
+      await p.setBypassCSP(true);
+      await p.evaluateOnNewDocument(installHidStandIn, { bridgeUrl, granted: [], chooser: 'first', ...standIn });
+    },
   });
   t.after(() => page.close());
   return { sim, page, errors, downloads };
@@ -171,4 +175,72 @@ test('a command that finds no way to the keyboard says why and changes nothing',
     assert.equal(packageAttempts(sim.counts), 0, 'the simulator was asked for packages');
     assert.deepEqual(errors, []);
   })));
+});
+
+// A receiveFeatureReport that never settled held the suspended read, and the page with it, for good. Each call to
+// the device has the deadline the desktop's link gives a request: the read ends with the desktop's message.
+test('a feature report that never settles ends the read with the desktop\'s message, and the page takes input again',
+     async (t) => {
+  const { page, errors, downloads } = await editorWithKeyboard(t, { standIn: { unanswered: true } });
+  await menuCommand(page, 'Template', 'Load Default');
+  const before = await saveAs(page, downloads);
+  await menuCommand(page, 'Configuration', 'Read From KB');
+  await answerPortQuestion(page);
+  await page.waitForSelector('dialog[open]', { timeout: 90000 });
+  assert.deepEqual(await shownDialog(page), { caption: 'Zarvo', text: 'Data Read Error, Count=0' });
+  await pressDialogButton(page, 'OK');
+  await commandEnded(page);
+  assert.ok((await saveAs(page, downloads)).equals(before), 'the template changed');
+  assert.deepEqual(errors, []);
+});
+
+// Chromium takes no lock on the device: a second tab of the site read the keyboard during the first one's write
+// and got a mix of old and new packages. One transfer per keyboard across the site's tabs (a Web Lock).
+test('a second tab is refused the keyboard while the first one writes it', async (t) => {
+  const folder = testFolder(t);
+  const sim = await startSimulator(t, folder, []);
+  const bridgeUrl = await startBridge(t, sim.socket);
+  const tab = async (downloads) => {
+    const page = await first.context.newPage();
+    await page.setBypassCSP(true);
+    await withoutFilePickers(page, downloads);
+    await page.evaluateOnNewDocument(installHidStandIn, { bridgeUrl, granted: [], chooser: 'first' });
+    await page.goto(suite.url);
+    await page.waitForFunction(() => window.zarvoReady !== undefined, { timeout: 20000 });
+    return page;
+  };
+  // Two tabs of one browser profile: they share the site's Web Locks.
+  const first = { context: await suite.browser.createBrowserContext() };
+  t.after(() => first.context.close());
+  const downloads = fs.mkdtempSync(`${folder}/downloads-`);
+  const writer = await tab(downloads);
+  const reader = await tab(downloads);
+
+  await writer.bringToFront();
+  await menuCommand(writer, 'Template', 'Load Default');
+  const template = await saveAs(writer, downloads);
+  await menuCommand(writer, 'Configuration', 'Write Into KB');
+  await answerPortQuestion(writer);
+  await writer.waitForFunction(() => (document.querySelector('progress')?.value ?? 0) >= 3, { timeout: 20000 });
+
+  // A tab in the background draws no frames, and the clicks wait for them.
+  await reader.bringToFront();
+  await menuCommand(reader, 'Configuration', 'Read From KB');
+  await answerPortQuestion(reader);
+  assert.deepEqual(await shownDialog(reader), { caption: 'Zarvo', text: 'another transfer is running on this keyboard' });
+  await pressDialogButton(reader, 'OK');
+  await commandEnded(reader);
+
+  // The write went on in the background meanwhile, where the browser runs its timers late: more time than a write.
+  await writer.bringToFront();
+  await writer.waitForFunction(() => !document.getElementById('frame').inert, { timeout: 150000, polling: 100 });
+  await commandEnded(writer);
+  assert.deepEqual([...fs.readFileSync(sim.memory)], [...template], 'the keyboard holds another image');
+  // The keyboard is free again once the write is over.
+  await reader.bringToFront();
+  await menuCommand(reader, 'Configuration', 'Read From KB');
+  await reader.waitForFunction(() => document.querySelector('progress') || document.querySelector('dialog[open]'),
+                               { timeout: 20000 });
+  assert.equal(await reader.$eval('dialog[open] .body', (b) => b.textContent).catch(() => null), null,
+               'the keyboard is still held after the write');
 });

@@ -28,7 +28,10 @@ HoldResult LockFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     // Read-only is enough for the lock; a device node is opened without waiting and never becomes our terminal.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
+    // Gone: nothing can transfer through it. Any other failure (no permission, say) leaves the keyboard unguarded,
+    // and a transfer without its lock could meet another one mid-image: refused as a held lock is.
+    if (fd < 0 && errno == ENOENT) continue;
+    if (fd < 0) return {HoldStatus::Busy, nullptr};
     int taken = 0;
     while ((taken = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }

@@ -10,8 +10,9 @@
 namespace zarvo {
 
 // Locks every file of `paths` without waiting, in the order given (every holder uses one order, so two of them
-// never hold a part each for long). A file that cannot be opened is passed over: nobody can transfer through it
-// either. Busy, with nothing held, when another open file holds any of them.
+// never hold a part each for long). A file that is not there is passed over: nobody can transfer through it either.
+// Busy, with nothing held, when another open file holds any of them or one cannot be opened (no permission): a lock
+// that cannot be taken guards nothing.
 HoldResult LockFiles(const std::vector<std::string>& paths);
 
 }  // namespace zarvo

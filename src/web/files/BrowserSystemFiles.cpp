@@ -145,6 +145,21 @@ bool ExistsAt(int folder, const std::string& name) {
 void SyncOpenFolder(int) {}
 // Only this page puts files there.
 FolderTrust TrustOfFolder(int) { return {}; }
+int OpenParentFolderWalked(const std::string& path, std::string& refusal) {
+  refusal.clear();
+  return OpenFolder(FolderOf(path));
+}
+int OpenFolderAt(int folder, const std::string& name) {
+  const std::optional<std::string> path = InOpenFolder(folder, name);
+  return path ? OpenFolder(*path) : -1;
+}
+int MakeFolderAt(int folder, const std::string& name, unsigned int mode) {
+  const std::optional<std::string> path = InOpenFolder(folder, name);
+  return path ? MakeFolder(*path, mode) : -1;
+}
+bool OwnedByThisUser(int) { return true; }
+// No program of the page lists a folder.
+std::vector<std::string> NamesAt(int) { return {}; }
 
 std::string FolderOf(const std::string& path) { return slash_paths::FolderOf(path); }
 std::string FileNameOf(const std::string& path) { return slash_paths::FileNameOf(path); }

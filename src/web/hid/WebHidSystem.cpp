@@ -14,7 +14,11 @@ namespace {
 // The page's side of the devices: each HIDDevice gets a number the first time it is seen, and keeps it. A failed
 // call leaves the DOMException's name as a number for the diagnostics (WebHID has no error numbers of its own):
 // 1 NotAllowedError, 2 InvalidStateError, 3 NotFoundError, 4 SecurityError, 5 a report of the wrong ID or size,
-// 9 anything else.
+// 6 no answer within the deadline, 9 anything else.
+//
+// Every call to a device has the deadline the desktop's link gives a request (5 s): a call that never settles would
+// otherwise hold the suspended transfer, and the page with it, for good; it fails instead, as a package attempt
+// that got no answer, and the transfer ends with the desktop's message.
 EM_JS(void, zarvo_webhid_init, (), {
   if (Module.zarvoWebHid) return;
   Module.zarvoWebHid = {
@@ -23,6 +27,15 @@ EM_JS(void, zarvo_webhid_init, (), {
     next : 1,
     candidates : [],
     lastError : 0,
+    deadlineMs : 5000,
+    releases : new Map(),
+    within : function(promise) {
+      let timer;
+      const late = new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject({name : 'TimeoutError'}), this.deadlineMs);
+      });
+      return Promise.race([ promise, late ]).finally(() => clearTimeout(timer));
+    },
     remember : function(device) {
       let n = this.numberOf.get(device);
       if (n === undefined) {
@@ -33,7 +46,7 @@ EM_JS(void, zarvo_webhid_init, (), {
       return n;
     },
     failed : function(error) {
-      const codes = {NotAllowedError : 1, InvalidStateError : 2, NotFoundError : 3, SecurityError : 4};
+      const codes = {NotAllowedError : 1, InvalidStateError : 2, NotFoundError : 3, SecurityError : 4, TimeoutError : 6};
       this.lastError = (error && codes[error.name]) || 9;
       return 0;
     }
@@ -70,7 +83,7 @@ EM_ASYNC_JS(int, zarvo_webhid_open, (int number), {
     return 0;
   }
   try {
-    await device.open();
+    await hid.within(device.open());
     return 1;
   } catch (error) {
     return hid.failed(error);
@@ -81,7 +94,7 @@ EM_ASYNC_JS(void, zarvo_webhid_close, (int number), {
   const device = Module.zarvoWebHid.byNumber.get(number);
   if (!device || !device.opened) return;
   try {
-    await device.close();
+    await Module.zarvoWebHid.within(device.close());
   } catch (error) {
     Module.zarvoWebHid.failed(error);
   }
@@ -111,7 +124,7 @@ EM_ASYNC_JS(int, zarvo_webhid_send_feature, (int number, const std::uint8_t* rep
   // WebHID takes the report ID apart from the payload; the copy is made before the call, as the heap may move.
   const payload = HEAPU8.slice(report + 1, report + size);
   try {
-    await device.sendFeatureReport(HEAPU8[report], payload);
+    await hid.within(device.sendFeatureReport(HEAPU8[report], payload));
     return 1;
   } catch (error) {
     return hid.failed(error);
@@ -127,7 +140,7 @@ EM_ASYNC_JS(int, zarvo_webhid_receive_feature, (int number, std::uint8_t* report
   const reportId = HEAPU8[report];
   let view;
   try {
-    view = await device.receiveFeatureReport(reportId);
+    view = await hid.within(device.receiveFeatureReport(reportId));
   } catch (error) {
     return hid.failed(error);
   }
@@ -145,6 +158,39 @@ EM_ASYNC_JS(int, zarvo_webhid_receive_feature, (int number, std::uint8_t* report
 });
 
 EM_JS(int, zarvo_webhid_last_error, (), { return Module.zarvoWebHid.lastError; });
+
+// One transfer per keyboard across every tab and window of the site: a Web Lock named after the device, held until
+// zarvo_webhid_unlock. WebHID tells no serial number, so two keyboards of one model and product string share a lock
+// (one waits for the other) rather than two tabs sharing a keyboard. 1 held, 0 another tab holds it. Without Web
+// Locks (a page that is no secure context) only this page's own transfers are kept apart.
+EM_ASYNC_JS(int, zarvo_webhid_lock, (int number), {
+  const hid = Module.zarvoWebHid;
+  const device = hid.byNumber.get(number);
+  if (typeof navigator === 'undefined' || !navigator.locks || !device) return 1;
+  const name = 'zarvo-keyboard ' + device.vendorId + ':' + device.productId + ' ' + String(device.productName || "");
+  return await new Promise((held) => {
+    navigator.locks
+        .request(name, {ifAvailable : true}, (lock) => {
+          if (!lock) {
+            held(0);
+            return undefined;
+          }
+          return new Promise((release) => {
+            hid.releases.set(number, release);
+            held(1);
+          });
+        })
+        .catch(() => held(0));
+  });
+});
+
+EM_JS(void, zarvo_webhid_unlock, (int number), {
+  const hid = Module.zarvoWebHid;
+  const release = hid.releases.get(number);
+  if (!release) return;
+  hid.releases.delete(number);
+  release();
+});
 
 constexpr std::string_view kPathPrefix = "webhid:";
 
@@ -198,13 +244,20 @@ class WebHidDevice final : public HidDevice {
 
 class WebHidHold final : public KeyboardHold {
  public:
-  explicit WebHidHold(std::shared_ptr<bool> held) : held_(std::move(held)) { *held_ = true; }
-  ~WebHidHold() override { *held_ = false; }
+  // `lockedDevice`: the device whose Web Lock this hold releases, 0 for none.
+  WebHidHold(std::shared_ptr<bool> held, int lockedDevice) : held_(std::move(held)), lockedDevice_(lockedDevice) {
+    *held_ = true;
+  }
+  ~WebHidHold() override {
+    *held_ = false;
+    if (lockedDevice_ != 0) zarvo_webhid_unlock(lockedDevice_);
+  }
   WebHidHold(const WebHidHold&) = delete;
   WebHidHold& operator=(const WebHidHold&) = delete;
 
  private:
   std::shared_ptr<bool> held_;
+  int lockedDevice_;
 };
 
 }  // namespace
@@ -228,9 +281,11 @@ std::unique_ptr<HidDevice> WebHidSystem::Open(const std::string& path) {
   return std::make_unique<WebHidDevice>(number);
 }
 
-HoldResult WebHidSystem::Hold(const std::string&) {
+HoldResult WebHidSystem::Hold(const std::string& path) {
   if (*held_) return {HoldStatus::Busy, nullptr};
-  return {HoldStatus::Held, std::make_unique<WebHidHold>(held_)};
+  const int number = DeviceNumberOf(path);
+  if (number != 0 && zarvo_webhid_lock(number) == 0) return {HoldStatus::Busy, nullptr};
+  return {HoldStatus::Held, std::make_unique<WebHidHold>(held_, number)};
 }
 
 }  // namespace zarvo

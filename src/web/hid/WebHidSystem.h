@@ -27,7 +27,9 @@ class WebHidSystem final : public HidSystem {
   // device, so a keyboard chosen once is found again while it stays attached.
   InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
-  // The page runs one transfer at a time on its one thread: a second hold while one is taken is refused.
+  // One transfer at a time per keyboard: a second hold in this page is refused, and so is one that another tab or
+  // window of the site holds (a Web Lock named after the device). Our desktop programs' file locks are out of a
+  // page's sight, and theirs of the page's.
   HoldResult Hold(const std::string& path) override;
 
  private:

@@ -2,8 +2,13 @@
 // (src/web/files): a picked file's bytes are put in under /files before the document reads them; a file the
 // document saved to is taken out to its destination (a File System Access handle where the browser has the API,
 // else a download) once the command that wrote it has ended.
-import { askFileName } from './dialogs';
+import { askFileName, showMessage } from './dialogs';
 import type { PageFileAccess } from './module';
+
+// What zarvo-cli takes at most (a template is 2048 bytes, a text template of a full image far below this). A larger
+// file is refused before it is read: its bytes copied into the module's memory could exhaust it, and the module
+// holds the unsaved work.
+export const kLargestPickedFile = 1024 * 1024;
 
 interface Destination {
   handle?: FileSystemFileHandle;
@@ -62,6 +67,11 @@ export class PageFiles {
       file = await this.pickWithInput(accept);
     }
     if (!file) return null;
+    if (file.size > kLargestPickedFile) {
+      await showMessage(`The file <${file.name}> is larger than 1 MiB: it is no template and no text template !!`,
+                        'Zarvo', 'exclamation');
+      return null;  // as if no file had been picked: the template in the editor stays as it is
+    }
     const path = this.newPath(file.name);
     this.picked.set(path, new Uint8Array(await file.arrayBuffer()));
     const destination: Destination = { name: file.name };

@@ -91,6 +91,21 @@ TEST(ApplyBackupTest, ALinkUnderTheNameIsNeitherFollowedNorTakenForTheBackup) {
   EXPECT_EQ(ReadBytes(folder / "K1+2.tpl"), Bytes(held));
 }
 
+// Another user's file that holds the very image is not this keyboard's backup either: they may change or remove it.
+TEST(ApplyBackupTest, AnotherUsersFileHoldingTheImageIsNotTakenForTheBackup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: a file of another user (nobody) can be made only as root";
+  Folder folder;
+  const KeyboardImage held = Marked('1');
+  WriteBytes(folder / "K1.tpl", Bytes(held));
+  ASSERT_EQ(::chown((folder / "K1.tpl").c_str(), 65534, 65534), 0);
+
+  const KeptImage kept = KeptIn(folder, "K1.tpl", held);
+
+  EXPECT_EQ(kept.error, "");
+  EXPECT_EQ(kept.path, folder / "K1+2.tpl");
+  EXPECT_EQ(ReadBytes(folder / "K1+2.tpl"), Bytes(held));
+}
+
 TEST(ApplyBackupTest, AnImageThatFailsTheTemplateChecksIsNotKept) {
   Folder folder;
   const KeyboardImage zeros{};  // what a keyboard answering zeros sends: no signature

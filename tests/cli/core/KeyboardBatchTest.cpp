@@ -3,10 +3,12 @@
 #include "KeyboardBatch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -187,6 +189,156 @@ TEST(KeyboardBatchTest, AFailedWriteOrVerifySaysWhereTheBackupIs) {
                            folder / "B.tpl\n");
   EXPECT_EQ(ReadBytes(folder / "kb_1.tpl"), Bytes(Marked('A')));
   EXPECT_EQ(ReadBytes(folder / "B.tpl"), Bytes(Marked('B')));
+}
+
+
+// Files found in the backup folder are taken only when they are ours, no link, and the backup a marker names passes
+// the template checks. A marker that named a decoy made the run skip the backup read and report the decoy as the
+// keyboard's backup, exit 0, with the keyboard's image nowhere on disk.
+struct PlantedMarker {
+  const char* what;
+  std::function<void(const std::string& folder)> plant;
+  std::string notTaken;  // the end of the note on the row, after the folder's path
+};
+
+void ExpectFreshBackupDespite(const PlantedMarker& c) {
+  SCOPED_TRACE(c.what);
+  Folder folder;
+  c.plant(folder.Path());
+  std::string notTaken = c.notTaken;
+  for (std::size_t at = notTaken.find("%F"); at != std::string::npos; at = notTaken.find("%F")) {
+    notTaken.replace(at, 2, folder.Path());
+  }
+  Bench bench;
+  KeyboardSimulator& keyboard = bench.Add("kb#1", "K-1", '1');
+  const BatchRun run = RollOut(bench, kTemplate, {false, folder.Path()});
+  EXPECT_EQ(run.exitCode, 0) << run.table;
+  EXPECT_EQ(run.table, "KEYBOARD  RESULT    MESSAGE\n"
+                       "kb#1      written   backup in " + folder / "K-1.tpl; " + notTaken + "\n");
+  EXPECT_EQ(ReadBytes(folder / "K-1.tpl"), Bytes(Marked('1')));
+  EXPECT_EQ(keyboard.Memory(), kTemplate);
+  EXPECT_FALSE(std::filesystem::exists(folder / "K-1.tpl.writing"));
+}
+
+TEST(KeyboardBatchTest, AMarkerOrBackupThatIsALinkOrFailsTheChecksIsPassedOverAndAFreshBackupRead) {
+  const PlantedMarker cases[] = {
+      {"the marker is a link",
+       [](const std::string& f) {
+         WriteBytes(f + "/elsewhere", "decoy.tpl\n");
+         WriteBytes(f + "/decoy.tpl", Bytes(Marked('D')));
+         ASSERT_EQ(::symlink((f + "/elsewhere").c_str(), (f + "/K-1.tpl.writing").c_str()), 0);
+       },
+       "write marker %F/K-1.tpl.writing not taken: it is a symbolic link"},
+      {"the marker names a link",
+       [](const std::string& f) {
+         WriteBytes(f + "/K-1.tpl.writing", "decoy.tpl\n");
+         WriteBytes(f + "/real.tpl", Bytes(Marked('D')));
+         ASSERT_EQ(::symlink((f + "/real.tpl").c_str(), (f + "/decoy.tpl").c_str()), 0);
+       },
+       "backup named by %F/K-1.tpl.writing not taken: %F/decoy.tpl: it is a symbolic link"},
+      {"the marker names a file that is no template",
+       [](const std::string& f) {
+         WriteBytes(f + "/K-1.tpl.writing", "decoy.tpl\n");
+         WriteBytes(f + "/decoy.tpl", "attacker");
+       },
+       "backup named by %F/K-1.tpl.writing not taken: %F/decoy.tpl is no template file"},
+      {"the marker names a template that fails the checks",
+       [](const std::string& f) {
+         WriteBytes(f + "/K-1.tpl.writing", "decoy.tpl\n");
+         WriteBytes(f + "/decoy.tpl", std::string(2048, '\0'));
+       },
+       "backup named by %F/K-1.tpl.writing not taken: %F/decoy.tpl fails the template checks"},
+      {"the marker was left by a keyboard with another serial number",
+       [](const std::string& f) {
+         WriteBytes(f + "/K-1.tpl.writing", "decoy.tpl\nserial 4b2d32\n");  // "K-2"
+         WriteBytes(f + "/decoy.tpl", Bytes(Marked('D')));
+       },
+       "write marker %F/K-1.tpl.writing not taken: it was left by a keyboard with another serial number"},
+  };
+  for (const PlantedMarker& c : cases) ExpectFreshBackupDespite(c);
+}
+
+// As root beside another user: their marker, or their file under the name our own marker gives, is not ours.
+TEST(KeyboardBatchTest, AMarkerOrBackupOfAnotherUserIsPassedOverAndAFreshBackupRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: files of another user (nobody) can be made only as root";
+  constexpr uid_t kNobody = 65534;
+  const PlantedMarker cases[] = {
+      {"another user's marker",
+       [](const std::string& f) {
+         WriteBytes(f + "/K-1.tpl.writing", "decoy.tpl\n");
+         WriteBytes(f + "/decoy.tpl", Bytes(Marked('D')));
+         ASSERT_EQ(::chown((f + "/K-1.tpl.writing").c_str(), kNobody, kNobody), 0);
+       },
+       "write marker %F/K-1.tpl.writing not taken: it belongs to another user"},
+      {"another user's sound template under the name the marker gives",
+       [](const std::string& f) {
+         WriteBytes(f + "/K-1.tpl.writing", "decoy.tpl\n");
+         WriteBytes(f + "/decoy.tpl", Bytes(Marked('D')));
+         ASSERT_EQ(::chown((f + "/decoy.tpl").c_str(), kNobody, kNobody), 0);
+       },
+       "backup named by %F/K-1.tpl.writing not taken: %F/decoy.tpl: it belongs to another user"},
+  };
+  for (const PlantedMarker& c : cases) ExpectFreshBackupDespite(c);
+}
+
+// A keyboard without a serial number whose write was cut short, back at another path: its backup was named after the
+// old path, and the next run saved the mix it holds as the backup named after the new one, exit 0. It is known by
+// what it holds instead: package by package, part of its old image (the marker's backup) and part of the template.
+TEST(KeyboardBatchTest, AKeyboardWithoutASerialNumberBackAtAnotherPathAfterACutShortWriteKeepsItsBackup) {
+  KeyboardImage next = Marked('T');
+  next[1500] ^= 0x01;  // a template unlike the keyboard's old image in a later package too
+  SimulatorFaults cutShort;
+  cutShort.noAckPackage = 20;
+  struct Case {
+    const char* what;
+    std::vector<char> keyboards;  // marks of the serial-less keyboards the cut-short run wrote
+    std::string row;              // the row of the keyboard now at kb#9, %F the folder
+    bool written;
+  };
+  const Case cases[] = {
+      {"one keyboard cut short", {'A'},
+       "kb#9      written   backup in %F/kb_1.tpl (named after its path: no serial number)", true},
+      // Both old images differ only in what the template replaced: what the keyboard holds fits either backup.
+      {"two keyboards cut short alike", {'A', 'B'},
+       "kb#9      failed    not written, no backup: it has no serial number and holds part of a template that "
+       "unfinished writes of more than one keyboard were writing (%F/kb_1.tpl.writing, %F/kb_2.tpl.writing): which "
+       "backup is its own cannot be told; write it alone with --device and its backup", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    KeyboardImage held{};
+    {
+      Bench before;
+      std::vector<KeyboardSimulator*> added;
+      for (std::size_t i = 0; i < c.keyboards.size(); ++i) {
+        added.push_back(&before.Add("kb#" + std::to_string(i + 1), "", c.keyboards[i], cutShort));
+      }
+      EXPECT_EQ(RollOut(before, next, {false, folder.Path()}).exitCode, 1);
+      held = added.front()->Memory();
+    }
+    ASSERT_NE(held, Marked(c.keyboards.front()));
+    ASSERT_NE(held, next);
+    const std::vector<std::string> leftBefore = folder.Names();
+
+    Bench after;
+    KeyboardSimulator& back = after.Add("kb#9", "", 'x');
+    back.Memory() = held;
+    const BatchRun run = RollOut(after, next, {false, folder.Path()});
+    std::string row = c.row;
+    for (std::size_t at = row.find("%F"); at != std::string::npos; at = row.find("%F")) row.replace(at, 2, folder.Path());
+    EXPECT_EQ(run.table, "KEYBOARD  RESULT    MESSAGE\n" + row + "\n");
+    EXPECT_EQ(run.exitCode, c.written ? 0 : 1);
+    EXPECT_EQ(ReadBytes(folder / "kb_1.tpl"), Bytes(Marked('A')));
+    EXPECT_FALSE(std::filesystem::exists(folder / "kb_9.tpl")) << "the mix was saved as a backup";
+    if (c.written) {
+      EXPECT_EQ(back.Memory(), next);
+      EXPECT_EQ(folder.Names(), std::vector<std::string>{"kb_1.tpl"});
+    } else {
+      EXPECT_EQ(back.Memory(), held);
+      EXPECT_EQ(folder.Names(), leftBefore);
+    }
+  }
 }
 
 TEST(KeyboardBatchTest, NoTwoWorkersEverRunOnOneDevicePath) {

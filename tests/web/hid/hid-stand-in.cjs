@@ -16,6 +16,7 @@
 //   chooser     what the user picks in the chooser: "first", "none" (closed without a pick) or a keyboard number
 //   refuseOpen  keyboard numbers whose open fails, as a device another program holds exclusively does
 //   reportForm  9 (report ID first, Chromium's form) or 8
+//   unanswered  true: receiveFeatureReport never settles (a device or driver that hangs)
 // What happened is kept in window.__hidStandIn (chooserShown, choices, reportMs: the time its reports took) for the
 // tests and the bench to look at.
 function installHidStandIn(options) {
@@ -112,6 +113,7 @@ function installHidStandIn(options) {
 
     async receiveFeatureReport(reportId) {
       if (!this.#opened) throw new DOMException('The device must be opened first.', 'InvalidStateError');
+      if (options.unanswered) return new Promise(() => {});
       const request = new Array(9).fill(0);
       request[0] = reportId;
       const reply = await this.#exchange({ op: 'get', data: request });

@@ -66,15 +66,14 @@ ANSWERED = (0, 1, 4)
 MODEL_NAMES = {"2013": "TQ480", "2014": "TQ210", "2015": "TQ230", "2016": "MV150", "2017": "MV110", "2018": "MV130"}
 
 
+def terminal_safe(text):
+    """Text from a template or a keyboard, its C0, DEL and C1 controls as \\xNN: they would drive a terminal."""
+    return "".join("\\x%02X" % ord(c) if ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0 else c for c in text)
+
+
 def shown_text(text):
     """A key text or name as zarvo-cli diff shows it: escaped as export writes it, control characters as \\xNN."""
-    shown = []
-    for character in text.replace("\\", "\\\\").replace(",", "\\,"):
-        if ord(character) < 0x20 or ord(character) == 0x7F:
-            shown.append("\\x%02X" % ord(character))
-        else:
-            shown.append(character)
-    return "".join(shown)
+    return terminal_safe(text.replace("\\", "\\\\").replace(",", "\\,"))
 
 
 def setting_value(value):
@@ -103,7 +102,8 @@ def diff_sides(diff, model):
 
 def keyboard_name(keyboard):
     serial = keyboard.get("serial_number")
-    return "%s (%s)" % (keyboard["path"], serial) if serial else keyboard["path"]
+    path = terminal_safe(keyboard["path"])
+    return "%s (%s)" % (path, terminal_safe(serial)) if serial else path
 
 
 def main():
