@@ -242,10 +242,13 @@ Paging PackedPaging(const std::vector<MmRect>& rects, double pageW, double pageH
 }
 
 std::string FormatMm(double value) {
-  // Whole millimetres print without decimals.
-  const long long tenths = std::llround(value * 10);
-  std::string text = std::to_string(tenths / 10);
-  if (tenths % 10 != 0) text += "." + std::to_string(std::llabs(tenths % 10));
+  // Hundredths at most (19.05), whole millimetres without decimals; by hand, as the SVG's numbers.
+  const long long hundredths = std::llround(value * 100);
+  std::string text = std::to_string(hundredths / 100);
+  if (const long long fraction = hundredths % 100; fraction != 0) {
+    text += "." + std::string(fraction < 10 ? "0" : "") + std::to_string(fraction);
+    if (text.back() == '0') text.pop_back();
+  }
   return text;
 }
 

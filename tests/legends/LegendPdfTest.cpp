@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -38,8 +39,10 @@ TEST(LegendPdfTest, PageSizeAndEveryLabelsTextReadBackWithPoppler) {
   for (const Case& c : {Case{Paper::A4, "595.276 x 841.89 pts (A4)"}, Case{Paper::Letter, "612 x 792 pts (letter)"}}) {
     zarvo::testing::TempFolder folder("legends-pdf");
     const std::string path = folder.Path() + "/sheet.pdf";
-    std::string error;
-    ASSERT_TRUE(WriteLegendPdf(MakeLegendSheet(Request(c.paper)), path, error)) << error;
+    std::string bytes, error;
+    ASSERT_TRUE(MakeLegendPdf(MakeLegendSheet(Request(c.paper)), bytes, error)) << error;
+    std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     const std::string info = Output("pdfinfo '" + path + "'");
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
     EXPECT_NE(info.find(c.pageSize), std::string::npos) << info;
@@ -53,15 +56,11 @@ TEST(LegendPdfTest, PageSizeAndEveryLabelsTextReadBackWithPoppler) {
   }
 }
 
-TEST(LegendPdfTest, AFontThatCannotBeLoadedOrAFileThatCannotBeWrittenIsAnError) {
+TEST(LegendPdfTest, AFontThatCannotBeLoadedIsAnError) {
   zarvo::testing::TempFolder folder("legends-pdf");
-  const LegendSheet sheet = MakeLegendSheet(Request(Paper::A4));
-  std::string error;
-  EXPECT_FALSE(WriteLegendPdf(sheet, folder.Path() + "/a.pdf", error, folder.Path() + "/missing.ttf"));
+  std::string bytes, error;
+  EXPECT_FALSE(MakeLegendPdf(MakeLegendSheet(Request(Paper::A4)), bytes, error, folder.Path() + "/missing.ttf"));
   EXPECT_NE(error.find("missing.ttf"), std::string::npos) << error;
-  error.clear();
-  EXPECT_FALSE(WriteLegendPdf(sheet, folder.Path() + "/no/such/folder/a.pdf", error));
-  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ class PdfCanvas : public LegendCanvas {
 
 }  // namespace
 
-bool WriteLegendPdf(const LegendSheet& sheet, const std::string& path, std::string& error,
-                    const std::string& fontPath) {
+bool MakeLegendPdf(const LegendSheet& sheet, std::string& bytes, std::string& error, const std::string& fontPath) {
   HpdfError failure;
   std::unique_ptr<HPDF_Doc_Rec, DocDeleter> doc(HPDF_New(RecordError, &failure));
   if (!doc) {
@@ -116,8 +115,16 @@ bool WriteLegendPdf(const LegendSheet& sheet, const std::string& path, std::stri
     error = std::string("cannot make the PDF: ") + detail;
     return false;
   }
-  if (HPDF_SaveToFile(doc.get(), path.c_str()) != HPDF_OK) {
-    error = "cannot write " + path;
+  if (HPDF_SaveToStream(doc.get()) != HPDF_OK) {
+    error = "cannot make the PDF (out of memory)";
+    return false;
+  }
+  bytes.assign(HPDF_GetStreamSize(doc.get()), '\0');
+  HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+  const HPDF_STATUS read = HPDF_ReadFromStream(doc.get(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+  // The whole stream in one read ends with HPDF_STREAM_EOF.
+  if ((read != HPDF_OK && read != HPDF_STREAM_EOF) || size != bytes.size()) {
+    error = "cannot make the PDF (stream)";
     return false;
   }
   return true;

@@ -6,9 +6,9 @@
 
 namespace zarvo::legends {
 
-// Writes `sheet` to `path`; false with the reason in `error` when the font or the file failed. `fontPath` empty:
-// the DejaVu Sans this build was configured with.
-bool WriteLegendPdf(const LegendSheet& sheet, const std::string& path, std::string& error,
-                    const std::string& fontPath = {});
+// The PDF file of `sheet` in `bytes` (written by the caller, crash-safely); false with the reason in `error` when
+// the font cannot be loaded or the document not made. `fontPath` empty: the DejaVu Sans this build was configured
+// with.
+bool MakeLegendPdf(const LegendSheet& sheet, std::string& bytes, std::string& error, const std::string& fontPath = {});
 
 }  // namespace zarvo::legends
