@@ -297,6 +297,7 @@ LegendSheet BuildSheet(const LegendRequest& request, const std::vector<std::size
                        double sheetSize) {
   const LegendOptions& options = request.options;
   LegendSheet sheet;
+  sheet.paper = options.paper;
   sheet.pageWidthMm = paging.pageW;
   sheet.pageHeightMm = paging.pageH;
   sheet.landscape = paging.landscape;
@@ -370,6 +371,29 @@ std::vector<LegendKey> LegendKeysOf(const KeyboardModel& model, int keyCount, co
     keys.push_back(std::move(key));
   }
   return keys;
+}
+
+LegendTemplate LegendTemplateOf(const KeyboardModel& model, int keyCount, const KeyNames& names, const KeyTexts& texts,
+                                std::string templateName) {
+  LegendTemplate source;
+  source.modelName = std::string(model.name);
+  source.templateName = std::move(templateName);
+  source.byName = LegendKeysOf(model, keyCount, names, texts, LabelSource::Name);
+  source.byContent = LegendKeysOf(model, keyCount, names, texts, LabelSource::Content);
+  source.modelsOwnNames = std::all_of(source.byName.begin(), source.byName.end(),
+                                      [](const LegendKey& key) { return key.text == key.positionName; });
+  return source;
+}
+
+LegendRequest MakeLegendRequest(const LegendTemplate& source, LabelSource label, const LegendOptions& options,
+                                std::string date) {
+  LegendRequest request;
+  request.modelName = source.modelName;
+  request.templateName = source.templateName;
+  request.date = std::move(date);
+  request.keys = label == LabelSource::Content ? source.byContent : source.byName;
+  request.options = options;
+  return request;
 }
 
 std::string PrintableLatin1(std::string_view text) {

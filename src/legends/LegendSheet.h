@@ -49,6 +49,20 @@ struct LegendRequest {
 std::vector<LegendKey> LegendKeysOf(const KeyboardModel& model, int keyCount, const KeyNames& names,
                                     const KeyTexts& texts, LabelSource source);
 
+// A template as the sheet sees it, both ways of labelling it: what the editor hands its front end's Print Legends.
+struct LegendTemplate {
+  std::string modelName;
+  std::string templateName;
+  std::vector<LegendKey> byName;
+  std::vector<LegendKey> byContent;
+  // The names are the model's own (a template file holds none; only a text template brings the shop's).
+  bool modelsOwnNames = false;
+};
+LegendTemplate LegendTemplateOf(const KeyboardModel& model, int keyCount, const KeyNames& names, const KeyTexts& texts,
+                                std::string templateName);
+LegendRequest MakeLegendRequest(const LegendTemplate& source, LabelSource label, const LegendOptions& options,
+                                std::string date);
+
 enum class TextAnchor { Start, Middle, End };
 
 struct SheetLine {
@@ -81,6 +95,7 @@ struct UnfitLabel {
 };
 
 struct LegendSheet {
+  Paper paper = Paper::A4;
   double pageWidthMm = 0, pageHeightMm = 0;
   bool landscape = false;
   double fontSizeMm = 0;  // the size most labels print at

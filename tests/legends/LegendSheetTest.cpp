@@ -277,5 +277,26 @@ TEST(LegendSheetTest, LegendKeysTakeNamesByPositionAndContentByKeyNumber) {
   EXPECT_EQ(byName[0].w, model.keys[0].w);
 }
 
+TEST(LegendSheetTest, ATemplateKnowsWhetherItsNamesAreTheModelsOwn) {
+  const KeyboardModel& model = *FindModel(kModelMV110);
+  KeyNames names{};
+  KeyTexts texts{};
+  for (int position = 0; position < model.keyCount; ++position) {
+    names[static_cast<std::size_t>(position)] = std::string(model.keys[static_cast<std::size_t>(position)].name);
+  }
+  EXPECT_TRUE(LegendTemplateOf(model, model.keyCount, names, texts, "a.tpl").modelsOwnNames);
+  names[3] = "Coffee";
+  const LegendTemplate shop = LegendTemplateOf(model, model.keyCount, names, texts, "shop.txt");
+  EXPECT_FALSE(shop.modelsOwnNames);
+  LegendOptions options;
+  options.keepBlank = true;
+  const LegendRequest request = MakeLegendRequest(shop, LabelSource::Name, options, "2026-12-17");
+  EXPECT_EQ(request.keys[3].text, "Coffee");
+  EXPECT_EQ(request.templateName, "shop.txt");
+  EXPECT_EQ(request.modelName, "MV110");
+  EXPECT_TRUE(request.options.keepBlank);
+  EXPECT_EQ(MakeLegendRequest(shop, LabelSource::Content, options, "").keys[3].text, "");
+}
+
 }  // namespace
 }  // namespace zarvo::legends

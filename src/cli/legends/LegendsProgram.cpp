@@ -113,17 +113,17 @@ int Run(const Arguments& args) {
     }
   }
 
-  LegendRequest request;
-  request.modelName = std::string(model->name);
-  request.templateName = FileNameOf(args.input);
-  request.date = args.date.empty() ? Today() : args.date;
-  request.options.arrangement = args.arrange == "keyboard" ? Arrangement::Keyboard : Arrangement::Packed;
-  request.options.paper = args.paper == "letter" ? Paper::Letter : Paper::A4;
-  request.options.pitchMm = args.pitch;
-  request.options.insetMm = args.inset;
-  request.options.keepBlank = args.keepBlank;
-  request.keys = LegendKeysOf(doc.ModelTables(), doc.KeyCount(), doc.keyNames, doc.keyTexts,
-                              args.label == "content" ? LabelSource::Content : LabelSource::Name);
+  LegendOptions options;
+  options.arrangement = args.arrange == "keyboard" ? Arrangement::Keyboard : Arrangement::Packed;
+  options.paper = args.paper == "letter" ? Paper::Letter : Paper::A4;
+  options.pitchMm = args.pitch;
+  options.insetMm = args.inset;
+  options.keepBlank = args.keepBlank;
+  const LegendTemplate source =
+      LegendTemplateOf(doc.ModelTables(), doc.KeyCount(), doc.keyNames, doc.keyTexts, FileNameOf(args.input));
+  const LegendRequest request =
+      MakeLegendRequest(source, args.label == "content" ? LabelSource::Content : LabelSource::Name, options,
+                        args.date.empty() ? Today() : args.date);
   const LegendSheet sheet = MakeLegendSheet(request);
 
   std::vector<std::string> written;
