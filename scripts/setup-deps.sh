@@ -19,18 +19,20 @@ esac
 # editor draws with (the keyboard view, the dialogs, the progress display), and Xvfb, with which ./run.sh shows the
 # editor without a display.
 programs=(cmake ninja-build g++ pkg-config
-          qt6-base-dev libgl-dev libx11-dev libcli11-dev libhidapi-dev nlohmann-json3-dev
+          qt6-base-dev libgl-dev libx11-dev libcli11-dev libhidapi-dev nlohmann-json3-dev libhpdf-dev
           help2man
           fonts-dejavu-core fonts-crosextra-carlito fonts-liberation
           xvfb xauth)
 # GoogleTest and Google Benchmark; xdotool, xset and ImageMagick drive and look at the editor under Xvfb; mingw-w64
 # and Wine build and run setup.exe; clang and its fuzzer runtime build the fuzz targets; dpkg-dev, lintian,
-# desktop-file-utils and appstream build and check the Debian package.
+# desktop-file-utils and appstream build and check the Debian package; poppler's tools read legend PDFs back and
+# rsvg-convert draws a legend sheet's picture for README.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev
        xdotool x11-xserver-utils imagemagick
        g++-mingw-w64-x86-64 wine wine64
        clang libclang-rt-14-dev
-       dpkg-dev lintian desktop-file-utils appstream)
+       dpkg-dev lintian desktop-file-utils appstream
+       poppler-utils librsvg2-bin)
 # The browser editor: emscripten builds its module, node and npm its page (the npm packages come with npm ci),
 # fonttools with brotli subsets its fonts into WOFF2, headless Chromium tests it and takes its screenshot.
 web=(cmake ninja-build nlohmann-json3-dev emscripten nodejs chromium fonttools python3-brotli

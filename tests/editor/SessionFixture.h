@@ -3,6 +3,7 @@
 // in memory, and a frame stage that records its commands; what the session tells its front end is recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@ class SessionTest : public ::testing::Test {
       outputTestShown.emplace_back(test.IsActive(), test.Output().Text());
     };
     if (transfer) services.transfer.emplace(*transfer);
+    services.printLegends = printLegends;
     session = std::make_unique<EditorSession>(std::move(services));
     ASSERT_TRUE(session->StartUp(""));
   }
@@ -72,6 +74,8 @@ class SessionTest : public ::testing::Test {
   std::vector<std::string> statusLines;
   std::vector<DocumentChange> changes;
   std::vector<std::pair<bool, std::string>> outputTestShown;  // active, text: each time the session told it
+  // The front end's Print Legends, when a test gives one before Start.
+  std::function<void(const legends::LegendTemplate&)> printLegends;
   std::unique_ptr<EditorSession> session;
 };
 

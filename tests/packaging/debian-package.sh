@@ -35,7 +35,7 @@ for package in $(packages "$gui"); do
   recommends=$(dpkg-deb -f "$deb" Recommends)
   case $package in
     zarvo-cli)
-      needed=(libc6 libstdc++6 libhidapi-hidraw0)
+      needed=(libc6 libstdc++6 libhidapi-hidraw0 libhpdf-2.3.0 fonts-dejavu-core)
       # A roll-out host installs only this package: nothing of Qt or ICU, not even recommended.
       if unwanted=$(names "$depends"$'\n'"$recommends" | grep -Ei '^lib(qt|icu)|^zarvo$'); then
         fail "zarvo-cli depends on or recommends $(xargs <<<"$unwanted"): Depends: $depends; Recommends: $recommends"

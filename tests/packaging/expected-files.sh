@@ -4,7 +4,7 @@ package_files() {
   {
     case $1 in
       zarvo-cli)
-        printf '%s\n' bin/zarvo-cli bin/zarvo-kbsim lib/udev/rules.d/70-zarvo-keyboard.rules \
+        printf '%s\n' bin/zarvo-cli bin/zarvo-kbsim lib/udev/rules.d/70-zarvo-keyboard.rules lib/zarvo/zarvo-legends \
           share/man/man1/zarvo-cli.1.gz share/man/man1/zarvo-kbsim.1.gz
         for model in MV110 MV130 MV150 TQ210 TQ230 TQ480; do
           echo "share/zarvo/templates/$model.txt"

@@ -18,6 +18,8 @@ inline constexpr CommandId SaveAs = 57604;
 inline constexpr CommandId LoadDefault = 32795;
 inline constexpr CommandId ImportText = 32774;
 inline constexpr CommandId ExportText = 32798;
+// A label for every key, at the keyboard's real size, for the relegendable caps.
+inline constexpr CommandId PrintLegends = 32830;
 inline constexpr CommandId Exit = 57665;
 
 // Keyboard menu: one command per keyboard model

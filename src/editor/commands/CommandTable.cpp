@@ -20,6 +20,8 @@ constexpr MenuItem kTemplateMenu[] = {
     {"&Import Text Data\tCtrl+I", ImportText},
     {"&Export Text Data\tCtrl+E", ExportText},
     kSeparator,
+    {"&Print Legends...", PrintLegends},
+    kSeparator,
     {"E&xit", Exit},
 };
 
@@ -88,6 +90,7 @@ constexpr Prompt kPrompts[] = {
     {LoadDefault, "Load default template\nDefault"},
     {ImportText, "Import template data from a text file\nImport text data"},
     {ExportText, "Export template data from a text file\nExport text data"},
+    {PrintLegends, "Print a label for every key at the keyboard's real size\nPrint legends"},
     {Exit, "Quit the application; prompts to save documents\nExit"},
     {SelectTQ210, "Select TQ210 keyboard\nTQ210"},
     {SelectTQ230, "Select TQ230 keyboard\nTQ230"},

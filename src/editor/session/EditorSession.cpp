@@ -17,7 +17,7 @@ EditorSession::EditorSession(EditorServices services)
                                 services_.repaint, services_.status,
                                 [this] { return services_.dialogs.ConfirmModelChange(); }}),
       documentCommands_(document_, [this](const std::function<void()>& change) { view_.RunAsStep(change); }),
-      applicationCommands_(document_, services_.dialogs) {
+      applicationCommands_(document_, services_.dialogs, services_.printLegends) {
   InstallKeyTyping(view_);
   InstallKeyEditCommands(view_, services_.dialogs, services_.ui);
   InstallSettingsCommands(view_, services_.dialogs);
@@ -49,6 +49,23 @@ void EditorSession::OnClick(int x, int y) {
   ActivateKeyboardView();
   view_.OnLButtonDown(x, y);
 }
+
+namespace {
+
+// The title without the model the sheet names anyway: "keys.tpl : TQ480" is keys.tpl's sheet.
+legends::LegendTemplate LegendSourceOf(const CZarvoDoc& document) {
+  std::string name = document.Title();
+  const std::string suffix = " : " + document.ModelName();
+  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    name.erase(name.size() - suffix.size());
+  }
+  return legends::LegendTemplateOf(document.ModelTables(), document.KeyCount(), document.keyNames,
+                                   document.keyTexts, name);
+}
+
+}  // namespace
+
+legends::LegendTemplate EditorSession::LegendSource() const { return LegendSourceOf(document_); }
 
 std::string EditorSession::Caption() const {
   return document_.Title() + " - " + std::string(texts::kApplicationTitle);
@@ -140,6 +157,10 @@ bool EditorSession::ApplicationCommands::OnCommand(CommandId id) {
     case command::KeyWordList:
       dialogs_.ShowKeyWordTable();
       return true;
+    case command::PrintLegends:
+      if (!printLegends_) return false;
+      printLegends_(LegendSourceOf(document_));
+      return true;
     default:
       return false;
   }
@@ -151,6 +172,9 @@ std::optional<CommandState> EditorSession::ApplicationCommands::OnUpdateCommand(
     case command::Load:
     case command::About:
     case command::KeyWordList:
+      return CommandState{};
+    case command::PrintLegends:
+      if (!printLegends_) return std::nullopt;
       return CommandState{};
     default:
       return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CZarvoDoc.h"
+#include "LegendSheet.h"
 #include "commands/CommandRouting.h"
 #include "commands/DocumentCommands.h"
 #include "input/KeyEvent.h"
@@ -57,6 +58,9 @@ struct EditorServices {
   std::function<void(const KeyCodeTestWindow&)> outputTestChanged{};
   // Without one the editor asks for no port and Read and Write show disabled.
   std::optional<EditorTransferServices> transfer{};
+  // Template > Print Legends: the front end's preview and print dialog for the template's keys. Without one the
+  // command shows disabled.
+  std::function<void(const legends::LegendTemplate&)> printLegends{};
 };
 
 class EditorSession {
@@ -97,6 +101,10 @@ class EditorSession {
   // The test window's stage of the route: it has no commands, so the keyboard view's show disabled meanwhile.
   const CommandTarget& OutputTestStage() const { return outputTestStage_; }
 
+  // What Print Legends hands the front end: the template's names and contents on the current model's keys, titled
+  // with the document's name.
+  legends::LegendTemplate LegendSource() const;
+
   CZarvoDoc& Document() { return document_; }
   const CZarvoDoc& Document() const { return document_; }
   KeyboardView& View() { return view_; }
@@ -109,13 +117,16 @@ class EditorSession {
   // New, Load, About and Key Word List: the application's stage of the route.
   class ApplicationCommands final : public CommandTarget {
    public:
-    ApplicationCommands(CZarvoDoc& document, EditorDialogs& dialogs) : document_(document), dialogs_(dialogs) {}
+    ApplicationCommands(CZarvoDoc& document, EditorDialogs& dialogs,
+                        std::function<void(const legends::LegendTemplate&)> printLegends)
+        : document_(document), dialogs_(dialogs), printLegends_(std::move(printLegends)) {}
     bool OnCommand(CommandId id) override;
     std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
 
    private:
     CZarvoDoc& document_;
     EditorDialogs& dialogs_;
+    std::function<void(const legends::LegendTemplate&)> printLegends_;
   };
   class NoCommands final : public CommandTarget {
    public:

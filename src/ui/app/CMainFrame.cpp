@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "CZarvoDoc.h"
+#include "app/LegendPrintDialog.h"
 #include "commands/CommandTable.h"
 #include "commands/UpdateRules.h"
 #include "dialogs/QtUserInterfaceServices.h"
@@ -102,6 +104,10 @@ CMainFrame::CMainFrame(const EditorPlatform& platform, std::string startDirector
   services.documentChanged = [this](DocumentChange) {
     UpdateCaption();
     RequestIdleUpdate();
+  };
+  services.printLegends = [this](const legends::LegendTemplate& source) {
+    LegendPrintDialog dialog(source, QDate::currentDate().toString(Qt::ISODate).toStdString(), this);
+    dialog.exec();
   };
   services.outputTestChanged = [this](const KeyCodeTestWindow&) {
     if (outputTest_ != nullptr) outputTest_->Update();

@@ -53,7 +53,8 @@ TEST_F(MainFrameTest, MenuBarHasTheSevenMenusWithTheirExactLabels) {
   ASSERT_TRUE(StartEditor());
   const std::vector<std::string> expected = {
       "[&Template]", "&New\tCtrl+N", "&Load...\tCtrl+L", "&Save\tCtrl+S", "Save &As...", "-",
-      "Load &Default\tCtrl+D", "-", "&Import Text Data\tCtrl+I", "&Export Text Data\tCtrl+E", "-", "E&xit",
+      "Load &Default\tCtrl+D", "-", "&Import Text Data\tCtrl+I", "&Export Text Data\tCtrl+E", "-",
+      "&Print Legends...", "-", "E&xit",
       "[Key&board]", "TQ210", "TQ230", "TQ480", "MV130", "MV150", "MV110",
       "[&Key Edit]", "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "C&opy\tCtrl+C", "&Paste\tCtrl+V", "-",
       "&Clear Current Key", "Set &ASCII Mode", "Set &ScanCode Mode", "Insert &Caps Code",
