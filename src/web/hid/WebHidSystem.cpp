@@ -229,8 +229,8 @@ std::unique_ptr<HidDevice> WebHidSystem::Open(const std::string& path) {
 }
 
 HoldResult WebHidSystem::Hold(const std::string&) {
-  if (*held_) return {HoldStatus::Busy, nullptr};
-  return {HoldStatus::Held, std::make_unique<WebHidHold>(held_)};
+  if (*held_) return {HoldStatus::Busy, nullptr, {}};
+  return {HoldStatus::Held, std::make_unique<WebHidHold>(held_), {}};
 }
 
 }  // namespace zarvo
