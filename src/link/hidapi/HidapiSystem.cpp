@@ -3,6 +3,7 @@
 #include <hidapi/hidapi.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,11 @@ std::u16string Utf16Of(const wchar_t* text) {
   return units;
 }
 
+bool IsPlainFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISCHR(info.st_mode);
+}
+
 bool InClass(const hid_device_info& info, HidInterfaceClass interfaceClass) {
   return interfaceClass == HidInterfaceClass::Hid ||
          (info.usage_page == kGenericDesktopPage && info.usage == kKeyboardUsage);
@@ -143,12 +149,16 @@ InterfaceLookup HidapiSystem::InterfaceAt(HidInterfaceClass interfaceClass, int 
 
 std::unique_ptr<HidDevice> HidapiSystem::Open(const std::string& path) {
   if (!initialized_) return nullptr;
+  // hidapi's hidraw backend crashes on a path that is a file but no device (a mistyped --device); only device
+  // nodes, and paths that do not exist (its own refusal), reach it.
+  if (IsPlainFile(path)) return nullptr;
   hid_device* device = hid_open_path(path.c_str());
   if (!device) return nullptr;
   return std::make_unique<HidapiDevice>(device);
 }
 
 int HidapiSystem::OpenError(const std::string& path) {
+  if (IsPlainFile(path)) return ENODEV;
   // hidapi keeps no error number of a failed open; opening the node as hidapi does tells why.
   const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
