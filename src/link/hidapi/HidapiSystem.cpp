@@ -158,12 +158,11 @@ std::unique_ptr<HidDevice> HidapiSystem::Open(const std::string& path) {
 }
 
 int HidapiSystem::OpenError(const std::string& path) {
-  if (IsPlainFile(path)) return ENODEV;
   // hidapi keeps no error number of a failed open; opening the node as hidapi does tells why.
   const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   ::close(fd);
-  return 0;
+  return IsPlainFile(path) ? ENODEV : 0;
 }
 
 }  // namespace zarvo

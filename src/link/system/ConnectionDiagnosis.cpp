@@ -151,9 +151,14 @@ ConnectionReport CheckConnection(HidSystem& hid) {
     const std::optional<std::string> rule = InstalledUdevRule();
     if (rule) {
       report.checks.push_back(Ok("udev rule", "The udev rule is installed (" + *rule + ")."));
+    } else if (::geteuid() == 0) {
+      report.checks.push_back(Ok("udev rule", "The udev rule is not installed; root opens the nodes without it."));
     } else {
-      report.checks.push_back(Problem("udev rule", "The udev rule 70-zarvo-keyboard.rules is not installed.",
-                                      ConnectionCause::NotOpenable));
+      ConnectionCheck missing = Problem("udev rule", "The udev rule 70-zarvo-keyboard.rules is not installed.",
+                                        ConnectionCause::NotOpenable);
+      missing.fix = "Without it only root may open the keyboard: install the package's rule (it goes to "
+                    "/lib/udev/rules.d/70-zarvo-keyboard.rules), then unplug and replug the keyboard.";
+      report.checks.push_back(std::move(missing));
     }
   }
 #endif
