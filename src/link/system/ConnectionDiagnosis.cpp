@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "protocol/LinkMessages.h"
 #include "protocol/UsbIdentity.h"
 #include "rollout/UsbKeyboardList.h"
 #include "system/SystemLinkBackends.h"
@@ -131,6 +132,26 @@ std::optional<std::string> HolderOf(const std::string& node) {
 }
 #endif
 
+bool IsPermission(int error) { return error == EACCES || error == EPERM; }
+
+// Another transfer of ours (the lock is taken) or another program (the node is open) holds the keyboard; the hold
+// taken to find out goes at once.
+std::optional<ConnectionCheck> HeldCheck(HidSystem& hid, const std::string& path) {
+  const HoldResult hold = hid.Hold(path);
+  if (hold.status != HoldStatus::Busy) return std::nullopt;
+  if (!hold.holder.empty()) {
+    return Problem(path, HeldByProgramMessage(hold.holder) + ".", ConnectionCause::HeldByProgram,
+                   HolderFacts(hold.holder));
+  }
+  std::string holder;
+#ifndef _WIN32
+  // The lock does not say who holds it; the process that has the node open does.
+  holder = HolderOf(path).value_or("");
+#endif
+  return Problem(path, "Another transfer is running on this keyboard.", ConnectionCause::HeldByTransfer,
+                 HolderFacts(holder));
+}
+
 }  // namespace
 
 ConnectionReport CheckConnection(HidSystem& hid) {
@@ -174,34 +195,21 @@ ConnectionReport CheckConnection(HidSystem& hid) {
     report.checks.push_back(Ok("USB keyboards", std::to_string(scan.keyboards.size()) + " present."));
   }
   for (const UsbKeyboardInfo& keyboard : scan.keyboards) {
-#ifndef _WIN32
-    // Looked for first: a program that has the node open is the cause whether or not this user could open it too.
-    if (const std::optional<std::string> holder = HolderOf(keyboard.path)) {
-      report.checks.push_back(Problem(keyboard.path, HeldByProgramMessage(*holder) + ".",
-                                      ConnectionCause::HeldByProgram, HolderFacts(*holder)));
+    if (std::optional<ConnectionCheck> held = HeldCheck(hid, keyboard.path)) {
+      report.checks.push_back(std::move(*held));
       continue;
     }
-#endif
     if (!keyboard.openable) {
       std::string facts;
 #ifndef _WIN32
-      if (simulator.empty()) facts = NotOpenableFacts(keyboard.path);
+      if (simulator.empty() && IsPermission(keyboard.openError)) facts = NotOpenableFacts(keyboard.path);
 #endif
       report.checks.push_back(Problem(keyboard.path, CannotOpenMessage(keyboard) + ".", ConnectionCause::NotOpenable,
                                       NodeFacts(keyboard.path, facts)));
       continue;
     }
-    HoldResult hold = hid.Hold(keyboard.path);
-    if (hold.status == HoldStatus::Busy && !hold.holder.empty()) {
-      report.checks.push_back(Problem(keyboard.path, HeldByProgramMessage(hold.holder) + ".",
-                                      ConnectionCause::HeldByProgram, HolderFacts(hold.holder)));
-    } else if (hold.status == HoldStatus::Busy) {
-      report.checks.push_back(Problem(keyboard.path, "Another transfer is running on this keyboard.",
-                                      ConnectionCause::HeldByTransfer));
-    } else {
-      report.checks.push_back(Ok(keyboard.path, "This user can open it, and nothing else holds it."));
-      report.usbReachable = true;
-    }
+    report.checks.push_back(Ok(keyboard.path, "This user can open it, and nothing else holds it."));
+    report.usbReachable = true;
   }
 #ifdef _WIN32
   report.checks.push_back({"not checked on Windows", CheckStatus::NotApplicable,
@@ -231,17 +239,19 @@ std::vector<std::string> ExplainNoUsbKeyboard(HidSystem& hid, const std::string&
   }
   for (const UsbKeyboardInfo& keyboard : scan.keyboards) {
     if (!devicePath.empty() && keyboard.path != devicePath) continue;
-#ifndef _WIN32
-    if (const std::optional<std::string> holder = HolderOf(keyboard.path)) {
-      return {HeldByProgramMessage(*holder), ExplainCause(ConnectionCause::HeldByProgram, HolderFacts(*holder))};
+    if (const std::optional<ConnectionCheck> held = HeldCheck(hid, keyboard.path)) {
+      if (held->cause == ConnectionCause::HeldByProgram) {
+        return {held->detail.substr(0, held->detail.size() - 1), held->fix};
+      }
+      return {std::string(kKeyboardBusyMessage), held->fix};
     }
     if (!keyboard.openable) {
-      const std::string facts = simulator.empty() ? NotOpenableFacts(keyboard.path) : std::string();
+      std::string facts;
+#ifndef _WIN32
+      if (simulator.empty() && IsPermission(keyboard.openError)) facts = NotOpenableFacts(keyboard.path);
+#endif
       return {ExplainCause(ConnectionCause::NotOpenable, NodeFacts(keyboard.path, facts))};
     }
-#else
-    if (!keyboard.openable) return {ExplainCause(ConnectionCause::NotOpenable, NodeFacts(keyboard.path, {}))};
-#endif
   }
   return {ExplainCause(ConnectionCause::NoKeyboard)};
 }
