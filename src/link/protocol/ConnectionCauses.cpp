@@ -29,6 +29,13 @@ constexpr std::array kTable{
         "open the keyboard from any session, remote ones included; where the udev rule is missing, install it, then "
         "unplug and replug the keyboard."},
     ConnectionCauseEntry{
+        NodeUnusable, Desktop, "Node not usable",
+        "The keyboard is listed, but opening {node} fails for another reason than permission.",
+        "The system lists {node} as the keyboard but does not open it as a device: the keyboard went away meanwhile, "
+        "or the node is no HID device.",
+        "Unplug and replug the keyboard, then try again; if it stays so, look for the keyboard's errors in the "
+        "system's log (journalctl -k on Linux)."},
+    ConnectionCauseEntry{
         HeldByTransfer, Desktop, "Held by another transfer",
         "Another Zarvo program holds the lock on the keyboard's device nodes.",
         "Another transfer of Zarvo (the editor or another zarvo-cli) is running on this keyboard{holder_of}.",

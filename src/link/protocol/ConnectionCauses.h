@@ -11,6 +11,7 @@ namespace zarvo {
 enum class ConnectionCause {
   NoKeyboard,          // no device with our vendor and product id is present
   NotOpenable,         // present, but this user may not open its node
+  NodeUnusable,        // present, but its node fails to open for another reason than permission
   HeldByTransfer,      // another transfer of ours holds it (the flock of its nodes)
   HeldByProgram,       // another program has its node open
   SimulatorSilent,     // ZARVO_HID_SIM names a socket that does not answer

@@ -134,6 +134,12 @@ std::optional<std::string> HolderOf(const std::string& node) {
 
 bool IsPermission(int error) { return error == EACCES || error == EPERM; }
 
+// A system that cannot tell why (0) is taken at its most common cause, a permission.
+ConnectionCause CauseOfOpenError(const UsbKeyboardInfo& keyboard) {
+  return keyboard.openError == 0 || IsPermission(keyboard.openError) ? ConnectionCause::NotOpenable
+                                                                     : ConnectionCause::NodeUnusable;
+}
+
 // Another transfer of ours (the lock is taken) or another program (the node is open) holds the keyboard; the hold
 // taken to find out goes at once.
 std::optional<ConnectionCheck> HeldCheck(HidSystem& hid, const std::string& path) {
@@ -204,7 +210,7 @@ ConnectionReport CheckConnection(HidSystem& hid) {
 #ifndef _WIN32
       if (simulator.empty() && IsPermission(keyboard.openError)) facts = NotOpenableFacts(keyboard.path);
 #endif
-      report.checks.push_back(Problem(keyboard.path, CannotOpenMessage(keyboard) + ".", ConnectionCause::NotOpenable,
+      report.checks.push_back(Problem(keyboard.path, CannotOpenMessage(keyboard) + ".", CauseOfOpenError(keyboard),
                                       NodeFacts(keyboard.path, facts)));
       continue;
     }
@@ -250,7 +256,7 @@ std::vector<std::string> ExplainNoUsbKeyboard(HidSystem& hid, const std::string&
 #ifndef _WIN32
       if (simulator.empty() && IsPermission(keyboard.openError)) facts = NotOpenableFacts(keyboard.path);
 #endif
-      return {ExplainCause(ConnectionCause::NotOpenable, NodeFacts(keyboard.path, facts))};
+      return {ExplainCause(CauseOfOpenError(keyboard), NodeFacts(keyboard.path, facts))};
     }
   }
   return {ExplainCause(ConnectionCause::NoKeyboard)};
