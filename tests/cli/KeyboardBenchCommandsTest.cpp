@@ -129,12 +129,18 @@ TEST_F(KeyboardBenchCommandsTest, AListThatCannotBeHadIsAnErrorOfItsOwn) {
     EXPECT_EQ(result.out, "");
     // The second line names the socket and the variable, as the PS/2 port's message does.
     EXPECT_EQ(result.err, "zarvo-cli list: cannot get the list of USB devices: No such file or directory\n"
-                          "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
+                          "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n"
+                          "ZARVO_HID_SIM names the keyboard simulator's socket " + simulator.HidPath() + ", and no simulator "
+                          "answers there, so real keyboards are not looked for. Start the simulator (zarvo-kbsim --hid " +
+                          simulator.HidPath() + "), or unset ZARVO_HID_SIM to reach real keyboards.\n");
   }
   const RunResult result = Cli({"write", folder / "template.bin", "--all", "--verify"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "zarvo-cli write: cannot get the list of USB devices: No such file or directory\n"
-                        "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
+                        "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n"
+                        "ZARVO_HID_SIM names the keyboard simulator's socket " + simulator.HidPath() + ", and no simulator "
+                        "answers there, so real keyboards are not looked for. Start the simulator (zarvo-kbsim --hid " +
+                        simulator.HidPath() + "), or unset ZARVO_HID_SIM to reach real keyboards.\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -243,6 +243,9 @@ std::vector<std::string> ExplainNoUsbKeyboard(HidSystem& hid, const std::string&
     if (!simulator.empty()) return {ExplainCause(ConnectionCause::SimulatorSilent, SocketFacts(simulator))};
     return {ExplainCause(ConnectionCause::NoKeyboard)};
   }
+  // A simulator that answers without the keyboard asked for was started so (--no-keyboard, a fault, fewer
+  // keyboards); nothing on this machine to fix.
+  if (!simulator.empty()) return {};
   for (const UsbKeyboardInfo& keyboard : scan.keyboards) {
     if (!devicePath.empty() && keyboard.path != devicePath) continue;
     if (const std::optional<ConnectionCheck> held = HeldCheck(hid, keyboard.path)) {
