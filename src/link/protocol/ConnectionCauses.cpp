@@ -120,6 +120,15 @@ std::string ExplainCause(ConnectionCause cause, const CauseFacts& facts) {
   return text + " " + Fill(entry.fix, facts);
 }
 
+std::string ConnectionHelpText(CauseWhere where) {
+  std::string text = "When the keyboard cannot be reached, the message says why and what to do:";
+  for (const ConnectionCauseEntry& entry : kTable) {
+    if (entry.where != where && !(where == Browser && entry.cause == NoKeyboard)) continue;
+    text += "\n\n" + std::string(entry.title) + ": " + ExplainCause(entry.cause);
+  }
+  return text;
+}
+
 std::string HeldByProgramMessage(std::string_view holder) {
   return "another program has this keyboard open: " + std::string(holder);
 }

@@ -49,6 +49,11 @@ struct CauseFacts {
 // "CAUSE FIX" as one paragraph, with the facts put in; details, when given, between the two.
 std::string ExplainCause(ConnectionCause cause, const CauseFacts& facts = {});
 
+// The Help entry "Keyboard connection": every cause a user of that front end can meet, each as "TITLE: CAUSE FIX",
+// a blank line between them. A page also meets the absent keyboard.
+std::string ConnectionHelpText(CauseWhere where);
+inline constexpr std::string_view kConnectionHelpCaption = "Keyboard connection";
+
 // The refusal of a transfer when another program has the keyboard open: "another program has this keyboard open:
 // NAME (pid N)".
 std::string HeldByProgramMessage(std::string_view holder);
