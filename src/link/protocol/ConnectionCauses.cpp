@@ -48,15 +48,16 @@ constexpr std::array kTable{
     ConnectionCauseEntry{
         SimulatorSilent, Desktop, "Simulator not answering",
         "ZARVO_HID_SIM is set, but nothing answers at its socket.",
-        "ZARVO_HID_SIM names the keyboard simulator's socket {socket}, and no simulator answers there, so real "
+        "ZARVO_HID_SIM names the keyboard simulator's socket{socket_named}, and no simulator answers there, so real "
         "keyboards are not looked for.",
-        "Start the simulator (zarvo-kbsim --hid {socket}), or unset ZARVO_HID_SIM to reach real keyboards."},
+        "Start the simulator (zarvo-kbsim --hid {socket_arg}), or unset ZARVO_HID_SIM to reach real keyboards."},
     ConnectionCauseEntry{
         PortServiceMissing, Desktop, "No PS/2 port service",
         "Nothing accepts a connection at the port service's socket.",
         "No port service answers at {socket}: on Linux the PS/2 port is served by a program listening on that socket, "
         "and this project ships only the simulator's (zarvo-kbsim --kbport), not a driver for a real port.",
-        "Start the port service (or zarvo-kbsim --kbport {socket}), or set ZARVO_KBPORT to the socket it listens on; "
+        "Start the port service (or zarvo-kbsim --kbport {socket_arg}), or set ZARVO_KBPORT to the socket it listens "
+        "on; "
         "for a real keyboard use its USB link."},
     ConnectionCauseEntry{
         NotSecureContext, Browser, "Page not in a secure context",
@@ -103,6 +104,8 @@ std::string Fill(std::string_view text, const CauseFacts& facts) {
   std::string result = Put(text, "node", facts.node.empty() ? "the keyboard's device node" : facts.node);
   result = Put(result, "holder", facts.holder.empty() ? "Another program" : facts.holder);
   result = Put(result, "holder_of", facts.holder.empty() ? "" : " (" + facts.holder + ")");
+  result = Put(result, "socket_named", facts.socket.empty() ? "" : " " + facts.socket);
+  result = Put(result, "socket_arg", facts.socket.empty() ? "SOCKET" : facts.socket);
   result = Put(result, "socket", facts.socket.empty() ? "its socket" : facts.socket);
   return result;
 }
