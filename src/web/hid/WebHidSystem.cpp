@@ -14,7 +14,8 @@ namespace {
 // The page's side of the devices: each HIDDevice gets a number the first time it is seen, and keeps it. A failed
 // call leaves the DOMException's name as a number for the diagnostics (WebHID has no error numbers of its own):
 // 1 NotAllowedError, 2 InvalidStateError, 3 NotFoundError, 4 SecurityError, 5 a report of the wrong ID or size,
-// 9 anything else.
+// 6 no WebHID in this browser, 7 no WebHID because the page is not in a secure context (plain HTTP), 9 anything
+// else.
 EM_JS(void, zarvo_webhid_init, (), {
   if (Module.zarvoWebHid) return;
   Module.zarvoWebHid = {
@@ -45,7 +46,12 @@ EM_JS(void, zarvo_webhid_init, (), {
 EM_ASYNC_JS(int, zarvo_webhid_choose, (int vendorId, int productId), {
   const hid = Module.zarvoWebHid;
   hid.candidates = [];
-  if (typeof navigator === 'undefined' || !navigator.hid) return 0;
+  hid.lastError = 0;
+  if (typeof navigator === 'undefined' || !navigator.hid) {
+    // A browser keeps WebHID from pages of plain HTTP: it is the page's address, not the browser, that lacks it.
+    hid.lastError = (typeof isSecureContext !== 'undefined' && !isSecureContext) ? 7 : 6;
+    return 0;
+  }
   const ours = (d) => d.vendorId === vendorId && d.productId === productId;
   try {
     let devices = (await navigator.hid.getDevices()).filter(ours);
@@ -217,15 +223,30 @@ WebHidSystem::WebHidSystem(std::uint16_t vendorId, std::uint16_t productId)
 WebHidSystem::WebHidSystem() : WebHidSystem(kUsbVendorId, kUsbProductId) {}
 
 InterfaceLookup WebHidSystem::InterfaceAt(HidInterfaceClass, int index) {
-  if (index == 0) candidates_ = zarvo_webhid_choose(vendorId_, productId_);
+  if (index == 0) {
+    candidates_ = zarvo_webhid_choose(vendorId_, productId_);
+    searchError_ = zarvo_webhid_last_error();
+    openRefused_ = false;
+  }
   if (index < 0 || index >= candidates_) return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
   return {InterfaceLookupStatus::Found, std::string(kPathPrefix) + std::to_string(zarvo_webhid_candidate(index))};
 }
 
 std::unique_ptr<HidDevice> WebHidSystem::Open(const std::string& path) {
   const int number = DeviceNumberOf(path);
-  if (number == 0 || zarvo_webhid_open(number) == 0) return nullptr;
+  if (number == 0) return nullptr;
+  if (zarvo_webhid_open(number) == 0) {
+    openRefused_ = true;
+    return nullptr;
+  }
   return std::make_unique<WebHidDevice>(number);
+}
+
+ConnectionCause WebHidSystem::WhyNoKeyboard() const {
+  if (openRefused_) return ConnectionCause::OpenRefused;
+  if (searchError_ == kNotSecureContext) return ConnectionCause::NotSecureContext;
+  if (searchError_ == kNoWebHid) return ConnectionCause::NoWebHid;
+  return ConnectionCause::ChooserClosed;
 }
 
 HoldResult WebHidSystem::Hold(const std::string&) {
