@@ -21,18 +21,13 @@ std::string Explained(const std::function<std::string()>& explain) { return expl
 
 }  // namespace
 
-std::string CauseOfTransferMessage(std::string_view message, PortPolicy policy) {
+std::string CauseOfTransferMessage(std::string_view message) {
   if (message == kKeyboardBusyMessage) return ExplainCause(ConnectionCause::HeldByTransfer);
   constexpr std::string_view kHeldByProgram = "another program has this keyboard open: ";
   if (message.substr(0, kHeldByProgram.size()) == kHeldByProgram) {
     CauseFacts facts;
     facts.holder = std::string(message.substr(kHeldByProgram.size()));
     return ExplainCause(ConnectionCause::HeldByProgram, facts);
-  }
-  // A package that fails in a browser is most often the device gone (unplugged, or taken by the system).
-  if (policy == PortPolicy::Browser &&
-      (message.rfind("Data Read Error", 0) == 0 || message.rfind("Data Written Error", 0) == 0)) {
-    return ExplainCause(ConnectionCause::DeviceLost);
   }
   return {};
 }
@@ -176,8 +171,11 @@ TransferResult KeyboardTransferFlow::RunTransfer(const TransferRunner::Transfer&
   onFlowThread.packageDone = [this](int) { StepProgress(); };
   onFlowThread.progressClosed = [this] { CloseProgress(); };
   onFlowThread.message = [this](std::string_view text) {
-    const std::string cause = text == kNoUsbKeyboardMessage ? Explained(platform_.explainNoUsbKeyboard)
-                                                            : CauseOfTransferMessage(text, platform_.portPolicy);
+    std::string cause = text == kNoUsbKeyboardMessage ? Explained(platform_.explainNoUsbKeyboard)
+                                                      : CauseOfTransferMessage(text);
+    if (text.rfind("Data Read Error", 0) == 0 || text.rfind("Data Written Error", 0) == 0) {
+      cause = Explained(platform_.explainPackageFailure);
+    }
     ui_.WarnWithCause(std::string(text), cause);
   };
   const TransferResult result = runner_.Run(transfer, onFlowThread);

@@ -23,6 +23,7 @@ EM_JS(void, zarvo_webhid_init, (), {
     numberOf : new WeakMap(),
     next : 1,
     candidates : [],
+    lost : new Set(),
     lastError : 0,
     remember : function(device) {
       let n = this.numberOf.get(device);
@@ -39,6 +40,14 @@ EM_JS(void, zarvo_webhid_init, (), {
       return 0;
     }
   };
+  // A device unplugged (or taken by the system) during a transfer: its report then fails as any other would.
+  if (typeof navigator !== 'undefined' && navigator.hid && navigator.hid.addEventListener) {
+    navigator.hid.addEventListener('disconnect', (event) => {
+      const hid = Module.zarvoWebHid;
+      const n = hid.numberOf.get(event.device);
+      if (n !== undefined) hid.lost.add(n);
+    });
+  }
 });
 
 // How many keyboards the walk offers; 0 when the browser has no WebHID, the chooser was closed without a pick, or
@@ -77,6 +86,7 @@ EM_ASYNC_JS(int, zarvo_webhid_open, (int number), {
   }
   try {
     await device.open();
+    hid.lost.delete(number);
     return 1;
   } catch (error) {
     return hid.failed(error);
@@ -151,6 +161,9 @@ EM_ASYNC_JS(int, zarvo_webhid_receive_feature, (int number, std::uint8_t* report
 });
 
 EM_JS(int, zarvo_webhid_last_error, (), { return Module.zarvoWebHid.lastError; });
+
+// 1 when the browser said the device went away (its disconnect event) since it was opened.
+EM_JS(int, zarvo_webhid_lost, (int number), { return Module.zarvoWebHid.lost.has(number) ? 1 : 0; });
 
 constexpr std::string_view kPathPrefix = "webhid:";
 
@@ -239,8 +252,11 @@ std::unique_ptr<HidDevice> WebHidSystem::Open(const std::string& path) {
     openRefused_ = true;
     return nullptr;
   }
+  lastOpened_ = number;
   return std::make_unique<WebHidDevice>(number);
 }
+
+bool WebHidSystem::DeviceLost() const { return lastOpened_ != 0 && zarvo_webhid_lost(lastOpened_) != 0; }
 
 ConnectionCause WebHidSystem::WhyNoKeyboard() const {
   if (openRefused_) return ConnectionCause::OpenRefused;

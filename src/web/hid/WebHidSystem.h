@@ -34,6 +34,8 @@ class WebHidSystem final : public HidSystem {
   // Why the last search found no keyboard it could open: the page's address or browser has no WebHID, the chooser
   // was closed, or the picked device refused to open.
   ConnectionCause WhyNoKeyboard() const;
+  // The keyboard of the last transfer went away since it was opened.
+  bool DeviceLost() const;
 
   // The page's codes of a search that could not start (zarvo_webhid_last_error).
   static constexpr int kNoWebHid = 6;
@@ -42,6 +44,7 @@ class WebHidSystem final : public HidSystem {
  private:
   int searchError_ = 0;
   bool openRefused_ = false;
+  int lastOpened_ = 0;
   std::uint16_t vendorId_;
   std::uint16_t productId_;
   int candidates_ = 0;

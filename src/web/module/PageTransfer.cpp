@@ -11,6 +11,9 @@ namespace zarvo {
 PageTransfer::PageTransfer() : platform_{backends_.Services(), {}, PortPolicy::Browser} {
   // After "There is no TQ series keyboard connected!": which of the browser's causes fits the search that failed.
   platform_.explainNoUsbKeyboard = [this] { return ExplainCause(backends_.Hid().WhyNoKeyboard()); };
+  platform_.explainPackageFailure = [this] {
+    return backends_.Hid().DeviceLost() ? ExplainCause(ConnectionCause::DeviceLost) : std::string();
+  };
 }
 
 void PageTransfer::CommandRunning(bool running) {

@@ -287,24 +287,20 @@ TEST_F(TransferFlowTest, NoKeyboardComesWithThePlatformsCauseAndFix) {
 TEST(TransferMessageCauseTest, MessagesOfTheLinkGetTheirCauses) {
   struct Case {
     std::string message;
-    PortPolicy policy;
     std::string cause;
   };
   CauseFacts chromium;
   chromium.holder = "chromium (pid 7)";
   const Case cases[] = {
-      {std::string(kKeyboardBusyMessage), PortPolicy::Desktop, ExplainCause(ConnectionCause::HeldByTransfer)},
-      {"another program has this keyboard open: chromium (pid 7)", PortPolicy::Desktop,
-       ExplainCause(ConnectionCause::HeldByProgram, chromium)},
-      {"Data Read Error, Count=3", PortPolicy::Browser, ExplainCause(ConnectionCause::DeviceLost)},
-      {"Data Written Error, Count=9", PortPolicy::Browser, ExplainCause(ConnectionCause::DeviceLost)},
-      // On the desktop a failed package is the keyboard's answer, not a lost device.
-      {"Data Read Error, Count=3", PortPolicy::Desktop, ""},
-      {"Get wrong OS version", PortPolicy::Desktop, ""},
+      {std::string(kKeyboardBusyMessage), ExplainCause(ConnectionCause::HeldByTransfer)},
+      {"another program has this keyboard open: chromium (pid 7)", ExplainCause(ConnectionCause::HeldByProgram, chromium)},
+      // A failed package is the keyboard's answer; only the platform can tell a device that went away.
+      {"Data Read Error, Count=3", ""},
+      {"Get wrong OS version", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(CauseOfTransferMessage(c.message, c.policy), c.cause);
+    EXPECT_EQ(CauseOfTransferMessage(c.message), c.cause);
   }
 }
 
