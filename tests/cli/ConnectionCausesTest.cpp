@@ -106,6 +106,7 @@ TEST_F(ConnectionCausesTest, AKeyboardThisUserMayNotOpenIsNamedEverywhereAndNeve
       {{"write", "--device", node, "t.tpl"}, 1, "", cause, true},
       {{"write", "--all", "t.tpl"}, 1, node + "  failed    not written: " + denied, "", false},
       {{"apply", "--all", "t.tpl"}, 1, "not written: " + denied, "", false},
+      {{"apply", "--all", "--json", "t.tpl"}, 1, "\"message\": \"not written: " + denied, "", false},
       {{"doctor"}, 1, "problem: " + node + ": " + denied + ". " + cause, "", false},
   };
   for (const Case& c : cases) {
@@ -121,6 +122,18 @@ TEST_F(ConnectionCausesTest, AKeyboardThisUserMayNotOpenIsNamedEverywhereAndNeve
     }
     EXPECT_EQ(result.out.find("hidraw1"), std::string::npos) << "the mouse is no keyboard of ours";
   }
+}
+
+TEST_F(ConnectionCausesTest, ApplyAllCountsAKeyboardItCannotOpenAsFailedInItsJson) {
+  SKIP_UNLESS_ROOT_WITH_SETPRIV();
+  const RunResult result = CliAsNobody({"apply", "--all", "--json", "t.tpl"});
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  const nlohmann::json run = nlohmann::json::parse(result.out);
+  EXPECT_EQ(run["failed"], true);
+  EXPECT_EQ(run["changed"], false);
+  ASSERT_EQ(run["keyboards"].size(), 1u);
+  EXPECT_EQ(run["keyboards"][0]["path"], Node("hidraw0"));
+  EXPECT_EQ(run["keyboards"][0]["status"], "failed");
 }
 
 TEST_F(ConnectionCausesTest, DoctorSaysWhichChecksFailedAsJsonToo) {
