@@ -162,8 +162,19 @@ EM_ASYNC_JS(int, zarvo_webhid_receive_feature, (int number, std::uint8_t* report
 
 EM_JS(int, zarvo_webhid_last_error, (), { return Module.zarvoWebHid.lastError; });
 
-// 1 when the browser said the device went away (its disconnect event) since it was opened.
-EM_JS(int, zarvo_webhid_lost, (int number), { return Module.zarvoWebHid.lost.has(number) ? 1 : 0; });
+// 1 when the device went away since it was opened: the browser's disconnect event, or (as that event may come
+// after the report that failed) a device the browser no longer lists.
+EM_ASYNC_JS(int, zarvo_webhid_lost, (int number), {
+  const hid = Module.zarvoWebHid;
+  if (hid.lost.has(number)) return 1;
+  const device = hid.byNumber.get(number);
+  if (!device || typeof navigator === 'undefined' || !navigator.hid) return 0;
+  try {
+    return (await navigator.hid.getDevices()).includes(device) ? 0 : 1;
+  } catch (error) {
+    return 0;
+  }
+});
 
 constexpr std::string_view kPathPrefix = "webhid:";
 
