@@ -98,7 +98,7 @@ ApplyReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyboar
   std::string message;
   if (!keyboard.choose(link, message)) return {"failed", message, "", 0};
   // Held from the first read to the read-back, against transfers of other programs too.
-  if (!link.HoldKeyboard()) return {"failed", busy, "", 0};
+  if (!link.HoldKeyboard()) return {"failed", "not written: " + link.HoldRefusal(), "", 0};
   std::string keptAt;
   ApplyPlan plan;
   plan.checkOnly = options.check;

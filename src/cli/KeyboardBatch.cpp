@@ -100,7 +100,7 @@ KeyboardReport RunOne(const BatchKeyboard& keyboard, std::size_t row, const Keyb
   std::string message;
   if (!keyboard.choose(link, message)) return {"failed", message, false};
   // Held from the backup to the read-back, against transfers of other programs too.
-  if (!link.HoldKeyboard()) return {"failed", busy, false};
+  if (!link.HoldKeyboard()) return {"failed", "not written: " + link.HoldRefusal(), false};
   RolloutPlan plan;
   plan.verify = options.verify;
   plan.backup = options.backups != nullptr && !earlier;
@@ -166,8 +166,13 @@ std::vector<BatchKeyboard> UsbBatchKeyboards(const std::vector<UsbKeyboardInfo>&
     entry.devicePath = unique[i].path;
     entry.backup = names[i];
     entry.serialNumber = unique[i].serialNumber;
-    entry.choose = [path = unique[i].path, windowsVersion](KeyboardLink& link, std::string& message) {
-      if (link.ChooseUsbDevice(windowsVersion, path)) return true;
+    entry.choose = [keyboard = unique[i], windowsVersion](KeyboardLink& link, std::string& message) {
+      // Listed so that it counts: a keyboard this user may not open is a keyboard not written.
+      if (!keyboard.openable) {
+        message = "not written: " + CannotOpenMessage(keyboard);
+        return false;
+      }
+      if (link.ChooseUsbDevice(windowsVersion, keyboard.path)) return true;
       message = std::string(kNoUsbKeyboardMessage);
       return false;
     };

@@ -30,6 +30,7 @@
 #include "rollout/LockedHidSystem.h"
 #include "sockets/PortServiceWire.h"
 #include "SystemFiles.h"
+#include "system/ConnectionDiagnosis.h"
 #include "system/SystemLinkBackends.h"
 #include "TemplateChecks.h"
 #include "TemplateInput.h"
@@ -90,6 +91,7 @@ bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const Transfer
     if (opened.driverMissing) {
       std::cerr << "No port driver service answers at " << KbportSocketPath()
                 << " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\n";
+      PrintMessage(ExplainNoPortService());
     }
 #endif
     return false;
@@ -100,6 +102,7 @@ bool ChoosePort(KeyboardLink& link, SystemLinkBackends& backends, const Transfer
   if (!found) {
     refuse(kNoUsbKeyboardMessage);
     if (const std::optional<std::string> hint = UsbLookupHint(backends.Services().hid)) PrintMessage(*hint);
+    for (const std::string& line : ExplainNoUsbKeyboard(backends.Services().hid, options.device)) PrintMessage(line);
     return false;
   }
   return true;
@@ -181,6 +184,7 @@ std::optional<std::vector<BatchKeyboard>> BatchKeyboards(const char* command, co
     why = std::string("cannot get the list of USB devices: ") + std::strerror(scan.errorCode);
     std::cerr << "zarvo-cli " << command << ": " << why << '\n';
     if (const std::optional<std::string> hint = UsbLookupHint(false)) PrintMessage(*hint);
+    for (const std::string& line : ExplainNoUsbKeyboard(system.sharedHid)) PrintMessage(line);
     return std::nullopt;
   }
   std::vector<UsbKeyboardInfo> found = std::move(scan.keyboards);
@@ -196,6 +200,7 @@ std::optional<std::vector<BatchKeyboard>> BatchKeyboards(const char* command, co
   if (found.empty()) {
     PrintMessage(kNoUsbKeyboardMessage);
     if (const std::optional<std::string> hint = UsbLookupHint(true)) PrintMessage(*hint);
+    for (const std::string& line : ExplainNoUsbKeyboard(system.sharedHid)) PrintMessage(line);
     why = kNoUsbKeyboardMessage;
     return std::nullopt;
   }

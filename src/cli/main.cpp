@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
       "Exit status:\n"
       "  0  success\n"
       "  1  failure: an invalid key text or template, a file that cannot be read or written, a transfer that\n"
-      "     failed on at least one keyboard (nothing is written when a check fails first)\n"
+      "     failed on at least one keyboard (nothing is written when a check fails first); doctor: no keyboard\n"
+      "     can be reached\n"
       "  2  bad usage: an unknown subcommand or option, a missing or wrong argument\n"
       "  3  read: the image was read and saved, but it fails the template checks; export: the text template was\n"
       "     written, but the template fails the template checks\n"
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
       "Environment:\n"
       "  ZARVO_KBPORT   socket of the PS/2 port driver service (default /run/zarvo/kbport.sock)\n"
       "  ZARVO_HID_SIM  socket of a simulated USB keyboard (zarvo-kbsim --hid); USB goes there instead of hidraw\n"
-      "  ZARVO_DEBUG    set (to anything): the USB link's diagnostic lines on standard error");
+      "  ZARVO_DEBUG    set (to anything): the USB link's diagnostic lines on standard error\n"
+      "  ZARVO_SYSFS_ROOT, ZARVO_DEV_ROOT  where hidraw nodes are looked for instead of /sys and /dev (a test's\n"
+      "                 tree); ignored in a program running set-user-ID");
   try {
     app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
   } catch (const CLI::CallForHelp& e) {

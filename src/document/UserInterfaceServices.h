@@ -73,8 +73,23 @@ class UserInterfaceServices {
   // `CTextFileNamePath`: full path (chosen folder and file name); nullopt when the user cancels.
   virtual std::optional<std::string> AskTextTemplatePath(const TextTemplateDialogRequest& request) = 0;
 
+  // A message followed by why it happened and what to do (the keyboard link's causes): the message itself stays as
+  // it always was, and the cause comes after it (Qt's informative text, a second paragraph on the page). Without a
+  // place of its own for it, an implementation shows both in one box, the cause after a blank line.
+  virtual void ShowMessageWithCause(std::string_view text, std::string_view cause, MessageIcon icon,
+                                    std::string_view caption) {
+    if (cause.empty()) {
+      ShowMessage(text, icon, caption);
+      return;
+    }
+    ShowMessage(std::string(text) + "\n\n" + std::string(cause), icon, caption);
+  }
+
   // The editor's usual failure report: exclamation icon, caption "Zarvo".
   void Warn(std::string_view text) { ShowMessage(text, MessageIcon::Exclamation, kEditorCaption); }
+  void WarnWithCause(std::string_view text, std::string_view cause) {
+    ShowMessageWithCause(text, cause, MessageIcon::Exclamation, kEditorCaption);
+  }
 };
 
 // Lets the model's checks (CheckImage, CheckKeyTexts) report through the editor's message boxes.

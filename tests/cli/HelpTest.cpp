@@ -24,7 +24,8 @@ TEST(HelpTest, HelpAllGivesEverySubcommandsExitStatuses) {
   const clitest::RunResult all = clitest::RunCli({"--help-all"});
   ASSERT_EQ(all.exitCode, 0) << all.err;
   const std::vector<std::vector<std::string>> subcommands = {
-      {"check"}, {"export"}, {"import"}, {"settings"}, {"read"}, {"write"}, {"apply"}, {"list"}, {"key", "decode"}};
+      {"check"}, {"export"}, {"import"}, {"settings"}, {"read"}, {"write"}, {"apply"}, {"list"}, {"doctor"},
+      {"key", "decode"}};
   for (std::vector<std::string> subcommand : subcommands) {
     SCOPED_TRACE(clitest::Joined(subcommand));
     subcommand.push_back("--help");

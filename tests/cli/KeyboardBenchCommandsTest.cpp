@@ -73,16 +73,16 @@ TEST_F(KeyboardBenchCommandsTest, ListShowsTheAttachedKeyboardsAsTextAndJson) {
   result = Cli({"list", "--json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "[\n {\"path\": \"" + hid + "\", \"product\": \"TQ480U\", \"vendor_id\": 61525, "
-                        "\"product_id\": 19266, \"serial_number\": \"SIM0001\"},\n {\"path\": \"" + hid +
+                        "\"product_id\": 19266, \"serial_number\": \"SIM0001\", \"openable\": true},\n {\"path\": \"" + hid +
                         "#3\", \"product\": \"TQ480U\", \"vendor_id\": 61525, \"product_id\": 19266, "
-                        "\"serial_number\": \"SIM0003\"}\n]\n");
+                        "\"serial_number\": \"SIM0003\", \"openable\": true}\n]\n");
 
   // A product string with quotes and a backslash after the name stays one JSON string; no serial number is null.
   ASSERT_TRUE(simulator.Start({"--product", "TQ480U \"B\\2\"", "--serial", "1="}));
   result = Cli({"list", "--json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "[\n {\"path\": \"" + hid + "\", \"product\": \"TQ480U \\\"B\\\\2\\\"\", \"vendor_id\": "
-                        "61525, \"product_id\": 19266, \"serial_number\": null}\n]\n");
+                        "61525, \"product_id\": 19266, \"serial_number\": null, \"openable\": true}\n]\n");
   result = Cli({"list"});
   EXPECT_EQ(result.out, hid + "\tTQ480U \"B\\\\2\"\tf055:4b42\t-\n");
 
@@ -96,7 +96,7 @@ TEST_F(KeyboardBenchCommandsTest, ListShowsTheAttachedKeyboardsAsTextAndJson) {
                             "#2\tTQ480U\\x1b]0;owned\\x07\\x0d\tf055:4b42\tK\\x091\\x1b[2J\n");
   result = Cli({"list", "--json"});
   // JSON's own escapes: the short one for a tab, \u for the rest.
-  EXPECT_NE(result.out.find("\"serial_number\": \"K\\t1\\u001b[2J\"}\n]"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"serial_number\": \"K\\t1\\u001b[2J\", \"openable\": true}\n]"), std::string::npos) << result.out;
 
   // Other ids are not ours, whatever the product string says.
   ASSERT_TRUE(simulator.Start({"--usb-devices", "2", "--pid", "0x4B43"}));
@@ -129,12 +129,18 @@ TEST_F(KeyboardBenchCommandsTest, AListThatCannotBeHadIsAnErrorOfItsOwn) {
     EXPECT_EQ(result.out, "");
     // The second line names the socket and the variable, as the PS/2 port's message does.
     EXPECT_EQ(result.err, "zarvo-cli list: cannot get the list of USB devices: No such file or directory\n"
-                          "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
+                          "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n"
+                          "ZARVO_HID_SIM names the keyboard simulator's socket " + simulator.HidPath() + ", and no simulator "
+                          "answers there, so real keyboards are not looked for. Start the simulator (zarvo-kbsim --hid " +
+                          simulator.HidPath() + "), or unset ZARVO_HID_SIM to reach real keyboards.\n");
   }
   const RunResult result = Cli({"write", folder / "template.bin", "--all", "--verify"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "zarvo-cli write: cannot get the list of USB devices: No such file or directory\n"
-                        "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n");
+                        "No keyboard simulator answers at " + simulator.HidPath() + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n"
+                        "ZARVO_HID_SIM names the keyboard simulator's socket " + simulator.HidPath() + ", and no simulator "
+                        "answers there, so real keyboards are not looked for. Start the simulator (zarvo-kbsim --hid " +
+                        simulator.HidPath() + "), or unset ZARVO_HID_SIM to reach real keyboards.\n");
   EXPECT_EQ(result.out, "");
 }
 

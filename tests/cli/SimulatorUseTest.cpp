@@ -122,11 +122,17 @@ TEST_F(SimulatorUseTest, ASocketLeftBehindByASimulatorThatEndedIsTakenOver) {
 
 TEST_F(SimulatorUseTest, WithoutASimulatorZarvoCliSaysWhereItLookedForUsbKeyboards) {
   const std::string absent = folder / "no-such-socket";
+  // Where it looked, then the cause and its fix.
   const std::string hidraw =
       "USB keyboards are looked for through hidraw (for a simulated keyboard set ZARVO_HID_SIM to its socket, e.g. "
-      "zarvo-kbsim --hid)\n";
+      "zarvo-kbsim --hid)\nNo keyboard of this kind is plugged in, or its cable or hub does not pass it on. Plug the "
+      "keyboard in directly (not through a hub) and check that the system lists it (lsusb on Linux, the Device "
+      "Manager on Windows).\n";
   const std::string noAnswer =
-      "No keyboard simulator answers at " + absent + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n";
+      "No keyboard simulator answers at " + absent + " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n"
+      "ZARVO_HID_SIM names the keyboard simulator's socket " + absent + ", and no simulator answers there, so real "
+      "keyboards are not looked for. Start the simulator (zarvo-kbsim --hid " + absent + "), or unset ZARVO_HID_SIM "
+      "to reach real keyboards.\n";
   const struct {
     const char* what;
     std::string variable;

@@ -65,11 +65,18 @@ TEST_F(TransferCommandsTest, MissingKeyboardOrDriverGivesTheMessageAndNoFile) {
   const Case cases[] = {
       {{"read", "--port", "usb", "-o", output},
        "There is no TQ series keyboard connected!\nNo keyboard simulator answers at " + simulator.HidPath() +
-           " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\n"},
-      // The system's message, then where the service was looked for and how to point elsewhere.
+           " (set ZARVO_HID_SIM to its socket, e.g. zarvo-kbsim --hid)\nZARVO_HID_SIM names the keyboard simulator's "
+           "socket " + simulator.HidPath() + ", and no simulator answers there, so real keyboards are not looked for. "
+           "Start the simulator (zarvo-kbsim --hid " + simulator.HidPath() + "), or unset ZARVO_HID_SIM to reach real "
+           "keyboards.\n"},
+      // The system's message, then where the service was looked for and how to point elsewhere, then the cause.
       {{"read", "--port", "ps2", "-o", output},
        "Can't open the KB driver\nNo port driver service answers at " + simulator.KbportPath() +
-           " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\n"},
+           " (set ZARVO_KBPORT to its socket, e.g. zarvo-kbsim --kbport)\nNo port service answers at " +
+           simulator.KbportPath() + ": on Linux the PS/2 port is served by a program listening on that socket, and "
+           "this project ships only the simulator's (zarvo-kbsim --kbport), not a driver for a real port. Start the "
+           "port service (or zarvo-kbsim --kbport " + simulator.KbportPath() + "), or set ZARVO_KBPORT to the socket "
+           "it listens on; for a real keyboard use its USB link.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[2]);

@@ -3,7 +3,7 @@
 #   protocol  nothing of the link
 #   rollout, doubles, locks, win32  protocol
 #   sockets, hidapi  locks, protocol
-#   system  every backend: sockets, hidapi, win32, locks, protocol
+#   system  every backend: sockets, hidapi, win32, locks, rollout, protocol
 # protocol, rollout and doubles are the core (zarvo_link_core), which is all a WebAssembly build has.
 # Includes of the link name their folder ("protocol/CKBIO.h"), inside the link too, so that each is checked.
 # Usage: cmake -DLINK_SOURCE_DIR=<src/link> -DCORE_USERS=<src/editor>,<src/web> -P LayerCheck.cmake
@@ -15,7 +15,7 @@ set(below_locks protocol)
 set(below_win32 protocol)
 set(below_sockets locks protocol)
 set(below_hidapi locks protocol)
-set(below_system sockets hidapi win32 locks protocol)
+set(below_system sockets hidapi win32 locks rollout protocol)
 set(core_folders protocol rollout doubles)
 
 get_filename_component(LINK_SOURCE_DIR "${LINK_SOURCE_DIR}" ABSOLUTE)

@@ -40,14 +40,15 @@ export async function serveSite(port, folder = site) {
   throw new Error(`http-server did not start on port ${port}`);
 }
 
-export async function launchBrowser() {
+// `args`: more of Chromium's switches (a test's host resolver rules).
+export async function launchBrowser({ args = [] } = {}) {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'zarvo-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.ZARVO_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${profile}`, '--window-size=1024,700'],
+           `--user-data-dir=${profile}`, '--window-size=1024,700', ...args],
     userDataDir: profile,
     defaultViewport: { width: 1000, height: 640 },
   });

@@ -378,9 +378,10 @@ test('Import Text Data reads a text template and Export Text Data writes what za
   await page.close();
 });
 
-test('without WebHID the page says it edits files but cannot read or write keyboards', async () => {
-  const notice = 'This browser edits templates and their files but cannot read or write keyboards: use Chrome or ' +
-    'Edge 89+.';
+test('without WebHID the page says it edits files but cannot read or write keyboards, and why', async () => {
+  const notice = 'This browser edits templates and their files but cannot read or write keyboards. This browser has ' +
+    'no WebHID, the interface through which a page reaches a USB keyboard. Use a desktop browser that has WebHID ' +
+    '(Chrome, Edge or Opera), or the desktop editor.';
   const withoutHid = await editor({
     beforeLoad: (p) => p.evaluateOnNewDocument(() => {
       delete Navigator.prototype.hid;

@@ -14,6 +14,18 @@ import { packageAttempts, startBridge, startSimulator, testFolder } from './hid/
 const { installHidStandIn } = await import('./hid/hid-stand-in.cjs');
 
 const kNoKeyboard = 'There is no TQ series keyboard connected!';
+// The causes and fixes that follow the desktop's messages, a paragraph of their own.
+const kChooserClosed = 'The device chooser was closed without picking a keyboard, or it listed none because no ' +
+  'keyboard of this kind is plugged in. Plug the keyboard in, start the transfer again and pick the keyboard in the ' +
+  'chooser.';
+const kOpenRefused = 'The keyboard could not be opened: another tab or program has it open, this user may not open ' +
+  'it (on Linux, the udev rule is missing), or on macOS the browser has not been granted Input Monitoring. Close ' +
+  'other tabs and programs that use the keyboard; on Linux install the udev rule; on macOS allow the browser in ' +
+  'System Settings, Privacy & Security, Input Monitoring; then try again.';
+const kDeviceLost = 'The keyboard went away during the transfer (unplugged, or reset by the system), so it may hold ' +
+  'part of the image. Plug the keyboard in again and repeat the transfer; after a write that broke off, write it ' +
+  'again.';
+const withCause = (message, cause) => `${message}\n\n${cause}`;
 const kPs2InBrowser = "A PS/2 keyboard can't be reached from a web browser!\n" +
   'Please use the desktop program and its port driver to read or write it.';
 
@@ -117,9 +129,9 @@ test('a keyboard fault ends the transfer with the desktop\'s message and the tem
     { name: 'a write that is never acknowledged', simulator: ['--no-ack', '1'], command: 'Write Into KB',
       message: 'Data Written Error, Count=1' },
     { name: 'the keyboard goes away in the middle of a write', simulator: ['--unplug-after', '1'],
-      command: 'Write Into KB', message: 'Data Written Error, Count=2' },
+      command: 'Write Into KB', message: withCause('Data Written Error, Count=2', kDeviceLost) },
     { name: 'the keyboard goes away in the middle of a read', simulator: ['--unplug-after', '0'],
-      command: 'Read From KB', message: 'Data Read Error, Count=1' },
+      command: 'Read From KB', message: withCause('Data Read Error, Count=1', kDeviceLost) },
   ];
   await Promise.all(cases.map((c) => t.test(c.name, async (t) => {
     const { sim, page, errors, downloads } = await editorWithKeyboard(t, { simulator: c.simulator });
@@ -143,9 +155,17 @@ test('a keyboard fault ends the transfer with the desktop\'s message and the tem
 test('a command that finds no way to the keyboard says why and changes nothing', { concurrency: true },
      async (t) => {
   const cases = [
-    { name: 'the chooser closed without a pick', standIn: { chooser: 'none' }, message: kNoKeyboard, chooser: 2 },
-    { name: 'the keyboard refuses to open', standIn: { granted: [1], refuseOpen: [1] }, message: kNoKeyboard,
-      chooser: 0 },
+    { name: 'the chooser closed without a pick', standIn: { chooser: 'none' },
+      message: withCause(kNoKeyboard, kChooserClosed), chooser: 2 },
+    // Each DOMException WebHID documents for requestDevice: the chooser never shows, as if closed.
+    ...['SecurityError', 'NotFoundError', 'NotAllowedError'].map((name) => ({
+      name: `the chooser fails with ${name}`, standIn: { chooserError: name },
+      message: withCause(kNoKeyboard, kChooserClosed), chooser: 0 })),
+    // Each DOMException WebHID documents for open: another tab or program, a permission, Input Monitoring.
+    ...['NotAllowedError', 'InvalidStateError', 'NetworkError'].map((name) => ({
+      name: `the keyboard refuses to open with ${name}`,
+      standIn: { granted: [1], refuseOpen: [1], openError: name },
+      message: withCause(kNoKeyboard, kOpenRefused), chooser: 0 })),
     { name: 'Cancel on the port question', port: 'Cancel', chooser: 0 },
     { name: 'PS/2 chosen', port: 'PS/2', message: kPs2InBrowser, chooser: 0 },
   ];

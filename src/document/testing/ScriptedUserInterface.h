@@ -51,12 +51,24 @@ class ScriptedUserInterface final : public UserInterfaceServices {
   }
   int Unanswered() const { return unanswered_; }
   bool ScriptUsedUp() const { return answers_.empty() && files_.empty(); }
-  void ClearRecord() { shown_.clear(); }
+  void ClearRecord() {
+    shown_.clear();
+    causes_.clear();
+  }
 
   // ---- UserInterfaceServices.
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view caption) override {
     shown_.push_back({ShownItem::Kind::Message, std::string(text), icon, std::string(caption), {}, {}});
+    causes_.emplace_back();
   }
+  // The message is recorded as it is; its cause beside it (Causes()).
+  void ShowMessageWithCause(std::string_view text, std::string_view cause, MessageIcon icon,
+                            std::string_view caption) override {
+    ShowMessage(text, icon, caption);
+    causes_.back() = std::string(cause);
+  }
+  // The cause shown with each message, in order; empty for a message without one.
+  const std::vector<std::string>& Causes() const { return causes_; }
   QuestionAnswer AskYesNoCancel(std::string_view text, std::string_view caption) override {
     shown_.push_back({ShownItem::Kind::Question, std::string(text), MessageIcon::None, std::string(caption), {}, {}});
     if (answers_.empty()) {
@@ -94,6 +106,7 @@ class ScriptedUserInterface final : public UserInterfaceServices {
   std::deque<QuestionAnswer> answers_;
   std::deque<std::optional<std::string>> files_;
   std::vector<ShownItem> shown_;
+  std::vector<std::string> causes_;
   int unanswered_ = 0;
 };
 

@@ -60,6 +60,7 @@ inline constexpr CommandId ViewStatusBar = 59393;
 // Help menu
 inline constexpr CommandId About = 57664;
 inline constexpr CommandId KeyWordList = 32803;
+inline constexpr CommandId KeyboardConnection = 32840;
 
 // Key Edit menu, history and clipboard: they work on the whole template (undo, redo) or the selected key's content.
 inline constexpr CommandId Undo = 57643;

@@ -69,6 +69,7 @@ constexpr MenuItem kViewMenu[] = {
 constexpr MenuItem kHelpMenu[] = {
     {"&About Zarvo...", About},
     {"Key Word &List", KeyWordList},
+    {"Keyboard &connection", KeyboardConnection},
 };
 
 constexpr MenuDefinition kMenuBar[] = {
@@ -119,6 +120,7 @@ constexpr Prompt kPrompts[] = {
     {ReaderProperties, "Config MR properties\nConfig MR"},
     {Rs232Protocol, "Config RS232 protocol\nConfig RS232"},
     {KeyWordList, "Special Function Key Word Table\nKey Word"},
+    {KeyboardConnection, "Why a keyboard cannot be reached, and what to do\nKeyboard connection"},
     {About, "Display program information, version number and copyright\nAbout"},
     {ViewToolbar, "Show or hide the toolbar\nToggle ToolBar"},
     {ViewStatusBar, "Show or hide the status bar\nToggle StatusBar"},

@@ -2,6 +2,7 @@
 
 #include "dialogs/EditorDialogs.h"
 #include "dialogs/FrameTexts.h"
+#include "protocol/ConnectionCauses.h"
 #include "settings/SettingsCommands.h"
 #include "transfer/TransferProgress.h"
 #include "typing/ClipboardCommands.h"
@@ -17,7 +18,7 @@ EditorSession::EditorSession(EditorServices services)
                                 services_.repaint, services_.status,
                                 [this] { return services_.dialogs.ConfirmModelChange(); }}),
       documentCommands_(document_, [this](const std::function<void()>& change) { view_.RunAsStep(change); }),
-      applicationCommands_(document_, services_.dialogs, services_.printLegends) {
+      applicationCommands_(document_, services_) {
   InstallKeyTyping(view_);
   InstallKeyEditCommands(view_, services_.dialogs, services_.ui);
   InstallSettingsCommands(view_, services_.dialogs);
@@ -158,9 +159,16 @@ bool EditorSession::ApplicationCommands::OnCommand(CommandId id) {
       dialogs_.ShowKeyWordTable();
       return true;
     case command::PrintLegends:
-      if (!printLegends_) return false;
-      printLegends_(LegendSourceOf(document_));
+      if (!services_.printLegends) return false;
+      services_.printLegends(LegendSourceOf(document_));
       return true;
+    case command::KeyboardConnection: {
+      // The causes of the front end's own link: a page reaches the keyboard through the browser.
+      const bool browser = services_.transfer && services_.transfer->platform.portPolicy == PortPolicy::Browser;
+      services_.ui.ShowMessage(ConnectionHelpText(browser ? CauseWhere::Browser : CauseWhere::Desktop),
+                               MessageIcon::Information, kConnectionHelpCaption);
+      return true;
+    }
     default:
       return false;
   }
@@ -172,9 +180,10 @@ std::optional<CommandState> EditorSession::ApplicationCommands::OnUpdateCommand(
     case command::Load:
     case command::About:
     case command::KeyWordList:
+    case command::KeyboardConnection:
       return CommandState{};
     case command::PrintLegends:
-      if (!printLegends_) return std::nullopt;
+      if (!services_.printLegends) return std::nullopt;
       return CommandState{};
     default:
       return std::nullopt;

@@ -117,16 +117,15 @@ class EditorSession {
   // New, Load, About and Key Word List: the application's stage of the route.
   class ApplicationCommands final : public CommandTarget {
    public:
-    ApplicationCommands(CZarvoDoc& document, EditorDialogs& dialogs,
-                        std::function<void(const legends::LegendTemplate&)> printLegends)
-        : document_(document), dialogs_(dialogs), printLegends_(std::move(printLegends)) {}
+    ApplicationCommands(CZarvoDoc& document, EditorServices& services)
+        : document_(document), dialogs_(services.dialogs), services_(services) {}
     bool OnCommand(CommandId id) override;
     std::optional<CommandState> OnUpdateCommand(CommandId id) const override;
 
    private:
     CZarvoDoc& document_;
     EditorDialogs& dialogs_;
-    std::function<void(const legends::LegendTemplate&)> printLegends_;
+    EditorServices& services_;
   };
   class NoCommands final : public CommandTarget {
    public:

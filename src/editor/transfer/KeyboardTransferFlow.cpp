@@ -6,6 +6,7 @@
 #include "KeyCodec.h"
 #include "UserInterfaceServices.h"
 #include "dialogs/EditorDialogs.h"
+#include "protocol/ConnectionCauses.h"
 #include "protocol/LinkMessages.h"
 #include "protocol/WindowsVersion.h"
 #include "view/KeyboardView.h"
@@ -16,7 +17,20 @@ namespace {
 constexpr int kPs2Choice = PortChoiceOf(PortType::Ps2);
 constexpr int kUsbChoice = PortChoiceOf(PortType::Usb);
 
+std::string Explained(const std::function<std::string()>& explain) { return explain ? explain() : std::string(); }
+
 }  // namespace
+
+std::string CauseOfTransferMessage(std::string_view message) {
+  if (message == kKeyboardBusyMessage) return ExplainCause(ConnectionCause::HeldByTransfer);
+  constexpr std::string_view kHeldByProgram = "another program has this keyboard open: ";
+  if (message.substr(0, kHeldByProgram.size()) == kHeldByProgram) {
+    CauseFacts facts;
+    facts.holder = std::string(message.substr(kHeldByProgram.size()));
+    return ExplainCause(ConnectionCause::HeldByProgram, facts);
+  }
+  return {};
+}
 
 KeyboardTransferFlow::KeyboardTransferFlow(KeyboardView& view, CZarvoDoc& document, UserInterfaceServices& ui,
                                            EditorDialogs& dialogs, KeyboardLinkPlatform& platform,
@@ -51,13 +65,16 @@ void KeyboardTransferFlow::OnInitialUpdate() {
   }
   if (*choice == kUsbChoice) {
     view_.SetPort(PortType::Usb, "USB");
-    if (!link_.ChooseUsb(windowsVersion_)) ui_.Warn(kNoUsbKeyboardMessage);
+    if (!link_.ChooseUsb(windowsVersion_)) {
+      ui_.WarnWithCause(kNoUsbKeyboardMessage, Explained(platform_.explainNoUsbKeyboard));
+    }
   } else {
     view_.SetPort(PortType::Ps2, "PS2");
     const Ps2OpenMessage opened = MessageForPs2Open(link_.ChoosePs2());
     if (!opened.text.empty()) {
       if (opened.driverMissing) {
-        ui_.ShowMessage(opened.text, MessageIcon::Stop, kEditorCaption);
+        ui_.ShowMessageWithCause(opened.text, Explained(platform_.explainNoPortDriver), MessageIcon::Stop,
+                                 kEditorCaption);
       } else {
         ui_.Warn(opened.text);
       }
@@ -86,7 +103,7 @@ bool KeyboardTransferFlow::KeyboardFound() {
   if (!SearchesBeforeEachTransfer(platform_.portPolicy)) return true;
   // Last before the transfer: in a browser the search may show the chooser, which wants the user's latest click.
   if (link_.ChooseUsb(windowsVersion_)) return true;
-  ui_.Warn(kNoUsbKeyboardMessage);
+  ui_.WarnWithCause(kNoUsbKeyboardMessage, Explained(platform_.explainNoUsbKeyboard));
   return false;
 }
 
@@ -153,7 +170,14 @@ TransferResult KeyboardTransferFlow::RunTransfer(const TransferRunner::Transfer&
   onFlowThread.progressOpened = [this](std::string_view title) { OpenProgress(std::string(title)); };
   onFlowThread.packageDone = [this](int) { StepProgress(); };
   onFlowThread.progressClosed = [this] { CloseProgress(); };
-  onFlowThread.message = [this](std::string_view text) { ui_.Warn(std::string(text)); };
+  onFlowThread.message = [this](std::string_view text) {
+    std::string cause = text == kNoUsbKeyboardMessage ? Explained(platform_.explainNoUsbKeyboard)
+                                                      : CauseOfTransferMessage(text);
+    if (text.rfind("Data Read Error", 0) == 0 || text.rfind("Data Written Error", 0) == 0) {
+      cause = Explained(platform_.explainPackageFailure);
+    }
+    ui_.WarnWithCause(std::string(text), cause);
+  };
   const TransferResult result = runner_.Run(transfer, onFlowThread);
   running_ = false;
   return result;

@@ -41,7 +41,18 @@ struct KeyboardLinkPlatform {
   // driver that cannot be opened, a system that cannot tell its version.
   std::function<void(int exitCode)> endProgram;
   PortPolicy portPolicy = PortPolicy::Desktop;
+  // Why no USB keyboard was found and what to do (ConnectionCauses.h), shown after kNoUsbKeyboardMessage; and why
+  // the PS/2 port's driver cannot be reached. Empty functions, or empty texts: the message alone.
+  std::function<std::string()> explainNoUsbKeyboard{};
+  std::function<std::string()> explainNoPortDriver{};
+  // Why a package failed, where the platform can tell more than the keyboard's answer (a device the browser saw
+  // go away); empty otherwise.
+  std::function<std::string()> explainPackageFailure{};
 };
+
+// The cause and fix after a message the link gave during a transfer (a keyboard held by another transfer or
+// program); empty for a message that has none.
+std::string CauseOfTransferMessage(std::string_view message);
 
 // What a page says when PS/2 is chosen: a browser cannot reach the keyboard port.
 inline constexpr std::string_view kBrowserPs2Message =

@@ -48,9 +48,17 @@ class CountedHold final : public KeyboardHold {
 
 }  // namespace
 
+int ScriptedHidSystem::OpenError(const std::string& path) {
+  const auto error = openErrors.find(path);
+  return error == openErrors.end() ? 0 : error->second;
+}
+
 HoldResult ScriptedHidSystem::Hold(const std::string& path) {
-  if (heldElsewhere.count(path) != 0) return {HoldStatus::Busy, nullptr};
-  return {HoldStatus::Held, std::make_unique<CountedHold>(holds[path])};
+  if (heldElsewhere.count(path) != 0) return {HoldStatus::Busy, nullptr, {}};
+  if (const auto program = openElsewhere.find(path); program != openElsewhere.end()) {
+    return {HoldStatus::Busy, nullptr, program->second};
+  }
+  return {HoldStatus::Held, std::make_unique<CountedHold>(holds[path]), {}};
 }
 
 std::string ScriptedHidSystem::PhysicalDevice(const std::string& path) {

@@ -39,6 +39,10 @@ class ScriptedHidSystem final : public HidSystem {
   std::map<std::string, std::string> physicalDevices;
   // Paths that another program holds: a hold on them is refused.
   std::set<std::string> heldElsewhere;
+  // Paths that a program taking no hold has open, with that program ("NAME (pid N)"): a hold is refused naming it.
+  std::map<std::string, std::string> openElsewhere;
+  // The error number OpenError gives for a path; 0 for one not listed.
+  std::map<std::string, int> openErrors;
   // Holds taken and not yet given up, by path.
   std::map<std::string, int> holds;
 
@@ -46,6 +50,7 @@ class ScriptedHidSystem final : public HidSystem {
 
   InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  int OpenError(const std::string& path) override;
   HoldResult Hold(const std::string& path) override;
   std::string PhysicalDevice(const std::string& path) override;
 };

@@ -19,7 +19,7 @@ class ScriptedPortDriver final : public PortDriver {
   PortReply Control(const PortBuffer& input) override;
   // Another program holds the keyboard on the port: a hold is refused.
   bool heldElsewhere = false;
-  HoldResult Hold() override { return {heldElsewhere ? HoldStatus::Busy : HoldStatus::Held, nullptr}; }
+  HoldResult Hold() override { return {heldElsewhere ? HoldStatus::Busy : HoldStatus::Held, nullptr, {}}; }
 };
 
 }  // namespace zarvo

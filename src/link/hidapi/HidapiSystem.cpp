@@ -2,6 +2,10 @@
 
 #include <hidapi/hidapi.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cwchar>
 #include <utility>
@@ -84,6 +88,11 @@ std::u16string Utf16Of(const wchar_t* text) {
   return units;
 }
 
+bool IsPlainFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISCHR(info.st_mode);
+}
+
 bool InClass(const hid_device_info& info, HidInterfaceClass interfaceClass) {
   return interfaceClass == HidInterfaceClass::Hid ||
          (info.usage_page == kGenericDesktopPage && info.usage == kKeyboardUsage);
@@ -91,14 +100,31 @@ bool InClass(const hid_device_info& info, HidInterfaceClass interfaceClass) {
 
 }  // namespace
 
-HidapiSystem::HidapiSystem(std::string sysfsRoot) : initialized_(hid_init() == 0), nodes_(std::move(sysfsRoot)) {}
+HidapiSystem::HidapiSystem(HidrawRoots roots)
+    : initialized_(hid_init() == 0), roots_(std::move(roots)), nodes_(roots_.sysfs) {}
 
 HidapiSystem::~HidapiSystem() {
   if (initialized_) hid_exit();
 }
 
+InterfaceLookup HidapiSystem::ListedInterfaceAt(HidInterfaceClass interfaceClass, int index) const {
+  int position = 0;
+  for (const HidrawEntry& entry : ListHidrawNodes(roots_)) {
+    const bool keyboard = entry.usagePage == kGenericDesktopPage && entry.usage == kKeyboardUsage;
+    if (interfaceClass == HidInterfaceClass::Keyboard && !keyboard) continue;
+    if (position++ != index) continue;
+    InterfaceLookup lookup{InterfaceLookupStatus::Found, entry.node, 0, entry.serialNumber};
+    lookup.listedVendorId = entry.vendorId;
+    lookup.listedProductId = entry.productId;
+    lookup.listedProduct = entry.product;
+    return lookup;
+  }
+  return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
+}
+
 InterfaceLookup HidapiSystem::InterfaceAt(HidInterfaceClass interfaceClass, int index) {
   if (!initialized_) return {InterfaceLookupStatus::ListFailed, {}, EIO};
+  if (!roots_.IsSystems()) return ListedInterfaceAt(interfaceClass, index);
   hid_device_info* list = hid_enumerate(0, 0);
   InterfaceLookup lookup{InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
   int position = 0;
@@ -108,6 +134,10 @@ InterfaceLookup HidapiSystem::InterfaceAt(HidInterfaceClass interfaceClass, int 
     if (info->path) {
       lookup = {InterfaceLookupStatus::Found, info->path, 0};
       if (info->serial_number) lookup.serialNumber = Utf16Of(info->serial_number);
+      // hidapi reads these from sysfs without opening the node, so they are known for a node we may not open.
+      lookup.listedVendorId = info->vendor_id;
+      lookup.listedProductId = info->product_id;
+      if (info->product_string) lookup.listedProduct = Utf16Of(info->product_string);
     } else {
       lookup = {InterfaceLookupStatus::DetailFailed, {}, EIO};
     }
@@ -119,9 +149,20 @@ InterfaceLookup HidapiSystem::InterfaceAt(HidInterfaceClass interfaceClass, int 
 
 std::unique_ptr<HidDevice> HidapiSystem::Open(const std::string& path) {
   if (!initialized_) return nullptr;
+  // hidapi's hidraw backend crashes on a path that is a file but no device (a mistyped --device); only device
+  // nodes, and paths that do not exist (its own refusal), reach it.
+  if (IsPlainFile(path)) return nullptr;
   hid_device* device = hid_open_path(path.c_str());
   if (!device) return nullptr;
   return std::make_unique<HidapiDevice>(device);
+}
+
+int HidapiSystem::OpenError(const std::string& path) {
+  // hidapi keeps no error number of a failed open; opening the node as hidapi does tells why.
+  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return IsPlainFile(path) ? ENODEV : 0;
 }
 
 }  // namespace zarvo

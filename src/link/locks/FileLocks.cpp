@@ -38,13 +38,13 @@ HoldResult LockFiles(const std::vector<std::string>& paths) {
     if (taken != 0) {
       const bool busy = errno == EWOULDBLOCK;
       ::close(fd);
-      if (busy) return {HoldStatus::Busy, nullptr};
+      if (busy) return {HoldStatus::Busy, nullptr, {}};
       continue;
     }
     locked->Add(fd);
   }
   if (locked->Empty()) return {};
-  return {HoldStatus::Held, std::move(locked)};
+  return {HoldStatus::Held, std::move(locked), {}};
 }
 
 }  // namespace zarvo

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "locks/FileLocks.h"
+#include "locks/OpenFileHolders.h"
 
 namespace zarvo {
 namespace {
@@ -43,6 +44,22 @@ std::vector<std::string> HidrawNodes::NodesOfDevice(const std::string& nodePath)
   return nodes;
 }
 
-HoldResult HidrawNodes::Hold(const std::string& nodePath) const { return LockFiles(NodesOfDevice(nodePath)); }
+HoldResult HidrawNodes::Hold(const std::string& nodePath) const {
+  const std::vector<std::string> nodes = NodesOfDevice(nodePath);
+  HoldResult result = LockFiles(nodes);
+  if (result.status != HoldStatus::Held) return result;
+  // Taken after the lock, so a program of ours that starts meanwhile finds the lock and one that ran before shows
+  // here; the hold goes again when another program has the keyboard open.
+  if (const std::optional<FileHolder> holder = FindOtherHolder(nodes, procRoot_)) {
+    return {HoldStatus::Busy, nullptr, holder->Describe()};
+  }
+  return result;
+}
+
+std::optional<std::string> HidrawNodes::OtherHolder(const std::string& nodePath) const {
+  const std::optional<FileHolder> holder = FindOtherHolder(NodesOfDevice(nodePath), procRoot_);
+  if (!holder) return std::nullopt;
+  return holder->Describe();
+}
 
 }  // namespace zarvo

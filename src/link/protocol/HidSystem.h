@@ -52,6 +52,11 @@ struct InterfaceLookup {
   // The device's serial number string as the system's device list gives it (hidapi, the Windows setup API), so a
   // keyboard list need not open the device to ask; nullopt when the list has none, and then the open device is asked.
   std::optional<std::u16string> serialNumber;
+  // The ids and product string as the device list gives them, without opening the device: a keyboard this user may
+  // not open is still known for what it is. nullopt where the list has none.
+  std::optional<std::uint16_t> listedVendorId;
+  std::optional<std::uint16_t> listedProductId;
+  std::optional<std::u16string> listedProduct;
 };
 
 struct HidAttributes {
@@ -82,6 +87,12 @@ class HidSystem {
   virtual InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) = 0;
   // nullptr when the path cannot be opened.
   virtual std::unique_ptr<HidDevice> Open(const std::string& path) = 0;
+  // Why `path` cannot be opened, as the system's error number (EACCES for a node this user may not open); 0 where
+  // the system cannot tell.
+  virtual int OpenError(const std::string& path) {
+    static_cast<void>(path);
+    return 0;
+  }
   // Holds the keyboard at `path` (every interface of it) against other transfers; a system that cannot share a
   // device between programs takes nothing.
   virtual HoldResult Hold(const std::string& path) {

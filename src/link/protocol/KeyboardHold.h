@@ -5,12 +5,13 @@
 // notices. A hold is taken without waiting (a keyboard that another transfer holds is reported, never waited for)
 // and is the system's advisory lock where there is one, so it goes with the process however the process ends.
 #include <memory>
+#include <string>
 
 namespace zarvo {
 
 enum class HoldStatus {
   Held,  // this transfer has the keyboard; also where the system offers nothing to take
-  Busy,  // another transfer holds it
+  Busy,  // another transfer holds it, or another program has it open (`holder` names that program)
 };
 
 // The keyboard is released when this goes.
@@ -22,6 +23,8 @@ class KeyboardHold {
 struct HoldResult {
   HoldStatus status = HoldStatus::Held;
   std::unique_ptr<KeyboardHold> hold;  // null when nothing was taken
+  // Busy because a program that takes no hold has the device open: "NAME (pid N)". Empty for a transfer of ours.
+  std::string holder;
 };
 
 }  // namespace zarvo

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "protocol/ConnectionCauses.h"
 #include "protocol/LinkMessages.h"
 #include "protocol/UsbIdentity.h"
 
@@ -46,6 +47,10 @@ bool KeyboardLink::ChooseUsbDevice(int windowsVersion, std::string path) {
   return ChooseUsbDevice(windowsVersion, std::move(path), std::string(kUsbProductName), kUsbVendorId, kUsbProductId);
 }
 
+std::string KeyboardLink::RefusalOf(const HoldResult& busy) {
+  return busy.holder.empty() ? std::string(kKeyboardBusyMessage) : HeldByProgramMessage(busy.holder);
+}
+
 HoldResult KeyboardLink::TakeHold() {
   if (kbio_) return services_.portDriver.Hold();
   if (usb_ && !noUsbKeyboard_) return services_.hid.Hold(usb_->DevicePath());
@@ -55,7 +60,11 @@ HoldResult KeyboardLink::TakeHold() {
 bool KeyboardLink::HoldKeyboard() {
   if (held_) return true;
   HoldResult result = TakeHold();
-  if (result.status == HoldStatus::Busy) return false;
+  if (result.status == HoldStatus::Busy) {
+    holdRefusal_ = RefusalOf(result);
+    return false;
+  }
+  holdRefusal_.clear();
   hold_ = std::move(result.hold);
   held_ = true;
   return true;
@@ -65,7 +74,8 @@ std::optional<HoldResult> KeyboardLink::HoldForTransfer(const TransferCallbacks&
   if (held_) return HoldResult{};
   HoldResult result = TakeHold();
   if (result.status == HoldStatus::Held) return result;
-  if (callbacks.message) callbacks.message(kKeyboardBusyMessage);
+  holdRefusal_ = RefusalOf(result);
+  if (callbacks.message) callbacks.message(holdRefusal_);
   return std::nullopt;
 }
 

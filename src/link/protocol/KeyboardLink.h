@@ -56,12 +56,16 @@ class KeyboardLink {
   // read-back) is then never interleaved with another program's. False when another transfer holds it. Without
   // it, each Read and Write holds the keyboard for itself.
   bool HoldKeyboard();
+  // Why the last hold was refused: kKeyboardBusyMessage for another transfer, HeldByProgramMessage for a program
+  // that has the keyboard open; empty after a hold that was taken.
+  const std::string& HoldRefusal() const { return holdRefusal_; }
   void ReleaseKeyboard() {
     hold_.reset();
     held_ = false;
   }
 
-  // A keyboard that another transfer holds is not touched: kKeyboardBusyMessage, TransferStatus::KeyboardBusy.
+  // A keyboard that another transfer holds is not touched: kKeyboardBusyMessage, TransferStatus::KeyboardBusy; one
+  // that another program has open neither: HeldByProgramMessage, with the same status.
   TransferResult Read(KeyboardImage& documentImage, std::int32_t modelCode, const TransferCallbacks& callbacks);
   TransferResult Write(const ImageAssembler& assemble, const TransferCallbacks& callbacks);
 
@@ -73,6 +77,7 @@ class KeyboardLink {
   // The hold of one transfer, unless the whole run holds the keyboard already; nullopt when another one holds it.
   std::optional<HoldResult> HoldForTransfer(const TransferCallbacks& callbacks);
   HoldResult TakeHold();
+  static std::string RefusalOf(const HoldResult& busy);
 
   LinkServices services_;
   std::unique_ptr<CKBIO> kbio_;
@@ -82,6 +87,7 @@ class KeyboardLink {
   // Last, so it goes before the ports close their devices.
   std::unique_ptr<KeyboardHold> hold_;
   bool held_ = false;  // HoldKeyboard succeeded (also where there was nothing to take)
+  std::string holdRefusal_;
 };
 
 }  // namespace zarvo

@@ -46,6 +46,11 @@ std::unique_ptr<HidDevice> LockedHidSystem::Open(const std::string& path) {
   return std::make_unique<LockedHidDevice>(std::move(device), systemCalls_);
 }
 
+int LockedHidSystem::OpenError(const std::string& path) {
+  const std::lock_guard lock(*systemCalls_);
+  return system_.OpenError(path);
+}
+
 HoldResult LockedHidSystem::Hold(const std::string& path) {
   const std::lock_guard lock(*systemCalls_);
   return system_.Hold(path);

@@ -19,6 +19,7 @@ class LockedHidSystem final : public HidSystem {
 
   InterfaceLookup InterfaceAt(HidInterfaceClass interfaceClass, int index) override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  int OpenError(const std::string& path) override;
   // The lock of one keyboard touches that keyboard's nodes only; the system's device list is walked in turns.
   HoldResult Hold(const std::string& path) override;
   std::string PhysicalDevice(const std::string& path) override;

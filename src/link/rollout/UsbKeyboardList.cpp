@@ -1,6 +1,7 @@
 #include "rollout/UsbKeyboardList.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "protocol/CUSBport.h"
 #include "protocol/UsbIdentity.h"
@@ -11,7 +12,33 @@ namespace {
 // A system that keeps answering "there is another one" must not keep the walk going for ever.
 constexpr int kMaxInterfaces = 4096;
 
+// A keyboard the list names by its ids (and product, where it gives one) that could not be opened.
+std::optional<UsbKeyboardInfo> UnopenableKeyboard(HidSystem& hid, const InterfaceLookup& lookup,
+                                                  std::string_view productName, std::uint16_t vendorId,
+                                                  std::uint16_t productId) {
+  if (!lookup.listedVendorId || !lookup.listedProductId) return std::nullopt;
+  if (*lookup.listedVendorId != vendorId || *lookup.listedProductId != productId) return std::nullopt;
+  UsbKeyboardInfo keyboard;
+  keyboard.path = lookup.path;
+  keyboard.product = lookup.listedProduct ? NarrowDeviceString(lookup.listedProduct) : std::string(productName);
+  if (!IsExpectedKeyboard(keyboard.product, HidAttributes{vendorId, productId, 0}, productName, vendorId, productId)) {
+    return std::nullopt;
+  }
+  if (lookup.serialNumber) keyboard.serialNumber = NarrowDeviceString(lookup.serialNumber);
+  keyboard.vendorId = vendorId;
+  keyboard.productId = productId;
+  keyboard.openable = false;
+  keyboard.openError = hid.OpenError(lookup.path);
+  return keyboard;
+}
+
 }  // namespace
+
+std::string CannotOpenMessage(const UsbKeyboardInfo& keyboard) {
+  std::string message = "cannot open " + keyboard.path;
+  if (keyboard.openError != 0) message += std::string(": ") + std::strerror(keyboard.openError);
+  return message;
+}
 
 UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
                                  std::uint16_t productId) {
@@ -38,7 +65,14 @@ UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, s
     // The link could not hold a longer path, so such a keyboard could not be written anyway.
     if (lookup.path.size() > CUSBport::kMaxDevicePath) continue;
     const std::unique_ptr<HidDevice> device = hid.Open(lookup.path);
-    if (!device) continue;
+    if (!device) {
+      if (std::optional<UsbKeyboardInfo> unopenable =
+              UnopenableKeyboard(hid, lookup, productName, vendorId, productId)) {
+        keyboards.push_back(std::move(*unopenable));
+        devices.push_back(physical);
+      }
+      continue;
+    }
     const std::optional<HidAttributes> attributes = device->Attributes();
     if (!attributes) continue;
     UsbKeyboardInfo keyboard;

@@ -17,7 +17,15 @@ struct UsbKeyboardInfo {
   std::string serialNumber;  // the same 8-bit form; empty when the keyboard gives none
   std::uint16_t vendorId = 0;
   std::uint16_t productId = 0;
+  // A keyboard the device list names by its ids but this user may not open: it is listed all the same, so a
+  // permission problem is not mistaken for an empty bench, and a roll-out counts it as failed. `openError` is the
+  // system's error number (EACCES), 0 where the system cannot tell.
+  bool openable = true;
+  int openError = 0;
 };
+
+// "cannot open PATH: REASON", for a keyboard that is not openable.
+std::string CannotOpenMessage(const UsbKeyboardInfo& keyboard);
 
 // What a walk over the interfaces found, and whether the system could give its list at all: a service that does not
 // answer is not the same as a bench without keyboards.
@@ -31,7 +39,8 @@ UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid, std::string_view productName, s
 UsbKeyboardScan ScanUsbKeyboards(HidSystem& hid);
 
 // In interface order, each keyboard once (hidraw lists a device once per usage pair, and a keyboard with several
-// interfaces at several paths: the first is kept); empty when the list failed.
+// interfaces at several paths: the first is kept), those that cannot be opened among them; empty when the list
+// failed.
 std::vector<UsbKeyboardInfo> ListUsbKeyboards(HidSystem& hid, std::string_view productName, std::uint16_t vendorId,
                                               std::uint16_t productId);
 // With the build's product name and ids.

@@ -37,9 +37,9 @@ class ServiceHold final : public KeyboardHold {
 
 HoldResult UnixSocketPortDriver::Hold() {
   if (!opened_ || holding_) return {};
-  if (!RequestHold()) return {HoldStatus::Busy, nullptr};
+  if (!RequestHold()) return {HoldStatus::Busy, nullptr, {}};
   if (!holding_) return {};
-  return {HoldStatus::Held, std::make_unique<ServiceHold>(*this)};
+  return {HoldStatus::Held, std::make_unique<ServiceHold>(*this), {}};
 }
 
 void UnixSocketPortDriver::Release() {

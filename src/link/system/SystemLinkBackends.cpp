@@ -26,6 +26,15 @@ std::string HidSimulatorSocket() {
 #endif
 }
 
+#ifndef _WIN32
+HidrawRoots SystemHidrawRoots() {
+  HidrawRoots roots;
+  if (const char* sysfs = ::secure_getenv("ZARVO_SYSFS_ROOT"); sysfs != nullptr && *sysfs != '\0') roots.sysfs = sysfs;
+  if (const char* dev = ::secure_getenv("ZARVO_DEV_ROOT"); dev != nullptr && *dev != '\0') roots.dev = dev;
+  return roots;
+}
+#endif
+
 SystemLinkBackends::SystemLinkBackends() : clock_(std::make_unique<SteadyClock>()) {
 #ifdef _WIN32
   // The simulator's sockets are Unix sockets; on Windows the link always goes to the real devices.
@@ -36,7 +45,7 @@ SystemLinkBackends::SystemLinkBackends() : clock_(std::make_unique<SteadyClock>(
   if (const std::string simulator = HidSimulatorSocket(); !simulator.empty()) {
     hid_ = std::make_unique<SocketHidSystem>(simulator);
   } else {
-    hid_ = std::make_unique<HidapiSystem>();
+    hid_ = std::make_unique<HidapiSystem>(SystemHidrawRoots());
   }
   portDriver_ = std::make_unique<UnixSocketPortDriver>(KbportSocketPath());
   platform_ = std::make_unique<PosixPlatform>();

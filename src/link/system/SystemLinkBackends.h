@@ -10,12 +10,22 @@
 #include "protocol/KeyboardLink.h"
 #include "protocol/OsPlatform.h"
 #include "protocol/PortDriver.h"
+#ifndef _WIN32
+#include "hidapi/HidrawDirectory.h"
+#endif
 
 namespace zarvo {
 
 // The keyboard simulator's HID socket that ZARVO_HID_SIM names; empty when USB goes to the system's devices (always
 // on Windows, where the simulator's Unix sockets are not used).
 std::string HidSimulatorSocket();
+
+#ifndef _WIN32
+// Where the hidraw nodes are looked for: the system's sysfs and /dev, or the trees ZARVO_SYSFS_ROOT and
+// ZARVO_DEV_ROOT name (a test's fake tree). Ignored in a program running with raised rights (set-user-ID), so
+// nobody else's environment can point it at other files.
+HidrawRoots SystemHidrawRoots();
+#endif
 
 class SystemLinkBackends {
  public:

@@ -35,6 +35,12 @@ class TranscribedUserInterface final : public UserInterfaceServices {
     TranscriptLine(icon == MessageIcon::Stop ? "stop message" : "message", text);
     shown_.ShowMessage(text, icon, caption);
   }
+  void ShowMessageWithCause(std::string_view text, std::string_view cause, MessageIcon icon,
+                            std::string_view caption) override {
+    TranscriptLine(icon == MessageIcon::Stop ? "stop message" : "message", text);
+    if (!cause.empty()) TranscriptLine("informative text", cause);
+    shown_.ShowMessageWithCause(text, cause, icon, caption);
+  }
   QuestionAnswer AskYesNoCancel(std::string_view text, std::string_view caption) override {
     TranscriptLine("question", text);
     return shown_.AskYesNoCancel(text, caption);

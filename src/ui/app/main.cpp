@@ -18,6 +18,7 @@
 #include "app/Transcript.h"
 #include "dialogs/QtUserInterfaceServices.h"
 #include "input/LockKeys.h"
+#include "system/ConnectionDiagnosis.h"
 #include "system/SystemLinkBackends.h"
 
 namespace {
@@ -103,6 +104,15 @@ int main(int argc, char** argv) {
                                              std::fflush(nullptr);
                                              std::_Exit(exitCode);
                                            }};
+  // After "There is no TQ series keyboard connected!": why, and what to do, as the command line says it.
+  keyboardLink.explainNoUsbKeyboard = [&backends] {
+    std::string cause;
+    for (const std::string& line : zarvo::ExplainNoUsbKeyboard(backends.Services().hid)) {
+      cause += (cause.empty() ? "" : "\n") + line;
+    }
+    return cause;
+  };
+  keyboardLink.explainNoPortDriver = [] { return zarvo::ExplainNoPortService(); };
   const std::optional<int> portAnswer = PresetPortAnswer();
   if (portAnswer) dialogs.AnswerPortQuestion(*portAnswer);
   // The start-up probes end the program after its first paint with nobody there to answer the port question:

@@ -120,6 +120,13 @@ void QtUserInterfaceServices::ShowMessage(std::string_view text, MessageIcon ico
   BuildMessageBox(text, icon, caption, Owner())->exec();
 }
 
+void QtUserInterfaceServices::ShowMessageWithCause(std::string_view text, std::string_view cause, MessageIcon icon,
+                                                   std::string_view caption) {
+  std::unique_ptr<QMessageBox> box = BuildMessageBox(text, icon, caption, Owner());
+  if (!cause.empty()) box->setInformativeText(FromBytes(cause));
+  box->exec();
+}
+
 QuestionAnswer QtUserInterfaceServices::AskYesNoCancel(std::string_view text, std::string_view caption) {
   return AnswerOf(BuildQuestionBox(text, caption, Owner())->exec());
 }

@@ -25,6 +25,9 @@ class QtUserInterfaceServices final : public UserInterfaceServices {
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
 
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view caption) override;
+  // The cause as the box's informative text, under the message.
+  void ShowMessageWithCause(std::string_view text, std::string_view cause, MessageIcon icon,
+                            std::string_view caption) override;
   QuestionAnswer AskYesNoCancel(std::string_view text, std::string_view caption) override;
   bool AskYesNo(std::string_view text, std::string_view caption) override;
   std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) override;

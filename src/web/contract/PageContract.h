@@ -462,6 +462,18 @@ struct DialogTexts {
   }
 };
 
+// The notes the page shows above the view before any transfer, from the link's table of causes: the cause and
+// its fix, in full sentences.
+struct ConnectionNotes {
+  std::string notSecureContext;  // served over plain HTTP from a host name
+  std::string noWebHid;          // a browser without WebHID
+  static constexpr std::string_view kTypeName = "ConnectionNotes";
+  static constexpr auto Fields() {
+    return std::make_tuple(F("notSecureContext", &ConnectionNotes::notSecureContext),
+                           F("noWebHid", &ConnectionNotes::noWebHid));
+  }
+};
+
 struct Tables {
   std::vector<Menu> menus;
   std::vector<int> toolbar;               // command ids, 0 for a separator
@@ -469,11 +481,12 @@ struct Tables {
   std::vector<ShortcutEntry> shortcuts;
   std::string idlePrompt;
   DialogTexts texts;
+  ConnectionNotes connection;
   static constexpr std::string_view kTypeName = "Tables";
   static constexpr auto Fields() {
     return std::make_tuple(F("menus", &Tables::menus), F("toolbar", &Tables::toolbar), F("prompts", &Tables::prompts),
                            F("shortcuts", &Tables::shortcuts), F("idlePrompt", &Tables::idlePrompt),
-                           F("texts", &Tables::texts));
+                           F("texts", &Tables::texts), F("connection", &Tables::connection));
   }
 };
 

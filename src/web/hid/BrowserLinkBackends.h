@@ -12,6 +12,7 @@ namespace zarvo {
 class BrowserLinkBackends {
  public:
   LinkServices Services() { return LinkServices{clock_, hid_, portDriver_, platform_}; }
+  const WebHidSystem& Hid() const { return hid_; }
 
  private:
   BrowserClock clock_;

@@ -14,7 +14,8 @@ namespace {
 // The page's side of the devices: each HIDDevice gets a number the first time it is seen, and keeps it. A failed
 // call leaves the DOMException's name as a number for the diagnostics (WebHID has no error numbers of its own):
 // 1 NotAllowedError, 2 InvalidStateError, 3 NotFoundError, 4 SecurityError, 5 a report of the wrong ID or size,
-// 6 no answer within the deadline, 9 anything else.
+// 6 no WebHID in this browser, 7 no WebHID because the page is not in a secure context (plain HTTP), 8 no answer
+// within the deadline, 9 anything else.
 //
 // Every call to a device has the deadline the desktop's link gives a request (5 s): a call that never settles would
 // otherwise hold the suspended transfer, and the page with it, for good; it fails instead, as a package attempt
@@ -26,6 +27,7 @@ EM_JS(void, zarvo_webhid_init, (), {
     numberOf : new WeakMap(),
     next : 1,
     candidates : [],
+    lost : new Set(),
     lastError : 0,
     deadlineMs : 5000,
     releases : new Map(),
@@ -46,11 +48,19 @@ EM_JS(void, zarvo_webhid_init, (), {
       return n;
     },
     failed : function(error) {
-      const codes = {NotAllowedError : 1, InvalidStateError : 2, NotFoundError : 3, SecurityError : 4, TimeoutError : 6};
+      const codes = {NotAllowedError : 1, InvalidStateError : 2, NotFoundError : 3, SecurityError : 4, TimeoutError : 8};
       this.lastError = (error && codes[error.name]) || 9;
       return 0;
     }
   };
+  // A device unplugged (or taken by the system) during a transfer: its report then fails as any other would.
+  if (typeof navigator !== 'undefined' && navigator.hid && navigator.hid.addEventListener) {
+    navigator.hid.addEventListener('disconnect', (event) => {
+      const hid = Module.zarvoWebHid;
+      const n = hid.numberOf.get(event.device);
+      if (n !== undefined) hid.lost.add(n);
+    });
+  }
 });
 
 // How many keyboards the walk offers; 0 when the browser has no WebHID, the chooser was closed without a pick, or
@@ -58,7 +68,12 @@ EM_JS(void, zarvo_webhid_init, (), {
 EM_ASYNC_JS(int, zarvo_webhid_choose, (int vendorId, int productId), {
   const hid = Module.zarvoWebHid;
   hid.candidates = [];
-  if (typeof navigator === 'undefined' || !navigator.hid) return 0;
+  hid.lastError = 0;
+  if (typeof navigator === 'undefined' || !navigator.hid) {
+    // A browser keeps WebHID from pages of plain HTTP: it is the page's address, not the browser, that lacks it.
+    hid.lastError = (typeof isSecureContext !== 'undefined' && !isSecureContext) ? 7 : 6;
+    return 0;
+  }
   const ours = (d) => d.vendorId === vendorId && d.productId === productId;
   try {
     let devices = (await navigator.hid.getDevices()).filter(ours);
@@ -84,6 +99,7 @@ EM_ASYNC_JS(int, zarvo_webhid_open, (int number), {
   }
   try {
     await hid.within(device.open());
+    hid.lost.delete(number);
     return 1;
   } catch (error) {
     return hid.failed(error);
@@ -192,6 +208,20 @@ EM_JS(void, zarvo_webhid_unlock, (int number), {
   release();
 });
 
+// 1 when the device went away since it was opened: the browser's disconnect event, or (as that event may come
+// after the report that failed) a device the browser no longer lists.
+EM_ASYNC_JS(int, zarvo_webhid_lost, (int number), {
+  const hid = Module.zarvoWebHid;
+  if (hid.lost.has(number)) return 1;
+  const device = hid.byNumber.get(number);
+  if (!device || typeof navigator === 'undefined' || !navigator.hid) return 0;
+  try {
+    return (await navigator.hid.getDevices()).includes(device) ? 0 : 1;
+  } catch (error) {
+    return 0;
+  }
+});
+
 constexpr std::string_view kPathPrefix = "webhid:";
 
 int DeviceNumberOf(const std::string& path) {
@@ -270,22 +300,40 @@ WebHidSystem::WebHidSystem(std::uint16_t vendorId, std::uint16_t productId)
 WebHidSystem::WebHidSystem() : WebHidSystem(kUsbVendorId, kUsbProductId) {}
 
 InterfaceLookup WebHidSystem::InterfaceAt(HidInterfaceClass, int index) {
-  if (index == 0) candidates_ = zarvo_webhid_choose(vendorId_, productId_);
+  if (index == 0) {
+    candidates_ = zarvo_webhid_choose(vendorId_, productId_);
+    searchError_ = zarvo_webhid_last_error();
+    openRefused_ = false;
+  }
   if (index < 0 || index >= candidates_) return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
   return {InterfaceLookupStatus::Found, std::string(kPathPrefix) + std::to_string(zarvo_webhid_candidate(index))};
 }
 
 std::unique_ptr<HidDevice> WebHidSystem::Open(const std::string& path) {
   const int number = DeviceNumberOf(path);
-  if (number == 0 || zarvo_webhid_open(number) == 0) return nullptr;
+  if (number == 0) return nullptr;
+  if (zarvo_webhid_open(number) == 0) {
+    openRefused_ = true;
+    return nullptr;
+  }
+  lastOpened_ = number;
   return std::make_unique<WebHidDevice>(number);
 }
 
+bool WebHidSystem::DeviceLost() const { return lastOpened_ != 0 && zarvo_webhid_lost(lastOpened_) != 0; }
+
+ConnectionCause WebHidSystem::WhyNoKeyboard() const {
+  if (openRefused_) return ConnectionCause::OpenRefused;
+  if (searchError_ == kNotSecureContext) return ConnectionCause::NotSecureContext;
+  if (searchError_ == kNoWebHid) return ConnectionCause::NoWebHid;
+  return ConnectionCause::ChooserClosed;
+}
+
 HoldResult WebHidSystem::Hold(const std::string& path) {
-  if (*held_) return {HoldStatus::Busy, nullptr};
+  if (*held_) return {HoldStatus::Busy, nullptr, {}};
   const int number = DeviceNumberOf(path);
-  if (number != 0 && zarvo_webhid_lock(number) == 0) return {HoldStatus::Busy, nullptr};
-  return {HoldStatus::Held, std::make_unique<WebHidHold>(held_, number)};
+  if (number != 0 && zarvo_webhid_lock(number) == 0) return {HoldStatus::Busy, nullptr, {}};
+  return {HoldStatus::Held, std::make_unique<WebHidHold>(held_, number), {}};
 }
 
 }  // namespace zarvo

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "protocol/ConnectionCauses.h"
 #include "protocol/HidSystem.h"
 
 namespace zarvo {
@@ -32,7 +33,20 @@ class WebHidSystem final : public HidSystem {
   // page's sight, and theirs of the page's.
   HoldResult Hold(const std::string& path) override;
 
+  // Why the last search found no keyboard it could open: the page's address or browser has no WebHID, the chooser
+  // was closed, or the picked device refused to open.
+  ConnectionCause WhyNoKeyboard() const;
+  // The keyboard of the last transfer went away since it was opened.
+  bool DeviceLost() const;
+
+  // The page's codes of a search that could not start (zarvo_webhid_last_error).
+  static constexpr int kNoWebHid = 6;
+  static constexpr int kNotSecureContext = 7;
+
  private:
+  int searchError_ = 0;
+  bool openRefused_ = false;
+  int lastOpened_ = 0;
   std::uint16_t vendorId_;
   std::uint16_t productId_;
   int candidates_ = 0;

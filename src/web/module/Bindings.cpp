@@ -19,6 +19,7 @@
 #include "commands/CommandTable.h"
 #include "KeyWordReference.h"
 #include "dialogs/FrameTexts.h"
+#include "protocol/ConnectionCauses.h"
 #include "view/KeyboardView.h"
 #include "view/ToolbarPictures.h"
 #include "view/ViewPainter.h"
@@ -72,6 +73,8 @@ std::string Tables() {
   }
   tables.idlePrompt = Utf8(texts::kIdlePrompt);
   tables.texts = DialogTexts();
+  tables.connection = {Utf8(ExplainCause(ConnectionCause::NotSecureContext)),
+                       Utf8(ExplainCause(ConnectionCause::NoWebHid))};
   return contract::ToJson(tables).dump();
 }
 

@@ -2,12 +2,19 @@
 
 #include "JsCanvas.h"
 #include "PageBridge.h"
+#include "protocol/ConnectionCauses.h"
 #include "session/EditorSession.h"
 #include "transfer/TransferProgress.h"
 
 namespace zarvo {
 
-PageTransfer::PageTransfer() : platform_{backends_.Services(), {}, PortPolicy::Browser} {}
+PageTransfer::PageTransfer() : platform_{backends_.Services(), {}, PortPolicy::Browser} {
+  // After "There is no TQ series keyboard connected!": which of the browser's causes fits the search that failed.
+  platform_.explainNoUsbKeyboard = [this] { return ExplainCause(backends_.Hid().WhyNoKeyboard()); };
+  platform_.explainPackageFailure = [this] {
+    return backends_.Hid().DeviceLost() ? ExplainCause(ConnectionCause::DeviceLost) : std::string();
+  };
+}
 
 void PageTransfer::CommandRunning(bool running) {
   // The questions are modal dialogs of their own; the rest of the page takes no input until the command is over.

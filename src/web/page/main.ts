@@ -14,7 +14,7 @@ import {
 import { PageFiles } from './files';
 import { closeForm, nextFormEvent, openForm } from './forms';
 import { makeOutputTest, type OutputTestWindow } from './outputtest';
-import { showBrowserSupport } from './support';
+import { pageReach, showBrowserSupport } from './support';
 import { programPictureUrl, toolbarPicture } from './toolbar-pictures';
 import { ModuleQueue, type ModuleFactory, type PageCallbacks, type Tables, type ZarvoModule } from './module';
 import { askPort, PageTransfer } from './transfer';
@@ -55,7 +55,8 @@ async function main(): Promise<void> {
   const canvasElement = document.getElementById('view') as HTMLCanvasElement;
   const context = canvasElement.getContext('2d', { alpha: false });
   if (!context) throw new Error('no 2D canvas');
-  showBrowserSupport(document.getElementById('client') as HTMLElement);
+  // Before anything else: a page of plain HTTP has neither WebHID nor the file pickers, whatever the browser.
+  const reach = pageReach();
   // The six default text templates, served with the page, where Load Default reads them; fetched
   // while the fonts load.
   const defaults = Promise.all(defaultTemplates.map(async (name) => {
@@ -164,6 +165,7 @@ async function main(): Promise<void> {
   files = new PageFiles(module);
   tables = JSON.parse(module.tables()) as Tables;
   setDialogTexts(tables.texts);
+  showBrowserSupport(document.getElementById('client') as HTMLElement, reach, tables.connection);
   const m = module;
   const t = tables;
   outputTest = makeOutputTest(document.getElementById('client') as HTMLElement, canvasElement, callbacks,

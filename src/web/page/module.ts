@@ -2,7 +2,7 @@
 // src/web/contract/PageContract.h into build/web/generated/contract.ts ('zarvo-contract').
 import type { Ccall, ModuleBindings, PageCallbacks } from 'zarvo-contract';
 
-export type { PageCallbacks, Tables } from 'zarvo-contract';
+export type { ConnectionNotes, PageCallbacks, Tables } from 'zarvo-contract';
 
 // The page's files, which the document reads and writes (src/web/files): bytes put in before it reads them, taken
 // out after it wrote them; a file's version grows with each change (0: no file).

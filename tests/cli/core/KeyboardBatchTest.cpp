@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,16 +62,24 @@ class Bench final : public HidSystem {
     if (index < 0 || static_cast<std::size_t>(index) >= listed.size()) {
       return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
     }
-    return {InterfaceLookupStatus::Found, listed[static_cast<std::size_t>(index)], 0};
+    InterfaceLookup lookup{InterfaceLookupStatus::Found, listed[static_cast<std::size_t>(index)], 0};
+    // As hidraw's list does: the ids come from sysfs, whether or not the node can be opened.
+    lookup.listedVendorId = kUsbVendorId;
+    lookup.listedProductId = kUsbProductId;
+    return lookup;
   }
   std::unique_ptr<HidDevice> Open(const std::string& path) override {
+    if (refused.count(path) != 0) return nullptr;
     const auto found = systems_.find(path);
     if (found == systems_.end()) return nullptr;
     return found->second->Open(SimulatedHidSystem::kDevicePath);
   }
+  int OpenError(const std::string& path) override { return refused.count(path) != 0 ? EACCES : 0; }
 
   PerThreadVirtualClock clock;
   std::vector<std::string> listed;
+  // Keyboards whose node this user may not open.
+  std::set<std::string> refused;
 
  private:
   std::vector<std::unique_ptr<KeyboardSimulator>> keyboards_;
@@ -353,6 +364,21 @@ TEST(KeyboardBatchTest, NoTwoWorkersEverRunOnOneDevicePath) {
                        "kb#1      failed    not written: another transfer is running on this keyboard\n");
   held.reset();
   EXPECT_TRUE(DevicePathClaims::Process().Claim("kb#1").has_value());
+}
+
+// A keyboard of the bench that this user may not open was passed over, and the roll-out said all was well.
+TEST(KeyboardBatchTest, AKeyboardThatCannotBeOpenedIsAFailedRowAndAFailedRun) {
+  Bench bench;
+  KeyboardSimulator& first = bench.Add("kb#1", "K-1", '1');
+  KeyboardSimulator& second = bench.Add("kb#2", "K-2", '2');
+  bench.refused.insert("kb#2");
+  const BatchRun run = RollOut(bench, kTemplate, {true, ""});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.table, "KEYBOARD  RESULT    MESSAGE\n"
+                       "kb#1      verified\n"
+                       "kb#2      failed    not written: cannot open kb#2: " + std::string(std::strerror(EACCES)) + "\n");
+  EXPECT_EQ(first.Memory(), kTemplate);
+  EXPECT_EQ(second.Memory(), Marked('2'));
 }
 
 }  // namespace

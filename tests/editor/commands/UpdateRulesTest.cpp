@@ -103,7 +103,7 @@ TEST(UpdateRulesTest, BarTogglesAreCheckedByVisibility) {
 TEST(UpdateRulesTest, CommandsWithoutARuleAreEnabledAndUnchecked) {
   const CommandId unruled[] = {New, Load, Save, SaveAs, LoadDefault, ImportText, ExportText, Exit,
                                ReadFromKeyboard, WriteIntoKeyboard, KeyboardProperties, KeyboardOutput, About,
-                               KeyWordList};
+                               KeyWordList, KeyboardConnection};
   UpdateInputs in = Inputs(false, false, 2017, false, 3);
   in.toolbarVisible = false;
   for (CommandId id : unruled) {

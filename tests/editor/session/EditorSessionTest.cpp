@@ -11,6 +11,7 @@
 
 #include "SessionFixture.h"
 #include "input/KeyEvent.h"
+#include "protocol/ConnectionCauses.h"
 
 namespace zarvo::testing {
 namespace {
@@ -53,6 +54,14 @@ TEST_F(SessionTest, EachCommandReachesTheStageThatOwnsIt) {
       {"About shows its box", command::About, true, [](SessionTest& t) { return t.dialogs.aboutShown; }, 1},
       {"Key Word List shows the table", command::KeyWordList, true,
        [](SessionTest& t) { return t.dialogs.keyWordTableShown; }, 1},
+      {"Keyboard connection shows the causes", command::KeyboardConnection, true,
+       [](SessionTest& t) {
+         return static_cast<int>(std::count_if(t.ui.Shown().begin(), t.ui.Shown().end(), [](const ShownItem& item) {
+           return item.kind == ShownItem::Kind::Message && item.caption == kConnectionHelpCaption &&
+                  item.text == ConnectionHelpText(CauseWhere::Desktop);
+         }));
+       },
+       1},
       {"Save asks where (the document's)", command::Save, true,
        [](SessionTest& t) { return Count(t.ui, ShownItem::Kind::SaveDialog); }, 1},
       {"Clear Key empties the key (the view's)", command::ClearKey, true,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ScriptedEditorDialogs.h"
 #include "SimulatedKeyboardLink.h"
 #include "commands/CommandIds.h"
+#include "protocol/ConnectionCauses.h"
 #include "protocol/LinkMessages.h"
 #include "testing/ScriptedUserInterface.h"
 #include "view/KeyboardView.h"
@@ -49,6 +51,7 @@ class TransferFlowTest : public ::testing::Test {
   // `browser`: the port question comes with the first command, and none is scripted here.
   void Start(SimulatorFaults faults = {}, bool browser = false) {
     keyboard = std::make_unique<testing::SimulatedKeyboardLink>(browser ? PortPolicy::Browser : PortPolicy::Desktop, faults);
+    keyboard->platform.explainNoUsbKeyboard = explainNoKeyboard;
     document = std::make_unique<CZarvoDoc>(profile, ui, std::string("/nonexistent-start-folder"));
     document->OnNewDocument();
     view = std::make_unique<KeyboardView>(KeyboardView::Parts{*document, ui});
@@ -59,6 +62,7 @@ class TransferFlowTest : public ::testing::Test {
     view->OnInitialUpdate();
   }
 
+  std::function<std::string()> explainNoKeyboard;
   std::unique_ptr<testing::SimulatedKeyboardLink> keyboard;
   MemoryProfileSettings profile{kModelTQ480};
   testing::ScriptedUserInterface ui;
@@ -252,6 +256,52 @@ TEST_F(TransferFlowTest, InABrowserUnsavedWorkIsOfferedBeforeTheKeyboardIsLooked
   EXPECT_EQ(document->keyTexts[0], "Unsaved");
   EXPECT_EQ(runner.runs, 0);
   EXPECT_EQ(keyboard->hid.Opens(), 0);
+}
+
+// The system's message stays as it is; the platform's cause and fix come with it, at start and before each command.
+TEST_F(TransferFlowTest, NoKeyboardComesWithThePlatformsCauseAndFix) {
+  for (const bool browser : {false, true}) {
+    SCOPED_TRACE(browser ? "browser" : "desktop");
+    int asked = 0;
+    explainNoKeyboard = [&asked] {
+      ++asked;
+      return std::string("CAUSE. FIX.");
+    };
+    ui = testing::ScriptedUserInterface();
+    SimulatorFaults faults;
+    faults.noKeyboard = true;
+    Start(faults, browser);
+    if (browser) dialogs.AnswerPort(kUsbChoice);
+    flow->OnReadFromKB();
+    flow->OnWriteIntoKB();
+    const std::vector<std::string> messages = ui.Messages();
+    ASSERT_EQ(messages.size(), browser ? 2u : 3u);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      EXPECT_EQ(messages[i], kNoUsbKeyboardMessage);
+      EXPECT_EQ(ui.Causes()[i], "CAUSE. FIX.");
+    }
+    EXPECT_EQ(asked, static_cast<int>(messages.size()));
+  }
+}
+
+TEST(TransferMessageCauseTest, MessagesOfTheLinkGetTheirCauses) {
+  struct Case {
+    std::string message;
+    std::string cause;
+  };
+  CauseFacts chromium;
+  chromium.holder = "chromium (pid 7)";
+  const Case cases[] = {
+      {std::string(kKeyboardBusyMessage), ExplainCause(ConnectionCause::HeldByTransfer)},
+      {"another program has this keyboard open: chromium (pid 7)", ExplainCause(ConnectionCause::HeldByProgram, chromium)},
+      // A failed package is the keyboard's answer; only the platform can tell a device that went away.
+      {"Data Read Error, Count=3", ""},
+      {"Get wrong OS version", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(CauseOfTransferMessage(c.message), c.cause);
+  }
 }
 
 }  // namespace

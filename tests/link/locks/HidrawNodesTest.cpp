@@ -2,9 +2,12 @@
 #include "locks/HidrawNodes.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "locks/OpenFileHolders.h"
 
 namespace zarvo {
 namespace {
@@ -104,6 +108,99 @@ TEST_F(HidrawNodesTest, ASecondHoldInTheSameProcessIsBusyUntilTheFirstGoes) {
   EXPECT_EQ(nodes.Hold(Node("hidraw4")).status, HoldStatus::Busy);
   first.hold.reset();
   EXPECT_EQ(nodes.Hold(Node("hidraw4")).status, HoldStatus::Held);
+}
+
+// A process that has a node open without taking the lock: named, with its pid, for every node of that keyboard.
+class HeldOpenByChild {
+ public:
+  explicit HeldOpenByChild(const std::string& path) {
+    if (::pipe(ready_) != 0 || ::pipe(finish_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_NAME, "kb-holder", 0, 0, 0);
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      const char state = fd >= 0 ? 'o' : 'x';
+      if (::write(ready_[1], &state, 1) != 1) std::_Exit(1);
+      char done = 0;
+      if (::read(finish_[0], &done, 1) < 0) std::_Exit(1);
+      std::_Exit(0);
+    }
+    char state = 0;
+    opened_ = pid_ > 0 && ::read(ready_[0], &state, 1) == 1 && state == 'o';
+  }
+  ~HeldOpenByChild() { End(); }
+  HeldOpenByChild(const HeldOpenByChild&) = delete;
+  HeldOpenByChild& operator=(const HeldOpenByChild&) = delete;
+
+  void End() {
+    if (pid_ <= 0) return;
+    if (::write(finish_[1], "x", 1) != 1) ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    for (const int fd : {ready_[0], ready_[1], finish_[0], finish_[1]}) ::close(fd);
+  }
+  bool Opened() const { return opened_; }
+  std::string Named() const { return "kb-holder (pid " + std::to_string(pid_) + ")"; }
+
+ private:
+  int ready_[2] = {-1, -1};
+  int finish_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool opened_ = false;
+};
+
+TEST_F(HidrawNodesTest, AProgramThatHasANodeOpenWithoutTheLockIsNamedAndRefused) {
+  const HidrawNodes nodes(Sys());
+  HeldOpenByChild holder(Node("hidraw4"));
+  ASSERT_TRUE(holder.Opened());
+  struct Case {
+    const char* node;
+    bool refused;
+  };
+  for (const Case& c : {Case{"hidraw3", true}, Case{"hidraw4", true}, Case{"hidraw5", false}}) {
+    SCOPED_TRACE(c.node);
+    const HoldResult hold = nodes.Hold(Node(c.node));
+    EXPECT_EQ(hold.status, c.refused ? HoldStatus::Busy : HoldStatus::Held);
+    EXPECT_EQ(hold.holder, c.refused ? holder.Named() : "");
+    EXPECT_EQ(hold.hold == nullptr, c.refused) << "a refused hold keeps nothing locked";
+    EXPECT_EQ(nodes.OtherHolder(Node(c.node)), c.refused ? std::optional<std::string>(holder.Named()) : std::nullopt);
+  }
+  holder.End();
+  EXPECT_EQ(nodes.Hold(Node("hidraw3")).status, HoldStatus::Held);
+}
+
+TEST_F(HidrawNodesTest, ThisProcesssOwnOpenFilesAreNoOtherHolder) {
+  const int fd = ::open(Node("hidraw3").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(FindOtherHolder({Node("hidraw3")}), std::nullopt);
+  EXPECT_EQ(HidrawNodes(Sys()).Hold(Node("hidraw3")).status, HoldStatus::Held);
+  ::close(fd);
+}
+
+TEST_F(HidrawNodesTest, AHolderIsFoundByTheFileNotByTheName) {
+  HeldOpenByChild holder(Node("hidraw5"));
+  ASSERT_TRUE(holder.Opened());
+  fs::create_symlink(Node("hidraw5"), Dev() + "/keyboard");
+  struct Case {
+    std::vector<std::string> paths;
+    bool found;
+  };
+  const Case cases[] = {
+      {{Node("hidraw5")}, true},
+      {{Dev() + "/keyboard"}, true},  // a link to the node, as udev makes them
+      {{Node("hidraw3"), Node("hidraw5")}, true},
+      {{Node("hidraw3")}, false},
+      {{Dev() + "/missing"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FileHolder> found = FindOtherHolder(c.paths);
+    EXPECT_EQ(found.has_value(), c.found) << (c.paths.empty() ? "none" : c.paths.front());
+    if (found) {
+      EXPECT_EQ(found->Describe(), holder.Named());
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,83 @@ TEST_F(UsbKeyboardListTest, TheLinkTakesTheKeyboardAtTheGivenPath) {
     EXPECT_EQ(link.Read(image, 2013, callbacks).status, TransferStatus::NoUsbKeyboard);
     EXPECT_EQ(messages, std::vector<std::string>{std::string(kNoUsbKeyboardMessage)});
     EXPECT_EQ(hid.devices["/dev/hidraw0"].opens + hid.devices["/dev/hidraw2"].opens, opensBefore);
+  }
+}
+
+// A keyboard the list names by its ids but this user may not open is listed as such, so that a permission problem
+// is not an empty bench and a roll-out counts it; a device that is not ours stays out whatever its state.
+TEST_F(UsbKeyboardListTest, AKeyboardThatCannotBeOpenedIsListedWhenTheListNamesItsIds) {
+  struct Case {
+    const char* what;
+    std::optional<std::uint16_t> vendor;
+    std::optional<std::uint16_t> product;
+    std::optional<std::u16string> name;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"our ids and name", kVendor, kProduct, u"TQ480U", true},
+      {"our ids, no name in the list", kVendor, kProduct, std::nullopt, true},
+      {"our ids, another name", kVendor, kProduct, u"Mouse", false},
+      {"another vendor", kVendor + 1, kProduct, u"TQ480U", false},
+      {"another product", kVendor, kProduct + 1, u"TQ480U", false},
+      {"no ids in the list", std::nullopt, std::nullopt, u"TQ480U", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hid = ScriptedHidSystem{};
+    Add(0, u"TQ480U").serialNumber = u"K-0";
+    Add(1, u"TQ480U").openable = false;
+    InterfaceLookup& listed = hid.interfaces[HidInterfaceClass::Hid][1];
+    listed.listedVendorId = c.vendor;
+    listed.listedProductId = c.product;
+    listed.listedProduct = c.name;
+    listed.serialNumber = u"K-1";
+    hid.openErrors["/dev/hidraw1"] = EACCES;
+    const std::vector<UsbKeyboardInfo> keyboards = ListUsbKeyboards(hid, "TQ480U", kVendor, kProduct);
+    ASSERT_EQ(keyboards.size(), c.listed ? 2u : 1u);
+    EXPECT_TRUE(keyboards[0].openable);
+    if (!c.listed) continue;
+    EXPECT_EQ(keyboards[1].path, "/dev/hidraw1");
+    EXPECT_FALSE(keyboards[1].openable);
+    EXPECT_EQ(keyboards[1].openError, EACCES);
+    EXPECT_EQ(keyboards[1].serialNumber, "K-1");
+    EXPECT_EQ(keyboards[1].vendorId, kVendor);
+    EXPECT_EQ(CannotOpenMessage(keyboards[1]), "cannot open /dev/hidraw1: " + std::string(std::strerror(EACCES)));
+  }
+}
+
+// A program that has the keyboard open and takes no lock is refused by name, not as another transfer.
+TEST_F(UsbKeyboardListTest, AKeyboardAnotherProgramHasOpenIsRefusedNamingIt) {
+  Add(0, u"TQ480U");
+  VirtualClock clock;
+  ScriptedPortDriver driver;
+  FixedPlatform platform;
+  struct Case {
+    const char* what;
+    bool transfer;
+    std::string program;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"another transfer", true, "", std::string(kKeyboardBusyMessage)},
+      {"another program", false, "chromium (pid 4242)", "another program has this keyboard open: chromium (pid 4242)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hid.heldElsewhere.clear();
+    hid.openElsewhere.clear();
+    if (c.transfer) hid.heldElsewhere.insert("/dev/hidraw0");
+    if (!c.transfer) hid.openElsewhere["/dev/hidraw0"] = c.program;
+    KeyboardLink link(LinkServices{clock, hid, driver, platform});
+    ASSERT_TRUE(link.ChooseUsbDevice(0, "/dev/hidraw0", "TQ480U", kVendor, kProduct));
+    std::vector<std::string> messages;
+    TransferCallbacks callbacks;
+    callbacks.message = [&messages](std::string_view text) { messages.emplace_back(text); };
+    KeyboardImage image{};
+    EXPECT_EQ(link.Read(image, 2013, callbacks).status, TransferStatus::KeyboardBusy);
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    EXPECT_FALSE(link.HoldKeyboard());
+    EXPECT_EQ(link.HoldRefusal(), c.message);
   }
 }
 

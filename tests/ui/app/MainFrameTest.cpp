@@ -63,7 +63,7 @@ TEST_F(MainFrameTest, MenuBarHasTheSevenMenusWithTheirExactLabels) {
       "[&Configuration]", "&Read From KB", "&Write Into KB", "Config &KB Properties", "Config &MR properties",
       "[T&esting]", "Keyboard Output",
       "[&View]", "&Toolbar", "&Status Bar",
-      "[&Help]", "&About Zarvo...", "Key Word &List"};
+      "[&Help]", "&About Zarvo...", "Key Word &List", "Keyboard &connection"};
   EXPECT_EQ(MenuTexts(), expected);
 }
 

@@ -15,6 +15,10 @@
 //   granted     the simulator's keyboard numbers the site may already use
 //   chooser     what the user picks in the chooser: "first", "none" (closed without a pick) or a keyboard number
 //   refuseOpen  keyboard numbers whose open fails, as a device another program holds exclusively does
+//   openError   the DOMException's name of such an open (NotAllowedError by default; InvalidStateError and
+//               NetworkError are the others WebHID documents for open)
+//   chooserError  the DOMException's name requestDevice fails with instead of showing the chooser (SecurityError,
+//               NotFoundError, NotAllowedError)
 //   reportForm  9 (report ID first, Chromium's form) or 8
 //   unanswered  true: receiveFeatureReport never settles (a device or driver that hangs)
 // What happened is kept in window.__hidStandIn (chooserShown, choices, reportMs: the time its reports took) for the
@@ -60,7 +64,7 @@ function installHidStandIn(options) {
       if (!this.attached) throw new DOMException('The device is disconnected.', 'NotFoundError');
       if (this.#opened) throw new DOMException('The device is already open.', 'InvalidStateError');
       if ((options.refuseOpen || []).includes(this.#keyboard)) {
-        throw new DOMException('Failed to open the device.', 'NotAllowedError');
+        throw new DOMException('Failed to open the device.', options.openError || 'NotAllowedError');
       }
       const socket = new WebSocket(options.bridgeUrl);
       await new Promise((resolve, reject) => {
@@ -189,6 +193,7 @@ function installHidStandIn(options) {
     if (!navigator.userActivation || !navigator.userActivation.isActive) {
       throw new DOMException('Must be handling a user gesture to show a permission request.', 'SecurityError');
     }
+    if (options.chooserError) throw new DOMException('The chooser could not be shown.', options.chooserError);
     state.chooserShown += 1;
     const offered = (await attached()).filter(([, d]) => requestOptions.filters.length === 0 ||
                                                         requestOptions.filters.some((f) => matches(d, f)));
