@@ -98,6 +98,16 @@ bool InClass(const hid_device_info& info, HidInterfaceClass interfaceClass) {
          (info.usage_page == kGenericDesktopPage && info.usage == kKeyboardUsage);
 }
 
+// Out of line: inlined into the loop above, GCC 12 at -O2 takes the product string's assignment into the fresh
+// lookup for a read of uninitialised memory.
+[[gnu::noinline]] InterfaceLookup ListedLookup(const HidrawEntry& entry) {
+  InterfaceLookup lookup{InterfaceLookupStatus::Found, entry.node, 0, entry.serialNumber};
+  lookup.listedVendorId = entry.vendorId;
+  lookup.listedProductId = entry.productId;
+  lookup.listedProduct = entry.product;
+  return lookup;
+}
+
 }  // namespace
 
 HidapiSystem::HidapiSystem(HidrawRoots roots)
@@ -113,11 +123,7 @@ InterfaceLookup HidapiSystem::ListedInterfaceAt(HidInterfaceClass interfaceClass
     const bool keyboard = entry.usagePage == kGenericDesktopPage && entry.usage == kKeyboardUsage;
     if (interfaceClass == HidInterfaceClass::Keyboard && !keyboard) continue;
     if (position++ != index) continue;
-    InterfaceLookup lookup{InterfaceLookupStatus::Found, entry.node, 0, entry.serialNumber};
-    lookup.listedVendorId = entry.vendorId;
-    lookup.listedProductId = entry.productId;
-    lookup.listedProduct = entry.product;
-    return lookup;
+    return ListedLookup(entry);
   }
   return {InterfaceLookupStatus::EnumerationFailed, {}, kErrorNoMoreItems};
 }
