@@ -23,7 +23,7 @@ class LockedFiles final : public KeyboardHold {
 
 }  // namespace
 
-HoldResult LockFiles(const std::vector<std::string>& paths) {
+HoldResult LockFiles(const std::vector<std::string>& paths, UnopenableLock unopenable) {
   auto locked = std::make_unique<LockedFiles>();
   for (const std::string& path : paths) {
     // Read-only is enough for the lock; a device node is opened without waiting and never becomes our terminal.
@@ -31,6 +31,7 @@ HoldResult LockFiles(const std::vector<std::string>& paths) {
     // Gone: nothing can transfer through it. Any other failure (no permission, say) leaves the keyboard unguarded,
     // and a transfer without its lock could meet another one mid-image: refused as a held lock is.
     if (fd < 0 && errno == ENOENT) continue;
+    if (fd < 0 && (errno == EACCES || errno == EPERM) && unopenable == UnopenableLock::PassOver) continue;
     if (fd < 0) return {HoldStatus::Busy, nullptr, {}};
     int taken = 0;
     while ((taken = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {

@@ -46,7 +46,7 @@ std::vector<std::string> HidrawNodes::NodesOfDevice(const std::string& nodePath)
 
 HoldResult HidrawNodes::Hold(const std::string& nodePath) const {
   const std::vector<std::string> nodes = NodesOfDevice(nodePath);
-  HoldResult result = LockFiles(nodes);
+  HoldResult result = LockFiles(nodes, UnopenableLock::PassOver);
   if (result.status != HoldStatus::Held) return result;
   // Taken after the lock, so a program of ours that starts meanwhile finds the lock and one that ran before shows
   // here; the hold goes again when another program has the keyboard open.
