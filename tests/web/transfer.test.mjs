@@ -247,7 +247,12 @@ test('a second tab is refused the keyboard while the first one writes it', async
   await reader.bringToFront();
   await menuCommand(reader, 'Configuration', 'Read From KB');
   await answerPortQuestion(reader);
-  assert.deepEqual(await shownDialog(reader), { caption: 'Zarvo', text: 'another transfer is running on this keyboard' });
+  // The system's message first, then the cause and what to do, as after every failed search.
+  const refused = await shownDialog(reader);
+  assert.equal(refused.caption, 'Zarvo');
+  const [message, cause] = refused.text.split('\n\n');
+  assert.equal(message, 'another transfer is running on this keyboard');
+  assert.match(cause ?? '', /Wait until that transfer ends/);
   await pressDialogButton(reader, 'OK');
   await commandEnded(reader);
 
