@@ -110,17 +110,20 @@ if compgen -G "$work/n*" >/dev/null; then
   echo "FAIL a file was made for the over-long name"
 fi
 
-# No keyboard on this machine: an empty list, and the messages and exit statuses of the Linux program.
+# No keyboard on this machine: an empty list, and the messages and exit statuses of the Linux program, each USB
+# message followed by its cause and what to do.
+no_keyboard='There is no TQ series keyboard connected!
+No keyboard of this kind is plugged in, or its cable or hub does not pass it on. Plug the keyboard in directly (not through a hub) and check that the system lists it (lsusb on Linux, the Device Manager on Windows).'
 run list
 expect "list without keyboards" 0 "" ""
 run list --json
 expect "list --json without keyboards" 0 "[]" ""
 run read --port usb -o never.tpl
-expect "read --port usb without a keyboard" 1 "" "There is no TQ series keyboard connected!"
+expect "read --port usb without a keyboard" 1 "" "$no_keyboard"
 run write expected.tpl --port usb
-expect "write --port usb without a keyboard" 1 "" "There is no TQ series keyboard connected!"
+expect "write --port usb without a keyboard" 1 "" "$no_keyboard"
 run write expected.tpl --all --verify
-expect "write --all without keyboards" 1 "" "There is no TQ series keyboard connected!"
+expect "write --all without keyboards" 1 "" "$no_keyboard"
 run read --port ps2 -o never.tpl
 expect "read --port ps2 without the port driver" 1 "" "Can't open the KB driver"
 run write expected.tpl --port ps2
