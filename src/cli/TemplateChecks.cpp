@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "KeyCodec.h"
+#include "TerminalSafe.h"
 
 namespace zarvo::cli {
 namespace {
@@ -21,24 +22,6 @@ class CollectingReporter final : public MessageReporter {
  private:
   std::vector<std::string>& lines_;
 };
-
-// The key text came from a template file or a keyboard, which anyone may have made: its control bytes (C0, DEL and
-// the C1 controls of an 8-bit terminal, such as 0x9B, a CSI) would drive the user's terminal, so they are shown.
-std::string TerminalSafe(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
-      shown += "\\x";
-      shown += kDigits[byte >> 4];
-      shown += kDigits[byte & 0x0F];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 std::string InvalidKeyLine(const KeyTexts& texts, int key) {
   return "Key number " + std::to_string(key) +

@@ -2,6 +2,7 @@
 
 #include "HexBytes.h"
 #include "SettingsPaths.h"
+#include "TerminalSafe.h"
 #include "TextTemplate.h"
 
 namespace zarvo::cli {
@@ -19,22 +20,7 @@ std::size_t ByteCount(const TemplateDifferences& differences) {
 
 }  // namespace
 
-std::string DiffText(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string shown;
-  for (const char c : EscapeTextTemplateField(text)) {
-    const auto byte = static_cast<unsigned char>(c);
-    // 0x80-0x9F would reach a UTF-8 terminal as the C1 controls U+0080-U+009F (0x9B: a CSI).
-    if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
-      shown += "\\x";
-      shown += kDigits[byte >> 4];
-      shown += kDigits[byte & 0x0F];
-    } else {
-      shown += c;
-    }
-  }
-  return Latin1ToUtf8(shown);
-}
+std::string DiffText(std::string_view text) { return Latin1ToUtf8(TerminalSafe(EscapeTextTemplateField(text))); }
 
 std::string KeySubject(const KeyDifference& key, const KeyboardModel& model) {
   const std::string name = key.name ? DiffText(*key.name) : "no " + std::string(model.name) + " key";
